@@ -1,0 +1,44 @@
+# glyph_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR
+# (an interface library while DIR has none yet), with src/ on the include
+# path and the project's warning flags.
+function(glyph_module name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    glyph_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  endif()
+endfunction()
+
+function(glyph_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# glyph_unit_tests(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp
+# in DIR. Natively CTest runs each test case; for Windows the whole program
+# runs under Wine through the test rig.
+function(glyph_unit_tests name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+      GLYPH_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  glyph_warnings(${name})
+  if(WIN32)
+    add_test(NAME win_${name}
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/with-wine.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(win_${name} PROPERTIES TIMEOUT 300)
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "host/surface.h"
+
+namespace glyph {
+
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Loads .bmp, .gif, .jpg and .wmf files.
+class PictureLoader {
+ public:
+  virtual ~PictureLoader() = default;
+  // Loads the picture at path into target, which takes its natural size in
+  // pixels, over a black background (transparent parts stay black). Returns
+  // the natural size. When the file is missing, unreadable, not a picture or
+  // of zero size, returns false and leaves target and natural unchanged.
+  //
+  // When maxWidth and maxHeight are positive, a larger picture may be decoded
+  // smaller (keeping its proportions, at least maxWidth x maxHeight when
+  // scaled to cover) to save memory; *natural still receives the full size.
+  virtual bool Load(const std::u16string& path, Surface& target, PictureSize* natural,
+                    int maxWidth = 0, int maxHeight = 0) = 0;
+};
+
+}  // namespace glyph

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/colour.h"
+#include "host/surface.h"
+
+namespace glyph {
+
+struct TextSize {
+  int width = 0;
+  int height = 0;  // the line pitch
+};
+
+// A font made by a TextService. Text is UTF-16; CR LF starts a new line one
+// line height lower, at the x where printing began.
+class Font {
+ public:
+  virtual ~Font() = default;
+  // The face actually used (a substitute when the asked-for one is missing).
+  virtual std::u16string FaceName() const = 0;
+  virtual int Points() const = 0;
+  virtual TextSize Measure(std::u16string_view text) const = 0;
+  // Prints onto the surface's memory with an opaque background.
+  virtual void Print(Surface& target, int x, int y, std::u16string_view text, Colour ink,
+                     Colour background) const = 0;
+};
+
+class TextService {
+ public:
+  virtual ~TextService() = default;
+  // A font by face name and size in points. When the face is missing and
+  // fixedPitch is set, a fixed-pitch substitute is chosen; measuring and
+  // printing with the returned font always agree. Never null.
+  virtual std::unique_ptr<Font> CreateFont(std::u16string_view face, double points,
+                                           bool fixedPitch) = 0;
+};
+
+}  // namespace glyph
