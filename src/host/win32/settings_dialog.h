@@ -1,0 +1,10 @@
+#pragma once
+#include "app/saver_state.h"
+#include "host/services.h"
+
+namespace glyph::win32 {
+
+// Shows the settings dialog modally and returns when it has closed.
+void ShowSettingsDialog(SaverState& state, HostServices& host);
+
+}  // namespace glyph::win32

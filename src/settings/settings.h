@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "app/saver_state.h"
+#include "host/services.h"
+
+namespace glyph {
+
+// The settings file of the program: "Glyphorama.ini" in its folder.
+std::u16string SettingsFilePath(const ProcessInfo& process);
+
+// The section and key names, as the exact code page 932 bytes of the file.
+inline constexpr std::string_view kSectionName = "Section";
+inline constexpr std::string_view kKeyChangeMode = "\x89\xE6\x91\x9C\xC1\xAA\xDD\xBC\xDE";
+inline constexpr std::string_view kKeyFadeCount =
+    "\xCC\xAA\xB0\xC4\xDE\xB2\xDD\xB1\xB3\xC4\x89\xF1\x90\x94";
+inline constexpr std::string_view kKeyFadeSpeed =
+    "\xCC\xAA\xB0\xC4\xDE\xB2\xDD\xB1\xB3\xC4\x91\xAC\x82\xB3";
+inline constexpr std::string_view kKeyImageFolder = "\x89\xE6\x91\x9C\x82\xCC\xCC\xAB\xD9\xC0\xDE";
+// "画像種類_" followed by the kind's digit.
+std::string KindKey(int kind);
+
+// The number text of the settings file: one blank before a number that is
+// zero or positive, a minus sign before a negative one.
+std::string NumberText(long value);
+
+// One key's value (raw bytes of the file), or empty when the file, section or
+// key is missing.
+std::string ReadIniValue(std::string_view section, std::string_view key,
+                         const std::u16string& file);
+// Stores one key's value. Returns false, leaving the old file whole, when
+// the file cannot be written.
+bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
+                   const std::u16string& file);
+
+// The folder value as stored in the file, and back: the system's code page,
+// with characters it cannot hold kept so that they read back whole.
+std::string EncodeFolderValue(const AnsiCodePage& codePage, std::u16string_view folder);
+std::u16string DecodeFolderValue(const AnsiCodePage& codePage, std::string_view value);
+
+// Reads every setting into state, then tests and scans the folder.
+void LoadSettings(SaverState& state, HostServices& host);
+
+}  // namespace glyph
