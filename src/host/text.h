@@ -27,6 +27,11 @@ class Font {
                      Colour background) const = 0;
 };
 
+// How glyph edges are drawn. Crisp prints pure ink on pure background (no
+// anti-aliasing), which the character-art measurement relies on: the same
+// font must print exactly what was measured.
+enum class TextQuality { Smooth, Crisp };
+
 class TextService {
  public:
   virtual ~TextService() = default;
@@ -34,7 +39,7 @@ class TextService {
   // fixedPitch is set, a fixed-pitch substitute is chosen; measuring and
   // printing with the returned font always agree. Never null.
   virtual std::unique_ptr<Font> CreateFont(std::u16string_view face, double points,
-                                           bool fixedPitch) = 0;
+                                           bool fixedPitch, TextQuality quality) = 0;
 };
 
 }  // namespace glyph
