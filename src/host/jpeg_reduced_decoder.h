@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "host/surface.h"
+
+namespace glyph {
+
+// What the frame header of a JPEG says.
+struct JpegHeader {
+  int width = 0;
+  int height = 0;
+  int components = 0;        // 1 grey, 3 YCbCr
+  bool progressive = false;
+  bool arithmetic = false;
+  int precision = 8;
+};
+
+// Reads markers up to the frame header. False when the data is no JPEG or
+// ends before the frame header.
+bool ReadJpegHeader(std::span<const std::uint8_t> data, JpegHeader* header);
+
+// The largest reduction of 1, 2, 4 or 8 whose output (sides rounded up) is
+// still at least minWidth x minHeight. 1 when no minimum is given.
+int ChooseJpegReduction(int width, int height, int minWidth, int minHeight);
+
+enum class JpegDecodeStatus {
+  kOk,
+  kUnsupported,  // valid but not handled here (arithmetic, 12-bit, CMYK, ...)
+  kCorrupt,      // malformed or truncated
+  kNoMemory,     // the output surface could not be sized
+};
+
+// Decodes a baseline or progressive Huffman JPEG, 8-bit, grey or YCbCr,
+// scaled by 1/reduction (1, 2, 4 or 8) in the DCT itself. target is sized to
+// ceil(width / reduction) x ceil(height / reduction). Memory beyond the
+// output is one row of MCUs for a baseline file; a progressive one keeps
+// only the coefficients the reduction needs. On any status but kOk the
+// target's contents are undefined: decode into a scratch surface when the
+// caller's must stay unchanged on failure. Every read is bounded: corrupt
+// data ends in kCorrupt, never in a crash or an endless loop.
+JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduction,
+                                   Surface& target);
+
+}  // namespace glyph
