@@ -38,6 +38,9 @@ class GdiFont final : public Font {
   int LineHeight() const { return lineHeight_; }
 
  private:
+  // A memory DC holding the font, for measuring.
+  HDC measureDc_;
+  HGDIOBJ measureDcFont_;
   HFONT font_;
   std::u16string faceName_;
   int points_;
