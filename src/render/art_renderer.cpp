@@ -1,0 +1,51 @@
+#include "render/art_renderer.h"
+
+#include <cmath>
+
+#include "host/raster.h"
+#include "render/art_charset.h"
+#include "render/picture_to_text.h"
+
+namespace glyph {
+
+ArtRenderer::ArtRenderer(Surface& charScan, Surface& resized)
+    : charScan_(charScan), resized_(resized) {}
+
+int ArtRenderer::ArtColumnsFor(int screenPixelsX) const {
+  const int cellWidth = CellWidth();
+  if (cellWidth <= 0 || screenPixelsX <= 0) return 0;
+  return screenPixelsX / cellWidth;
+}
+
+void ArtRenderer::RenderArt(const Surface& original, int artColumns, TextTarget& window) {
+  const int pictureWidth = original.Width();
+  const int pictureHeight = original.Height();
+  int rows = ArtRows(pictureWidth, pictureHeight, artColumns, CellWidth(), CellHeight());
+  // Only the part of the picture that the kept rows show is reduced, so the
+  // visible art looks the same as if every row had been made.
+  int sourceHeight = pictureHeight;
+  if (rows > kMaxArtRows) {
+    sourceHeight = static_cast<int>(
+        std::lround(static_cast<double>(pictureHeight) * kMaxArtRows / rows));
+    rows = kMaxArtRows;
+  }
+  artText_.clear();
+  if (rows > 0 && resized_.Resize(artColumns, rows) && resized_.Width() > 0) {
+    StretchCopyAveraged(original, Rect{0, 0, pictureWidth, sourceHeight}, resized_,
+                        Rect{0, 0, artColumns, rows});
+    artText_ = PictureToText(resized_, tones_);
+  } else {
+    resized_.Resize(0, 0);
+  }
+
+  // The window prints with the very font the cell was measured in.
+  window.font = charScan_.font;
+  window.surface.Clear(window.background);
+  if (!artText_.empty() && window.font) {
+    window.font->Print(window.surface, 0, 0, ArtTextToUtf16(artText_), window.ink,
+                       window.background);
+    window.surface.Flush();
+  }
+}
+
+}  // namespace glyph

@@ -1,0 +1,185 @@
+#include "host/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "host/memory_surface.h"
+
+namespace glyph {
+namespace {
+
+constexpr Pixel kSentinel = 0x00123456;
+
+MemorySurface Row(const std::vector<Pixel>& pixels) {
+  MemorySurface s(static_cast<int>(pixels.size()), 1);
+  std::copy(pixels.begin(), pixels.end(), s.Row(0));
+  return s;
+}
+
+std::vector<Pixel> RowOf(const Surface& s, int y = 0) {
+  return std::vector<Pixel>(s.Row(y), s.Row(y) + s.Width());
+}
+
+Pixel Grey(int v) { return static_cast<Pixel>(v * 0x010101); }
+
+Rect Whole(const Surface& s) { return {0, 0, s.Width(), s.Height()}; }
+
+// The box average by plain floating coverage, one byte at a time: how much
+// of each source pixel lies under each destination pixel.
+MemorySurface ReferenceAverage(const Surface& src, int dw, int dh) {
+  MemorySurface out(dw, dh);
+  const double sx = static_cast<double>(src.Width()) / dw, sy = static_cast<double>(src.Height()) / dh;
+  for (int y = 0; y < dh; ++y) {
+    for (int x = 0; x < dw; ++x) {
+      double sum[3] = {0, 0, 0};
+      for (int j = static_cast<int>(y * sy); j < src.Height() && j < (y + 1) * sy; ++j) {
+        const double wy = std::min(j + 1.0, (y + 1) * sy) - std::max<double>(j, y * sy);
+        for (int i = static_cast<int>(x * sx); i < src.Width() && i < (x + 1) * sx; ++i) {
+          const double wx = std::min(i + 1.0, (x + 1) * sx) - std::max<double>(i, x * sx);
+          for (int c = 0; c < 3; ++c) sum[c] += wx * wy * (src.Row(j)[i] >> (8 * c) & 0xFF);
+        }
+      }
+      Pixel p = 0;
+      for (int c = 0; c < 3; ++c) p |= static_cast<Pixel>(std::lround(sum[c] / (sx * sy))) << (8 * c);
+      out.Row(y)[x] = p;
+    }
+  }
+  return out;
+}
+
+TEST(StretchCopyAveraged, EachPixelIsTheAverageOfTheAreaItCovers) {
+  const struct {
+    const char* name;
+    std::vector<Pixel> source;
+    int width;
+    std::vector<Pixel> expected;
+  } cases[] = {
+      {"two into one, half rounds up", {Grey(0), Grey(255)}, 1, {Grey(128)}},
+      {"four into one", {Grey(0), Grey(0), Grey(0), Grey(255)}, 1, {Grey(64)}},  // 63.75
+      {"three into two shares the middle", {Grey(0), Grey(90), Grey(240)}, 2,
+       {Grey(30), Grey(190)}},  // (0*2 + 90) / 3, (90 + 240*2) / 3
+      {"channels stay apart", {0x00FF0000, 0x000000FF}, 1, {0x00800080}},
+      {"enlarging two to three blends at the seam", {Grey(0), Grey(255)}, 3,
+       {Grey(0), Grey(128), Grey(255)}},
+      {"enlarging one repeats it", {0x00102030}, 4,
+       {0x00102030, 0x00102030, 0x00102030, 0x00102030}},
+  };
+  for (const auto& c : cases) {
+    const MemorySurface src = Row(c.source);
+    MemorySurface dst(c.width, 1);
+    StretchCopyAveraged(src, Whole(src), dst, Whole(dst));
+    EXPECT_EQ(RowOf(dst), c.expected) << c.name;
+  }
+}
+
+TEST(StretchCopyAveraged, MatchesAFloatingCoverageReference) {
+  // Odd ratios in both directions, on noise, reducing and enlarging.
+  std::mt19937 random(7);
+  const struct {
+    int sw, sh, dw, dh;
+  } sizes[] = {{97, 61, 13, 7}, {1920, 3, 640, 1}, {7, 5, 11, 9}, {1000, 2, 7, 3}};
+  for (const auto& size : sizes) {
+    MemorySurface src(size.sw, size.sh);
+    for (int y = 0; y < size.sh; ++y)
+      for (int x = 0; x < size.sw; ++x) src.Row(y)[x] = random() & 0x00FFFFFF;
+    MemorySurface dst(size.dw, size.dh);
+    StretchCopyAveraged(src, Whole(src), dst, Whole(dst));
+    const MemorySurface expected = ReferenceAverage(src, size.dw, size.dh);
+    for (int y = 0; y < size.dh; ++y) {
+      EXPECT_EQ(RowOf(dst, y), RowOf(expected, y)) << size.sw << "x" << size.sh << " row " << y;
+    }
+  }
+}
+
+TEST(StretchCopyAveraged, WritesOnlyTheDestinationRectangle) {
+  MemorySurface src(4, 4);
+  src.Clear(kWhite);
+  MemorySurface dst(6, 6);
+  for (int y = 0; y < 6; ++y) std::fill_n(dst.Row(y), 6, kSentinel);
+  StretchCopyAveraged(src, Whole(src), dst, Rect{1, 2, 3, 5});
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x < 3 && y >= 2 && y < 5;
+      EXPECT_EQ(dst.Row(y)[x], inside ? 0x00FFFFFFu : kSentinel) << x << "," << y;
+    }
+  }
+}
+
+TEST(StretchCopyAveraged, ClipsRectanglesToTheSurfaces) {
+  // Destination half outside: the visible half gets its own part of the
+  // picture. Source half outside: only the part inside is averaged.
+  const MemorySurface src = Row({Grey(0), Grey(100), Grey(200), Grey(250)});
+  MemorySurface dst(2, 1);
+  StretchCopyAveraged(src, Whole(src), dst, Rect{-2, 0, 2, 1});
+  EXPECT_EQ(RowOf(dst), (std::vector<Pixel>{Grey(200), Grey(250)}));
+  // The source's last two pixels, then two beyond its edge: the second
+  // destination pixel has no source and is left as it was.
+  dst.Row(0)[1] = kSentinel;
+  StretchCopyAveraged(src, Rect{2, 0, 6, 1}, dst, Whole(dst));
+  EXPECT_EQ(RowOf(dst), (std::vector<Pixel>{Grey(225), kSentinel}));
+  MemorySurface one(1, 1);
+  StretchCopyAveraged(src, Rect{3, 0, 5, 1}, one, Whole(one));
+  EXPECT_EQ(one.Row(0)[0], Grey(250));
+  // Nothing of the source under the destination: nothing written.
+  MemorySurface untouched(1, 1);
+  untouched.Row(0)[0] = kSentinel;
+  StretchCopyAveraged(src, Rect{10, 0, 12, 1}, untouched, Whole(untouched));
+  StretchCopyAveraged(src, Rect{0, 0, 0, 1}, untouched, Whole(untouched));
+  EXPECT_EQ(untouched.Row(0)[0], kSentinel);
+}
+
+TEST(StretchCopyColorOnColor, DropsAndRepeatsWithoutBlending) {
+  const MemorySurface src = Row({Grey(10), Grey(20), Grey(30), Grey(40)});
+  MemorySurface half(2, 1);
+  StretchCopyColorOnColor(src, Whole(src), half, Whole(half));
+  EXPECT_EQ(RowOf(half), (std::vector<Pixel>{Grey(20), Grey(40)}));
+
+  const MemorySurface two = Row({Grey(10), Grey(20)});
+  MemorySurface twice(4, 1);
+  StretchCopyColorOnColor(two, Whole(two), twice, Whole(twice));
+  EXPECT_EQ(RowOf(twice), (std::vector<Pixel>{Grey(10), Grey(10), Grey(20), Grey(20)}));
+}
+
+TEST(StretchCopyColorOnColor, ClipsToTheDestination) {
+  const MemorySurface src = Row({Grey(10), Grey(20)});
+  MemorySurface dst(3, 1);
+  for (int x = 0; x < 3; ++x) dst.Row(0)[x] = kSentinel;
+  StretchCopyColorOnColor(src, Whole(src), dst, Rect{-1, 0, 3, 1});  // 4 wide, 1 hidden
+  EXPECT_EQ(RowOf(dst), (std::vector<Pixel>{Grey(10), Grey(20), Grey(20)}));
+  StretchCopyColorOnColor(src, Whole(src), dst, Rect{5, 0, 9, 1});
+  EXPECT_EQ(RowOf(dst), (std::vector<Pixel>{Grey(10), Grey(20), Grey(20)}));
+}
+
+TEST(BlockCopy, CopiesTheBlockClippedToBothSurfaces) {
+  MemorySurface src(3, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) src.Row(y)[x] = static_cast<Pixel>(10 * y + x + 1);
+  const struct {
+    const char* name;
+    int sx, sy, w, h, dx, dy;
+    std::vector<Pixel> expected;  // the 3 x 3 destination, row by row
+  } cases[] = {
+      {"whole", 0, 0, 3, 3, 0, 0, {1, 2, 3, 11, 12, 13, 21, 22, 23}},
+      {"inner block moved", 1, 1, 2, 1, 0, 2, {0, 0, 0, 0, 0, 0, 12, 13, 0}},
+      {"destination off the top left", 0, 0, 3, 3, -1, -2, {22, 23, 0, 0, 0, 0, 0, 0, 0}},
+      {"source off the top left", -1, -1, 2, 2, 0, 0, {0, 0, 0, 0, 1, 0, 0, 0, 0}},
+      {"past the bottom right", 1, 1, 5, 5, 2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 12}},
+      {"nothing", 0, 0, 0, 3, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    MemorySurface dst(3, 3);
+    BlockCopy(src, c.sx, c.sy, c.w, c.h, dst, c.dx, c.dy);
+    std::vector<Pixel> got;
+    for (int y = 0; y < 3; ++y) {
+      const std::vector<Pixel> row = RowOf(dst, y);
+      got.insert(got.end(), row.begin(), row.end());
+    }
+    EXPECT_EQ(got, c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace glyph

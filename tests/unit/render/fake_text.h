@@ -1,0 +1,109 @@
+#pragma once
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/text.h"
+
+namespace glyph::fakes {
+
+// A fixed-pitch font whose glyphs are known ink patterns: every character
+// fills its cell with background and then inks its first N pixels in
+// reading order (N set per character, 0 by default). Tones measured with it
+// are therefore exact: 255 x (cell - N) / cell.
+class FakeFont : public Font {
+ public:
+  struct PrintCall {
+    Surface* target;
+    int x, y;
+    std::u16string text;
+    Colour ink, background;
+  };
+
+  FakeFont(int cellWidth, int cellHeight, std::map<char16_t, int> inkPixels,
+           std::u16string face = u"Fake Mono", int points = 4)
+      : cellWidth_(cellWidth), cellHeight_(cellHeight), inkPixels_(std::move(inkPixels)),
+        face_(std::move(face)), points_(points) {}
+
+  std::u16string FaceName() const override { return face_; }
+  int Points() const override { return points_; }
+
+  TextSize Measure(std::u16string_view text) const override {
+    const std::vector<std::u16string_view> lines = Lines(text);
+    std::size_t longest = 0;
+    for (auto line : lines) longest = std::max(longest, line.size());
+    return {cellWidth_ * static_cast<int>(longest), cellHeight_ * static_cast<int>(lines.size())};
+  }
+
+  void Print(Surface& target, int x, int y, std::u16string_view text, Colour ink,
+             Colour background) const override {
+    prints.push_back({&target, x, y, std::u16string(text), ink, background});
+    const std::vector<std::u16string_view> lines = Lines(text);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      for (std::size_t k = 0; k < lines[l].size(); ++k) {
+        DrawCell(target, x + cellWidth_ * static_cast<int>(k), y + cellHeight_ * static_cast<int>(l),
+                 lines[l][k], ink, background);
+      }
+    }
+  }
+
+  mutable std::vector<PrintCall> prints;
+
+ private:
+  static std::vector<std::u16string_view> Lines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(u"\r\n", start)) != std::u16string_view::npos;
+         start = at + 2) {
+      lines.push_back(text.substr(start, at - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+  }
+
+  void DrawCell(Surface& target, int left, int top, char16_t c, Colour ink,
+                Colour background) const {
+    const auto found = inkPixels_.find(c);
+    const int inked = found == inkPixels_.end() ? 0 : found->second;
+    for (int i = 0; i < cellWidth_ * cellHeight_; ++i) {
+      const int x = left + i % cellWidth_, y = top + i / cellWidth_;
+      if (x < 0 || y < 0 || x >= target.Width() || y >= target.Height()) continue;
+      target.Row(y)[x] = ColourToPixel(i < inked ? ink : background);
+    }
+  }
+
+  int cellWidth_, cellHeight_;
+  std::map<char16_t, int> inkPixels_;
+  std::u16string face_;
+  int points_;
+};
+
+// Makes FakeFonts of one design and remembers what was asked for.
+class FakeTextService : public TextService {
+ public:
+  FakeTextService(int cellWidth, int cellHeight, std::map<char16_t, int> inkPixels)
+      : cellWidth_(cellWidth), cellHeight_(cellHeight), inkPixels_(std::move(inkPixels)) {}
+
+  std::unique_ptr<Font> CreateFont(std::u16string_view face, double points, bool fixedPitch,
+                                   TextQuality quality) override {
+    requests.push_back({std::u16string(face), points, fixedPitch, quality});
+    return std::make_unique<FakeFont>(cellWidth_, cellHeight_, inkPixels_, std::u16string(face),
+                                      static_cast<int>(points + 0.5));
+  }
+
+  struct Request {
+    std::u16string face;
+    double points;
+    bool fixedPitch;
+    TextQuality quality;
+  };
+  std::vector<Request> requests;
+
+ private:
+  int cellWidth_, cellHeight_;
+  std::map<char16_t, int> inkPixels_;
+};
+
+}  // namespace glyph::fakes
