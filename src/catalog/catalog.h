@@ -12,9 +12,15 @@ namespace glyph {
 // The catalogue's upper bound: PictureCount is a signed 16-bit count.
 constexpr int kMaxPictures = 32767;
 
-// The picture kinds in scan order, and the attribute values of the passes.
+// The picture kinds in scan order (their wildcards, also the captions of the
+// dialog's kind switches), and the attribute values of the passes.
 inline constexpr std::u16string_view kKindPatterns[4] = {u"*.bmp", u"*.gif", u"*.jpg", u"*.wmf"};
 inline constexpr std::int16_t kPassAttributes[3] = {0, 32, 1};
+
+// The listing pattern of one kind: the folder text unchanged, "\" and the
+// kind's wildcard. A folder that already ends in "\" (a drive root such as
+// C:\) thus gives a doubled separator, which the host's listing accepts.
+std::u16string KindPattern(std::u16string_view folder, int kind);
 
 // True when the folder can be listed (pattern WithTrailingBackslash + "*.*",
 // mask 16, at least one name). Never reports an error.

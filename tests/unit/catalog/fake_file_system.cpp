@@ -1,0 +1,111 @@
+#include "fake_file_system.h"
+
+#include <string_view>
+
+namespace glyph::testing {
+namespace {
+
+std::u16string Canonical(std::u16string_view path) {
+  std::u16string result;
+  for (char16_t c : path) {
+    if (c == u'\\' && !result.empty() && result.back() == u'\\') continue;
+    result.push_back(c);
+  }
+  return result;
+}
+
+// The folder and the name of a canonical path.
+std::pair<std::u16string, std::u16string> Split(const std::u16string& path) {
+  const std::size_t slash = path.rfind(u'\\');
+  if (slash == std::u16string::npos) return {u"", path};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; }
+
+bool Matches(std::u16string_view wild, std::u16string_view name) {
+  if (wild == u"*.*") wild = u"*";
+  if (wild.empty()) return name.empty();
+  if (wild.front() == u'*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+      if (Matches(wild.substr(1), name.substr(skip))) return true;
+    }
+    return false;
+  }
+  if (name.empty()) return false;
+  if (wild.front() != u'?' && Upper(wild.front()) != Upper(name.front())) return false;
+  return Matches(wild.substr(1), name.substr(1));
+}
+
+bool Yields(std::uint32_t attributes, std::uint32_t mask) {
+  if (attributes & (kAttrHidden | kAttrSystem)) return false;
+  if (attributes & kAttrDirectory) return (mask & kAttrDirectory) != 0;
+  return true;
+}
+
+class FakeListing final : public FileListing {
+ public:
+  FakeListing(std::vector<std::u16string> names, int failAfter)
+      : names_(std::move(names)), failAfter_(failAfter) {}
+  std::u16string Next(bool* failed) override {
+    if (failed) *failed = false;
+    if (failAfter_ >= 0 && handedOut_ >= static_cast<std::size_t>(failAfter_)) {
+      if (failed) *failed = true;
+      return {};
+    }
+    if (handedOut_ >= names_.size()) return {};
+    return names_[handedOut_++];
+  }
+
+ private:
+  std::vector<std::u16string> names_;
+  int failAfter_;
+  std::size_t handedOut_ = 0;
+};
+
+}  // namespace
+
+void FakeFileSystem::Add(const std::u16string& path, std::uint32_t attributes) {
+  const std::u16string canonical = Canonical(path);
+  auto [folder, name] = Split(canonical);
+  AddRoot(folder);
+  folders_[folder].entries.emplace_back(name, attributes);
+  attributes_[canonical] = attributes;
+  if (attributes & kAttrDirectory) AddRoot(canonical);
+}
+
+void FakeFileSystem::AddRoot(const std::u16string& folder) {
+  const std::u16string canonical = Canonical(folder);
+  if (folders_.count(canonical)) return;
+  folders_[canonical];
+  // Every folder but a drive root holds its dot entries, as on Windows.
+  if (!canonical.empty() && canonical.back() != u':') {
+    folders_[canonical].entries = {{u".", kAttrDirectory}, {u"..", kAttrDirectory}};
+  }
+}
+
+std::unique_ptr<FileListing> FakeFileSystem::List(const std::u16string& pattern,
+                                                  std::uint32_t mask) {
+  listCalls.push_back({pattern, mask});
+  auto [folder, wildcard] = Split(Canonical(pattern));
+  const auto found = folders_.find(folder);
+  if (found == folders_.end() || unlistableFolders.count(folder)) return nullptr;
+  std::vector<std::u16string> names;
+  for (const auto& [name, attributes] : found->second.entries) {
+    if (Matches(wildcard, name) && Yields(attributes, mask)) names.push_back(name);
+  }
+  const auto failure = failListingAfter.find(wildcard);
+  return std::make_unique<FakeListing>(std::move(names),
+                                       failure == failListingAfter.end() ? -1 : failure->second);
+}
+
+std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::u16string& path) {
+  attributeCalls.push_back(path);
+  const std::u16string canonical = Canonical(path);
+  if (vanishedNames.count(Split(canonical).second)) return std::nullopt;
+  const auto found = attributes_.find(canonical);
+  if (found == attributes_.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace glyph::testing

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/files.h"
+
+namespace glyph::testing {
+
+// An in-memory folder tree with Windows-style paths. Runs of "\" count as
+// one separator, as the system's listing treats them; wildcards support
+// "*" and "?", ASCII letters in either case. Listings apply the mask rules
+// of FileSystem, yield entries in the order they were added, and record
+// every call, so tests can check the exact texts the catalogue asks for.
+class FakeFileSystem final : public FileSystem {
+ public:
+  struct Call {
+    std::u16string text;
+    std::uint32_t mask;
+    bool operator==(const Call&) const = default;
+  };
+
+  // Adds an entry (file or folder) at a full path such as C:\Pics\a.bmp.
+  void Add(const std::u16string& path, std::uint32_t attributes);
+  // Makes the folder exist without entries of its own (a drive root).
+  void AddRoot(const std::u16string& folder);
+
+  // Failure injection.
+  std::set<std::u16string> unlistableFolders;   // List returns null
+  std::set<std::u16string> vanishedNames;       // Attributes fails for them
+  std::map<std::u16string, int> failListingAfter;  // wildcard -> names before Next fails
+
+  std::vector<Call> listCalls;
+  std::vector<std::u16string> attributeCalls;
+
+  std::unique_ptr<FileListing> List(const std::u16string& pattern, std::uint32_t mask) override;
+  std::optional<std::uint32_t> Attributes(const std::u16string& path) override;
+  std::u16string LastErrorText() override { return u"fake failure"; }
+
+ private:
+  struct Folder {
+    std::vector<std::pair<std::u16string, std::uint32_t>> entries;  // name, attributes
+  };
+  std::unordered_map<std::u16string, Folder> folders_;
+  std::unordered_map<std::u16string, std::uint32_t> attributes_;
+};
+
+}  // namespace glyph::testing
