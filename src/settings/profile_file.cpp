@@ -1,0 +1,131 @@
+#include "settings/profile_file.h"
+
+#include <exception>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+namespace glyph {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The owner's write permission is what the file's read-only state maps to
+// on Windows and what a user clears to protect a file. It is checked by
+// hand because a rename replaces a read-only file on POSIX, and a
+// privileged process could write to it anyway.
+bool IsReadOnly(const fs::file_status& status) {
+  return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+bool CanOpenForWriting(const fs::path& file) {
+  std::ofstream probe(file, std::ios::binary | std::ios::app);
+  return probe.is_open();
+}
+
+// A name beside the file that no other file has; empty when none is found.
+fs::path FreeTemporaryPath(const fs::path& file) {
+  std::uint32_t seed = 0;
+  try {
+    std::random_device device;
+    seed = device();
+  } catch (const std::exception&) {
+    seed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&file));
+  }
+  std::minstd_rand generator(seed == 0 ? 1 : seed);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::ostringstream suffix;
+    suffix << '.' << std::hex << generator() << ".tmp";
+    fs::path candidate = file;
+    candidate += suffix.str();
+    std::error_code error;
+    if (!fs::exists(candidate, error) && !error) return candidate;
+  }
+  return {};
+}
+
+// Removes the temporary file unless it was put in place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    std::error_code error;
+    if (!kept_) fs::remove(path_, error);
+  }
+  const fs::path& path() const { return path_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  fs::path path_;
+  bool kept_ = false;
+};
+
+// Writes the new content to a temporary file and puts it in place. The old
+// file (null when there is none) is closed first: Windows cannot replace an
+// open file.
+bool ReplaceWithRewrite(const fs::path& file, std::ifstream* old,
+                        const fs::file_status& oldStatus, std::string_view section,
+                        std::string_view key, std::string_view value) {
+  const fs::path temporaryPath = FreeTemporaryPath(file);
+  if (temporaryPath.empty()) return false;
+  TemporaryFile temporary(temporaryPath);
+  {
+    std::ofstream out(temporary.path(), std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) return false;
+    std::istringstream empty;
+    std::istream& source = old != nullptr ? static_cast<std::istream&>(*old) : empty;
+    if (!RewriteProfile(source, out, section, key, value)) return false;
+    out.close();
+    if (out.fail()) return false;
+  }
+  std::error_code error;
+  if (old != nullptr) {
+    old->close();
+    // Keep the old file's permissions; failing to do so loses nothing.
+    fs::permissions(temporary.path(), oldStatus.permissions(), error);
+  }
+  fs::rename(temporary.path(), file, error);
+  if (error) return false;
+  temporary.Keep();
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadProfileFileValue(const fs::path& file, std::string_view section,
+                                                std::string_view key) {
+  try {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return std::nullopt;
+    return ReadProfileValue(in, section, key);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool WriteProfileFileValue(const fs::path& file, std::string_view section, std::string_view key,
+                           std::string_view value) {
+  if (!IsStorableProfileEntry(section, key, value)) return false;
+  try {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (error && status.type() != fs::file_type::not_found) return false;
+    const bool existed = fs::exists(status);
+    if (existed && (!fs::is_regular_file(status) || IsReadOnly(status) ||
+                    !CanOpenForWriting(file))) {
+      return false;
+    }
+    if (!existed) return ReplaceWithRewrite(file, nullptr, status, section, key, value);
+    std::ifstream old(file, std::ios::binary);
+    if (!old.is_open()) return false;
+    return ReplaceWithRewrite(file, &old, status, section, key, value);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace glyph

@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "settings/profile_file.h"
+#include "settings/profile_syntax.h"
+
+namespace glyph {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::uint64_t kToEnd = std::numeric_limits<std::uint64_t>::max();
+
+bool HasLineBreakOrNul(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// One change of the file: the bytes [offset, offset + removed) give way to
+// inserted.
+struct ProfileEdit {
+  std::uint64_t offset = 0;
+  std::uint64_t removed = 0;
+  std::string inserted;
+};
+
+std::string KeyLine(std::string_view key, std::string_view value) {
+  std::string text(key);
+  text += '=';
+  text += value;
+  text += kLineBreak;
+  return text;
+}
+
+ProfileEdit PlanEdit(const KeyLocation& location, std::string_view section,
+                     std::string_view key, std::string_view value) {
+  ProfileEdit edit;
+  if (location.keyFound) {
+    edit.offset = location.valueStart;
+    edit.removed = location.valueEnd - location.valueStart;
+    if (!location.keyHasEquals) edit.inserted = "=";
+    edit.inserted += value;
+  } else if (location.sectionFound) {
+    edit.offset = location.afterLastKey;
+    if (location.afterLastKeyNeedsBreak) edit.inserted = kLineBreak;
+    edit.inserted += KeyLine(key, value);
+  } else {
+    edit.offset = location.fileEnd;
+    if (location.fileEndNeedsBreak) edit.inserted = kLineBreak;
+    edit.inserted += '[';
+    edit.inserted += section;
+    edit.inserted += ']';
+    edit.inserted += kLineBreak;
+    edit.inserted += KeyLine(key, value);
+  }
+  return edit;
+}
+
+// Copies count bytes (or all up to the end with kToEnd); false when the
+// input ends early or the output fails.
+bool CopyBytes(std::streambuf& from, std::ostream& to, std::uint64_t count) {
+  std::vector<char> buffer(64 * 1024);
+  while (count > 0) {
+    const auto want = static_cast<std::streamsize>(
+        std::min<std::uint64_t>(count, buffer.size()));
+    const std::streamsize got = from.sgetn(buffer.data(), want);
+    if (got <= 0) return count == kToEnd;
+    to.write(buffer.data(), got);
+    if (!to) return false;
+    if (count != kToEnd) count -= static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
+// Reads past count bytes, so that a file cut short since it was scanned
+// fails the copy instead of losing its end unnoticed.
+bool SkipBytes(std::streambuf& from, std::uint64_t count) {
+  std::vector<char> buffer(64 * 1024);
+  while (count > 0) {
+    const auto want = static_cast<std::streamsize>(
+        std::min<std::uint64_t>(count, buffer.size()));
+    const std::streamsize got = from.sgetn(buffer.data(), want);
+    if (got <= 0) return false;
+    count -= static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
+// A section name whose last byte is a lone lead byte would swallow its "]".
+bool EndsInLoneLeadByte(std::string_view text) {
+  bool lone = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    lone = IsLeadByte932(text[i]) && i + 1 == text.size();
+    if (IsLeadByte932(text[i])) ++i;
+  }
+  return lone;
+}
+
+bool ApplyEdit(std::istream& in, std::ostream& out, const ProfileEdit& edit) {
+  std::streambuf* from = in.rdbuf();
+  if (from == nullptr) return false;
+  in.clear();
+  if (from->pubseekpos(0, std::ios::in) != std::streampos(0)) return false;
+  if (!CopyBytes(*from, out, edit.offset)) return false;
+  out.write(edit.inserted.data(), static_cast<std::streamsize>(edit.inserted.size()));
+  if (!out) return false;
+  if (edit.removed > 0 && !SkipBytes(*from, edit.removed)) return false;
+  if (!CopyBytes(*from, out, kToEnd)) return false;
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool IsStorableProfileEntry(std::string_view section, std::string_view key,
+                            std::string_view value) {
+  section = TrimProfileBlanks(section);
+  key = TrimProfileBlanks(key);
+  if (section.empty() || key.empty()) return false;
+  if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) {
+    return false;
+  }
+  if (key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';') {
+    return false;
+  }
+  if (EndsInLoneLeadByte(section)) return false;
+  return value.size() <= kMaxProfileValueBytes;
+}
+
+bool RewriteProfile(std::istream& in, std::ostream& out, std::string_view section,
+                    std::string_view key, std::string_view value) {
+  if (!IsStorableProfileEntry(section, key, value)) return false;
+  section = TrimProfileBlanks(section);
+  key = TrimProfileBlanks(key);
+  try {
+    const std::optional<KeyLocation> location = LocateProfileKey(in, section, key);
+    if (!location) return false;
+    return ApplyEdit(in, out, PlanEdit(*location, section, key, value));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace glyph

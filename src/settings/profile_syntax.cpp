@@ -1,0 +1,81 @@
+#include "settings/profile_syntax.h"
+
+namespace glyph {
+namespace {
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The offset of the last "]" that is a character of its own, or npos.
+std::size_t LastClosingBracket(std::string_view line, std::size_t from) {
+  std::size_t found = std::string_view::npos;
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (IsLeadByte932(line[i]) && i + 1 < line.size()) {
+      ++i;
+    } else if (line[i] == ']') {
+      found = i;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+bool IsProfileBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view TrimProfileBlanks(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsProfileBlank(text[begin])) ++begin;
+  while (end > begin && IsProfileBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+bool IsLeadByte932(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool SameProfileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (IsLeadByte932(a[i]) && i + 1 < a.size()) {
+      // A double-byte character matches only itself.
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+ProfileLine ParseProfileLine(std::string_view line) {
+  ProfileLine result;
+  std::size_t start = 0;
+  while (start < line.size() && IsProfileBlank(line[start])) ++start;
+  if (start == line.size() || line[start] == ';') return result;
+  if (line[start] == '[') {
+    const std::size_t close = LastClosingBracket(line, start + 1);
+    if (close != std::string_view::npos) {
+      result.kind = ProfileLineKind::kSection;
+      result.name = TrimProfileBlanks(line.substr(start + 1, close - start - 1));
+      return result;
+    }
+  }
+  result.kind = ProfileLineKind::kKey;
+  const std::size_t equals = line.find('=', start);
+  if (equals == std::string_view::npos) {
+    result.name = TrimProfileBlanks(line.substr(start));
+    result.valueStart = line.size();
+    return result;
+  }
+  result.name = TrimProfileBlanks(line.substr(start, equals - start));
+  result.hasEquals = true;
+  result.valueStart = equals + 1;
+  result.value = TrimProfileBlanks(line.substr(equals + 1));
+  return result;
+}
+
+}  // namespace glyph

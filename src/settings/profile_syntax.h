@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace glyph {
+
+// The line syntax of a private-profile file. The file's bytes are code page
+// 932: a lead byte and the byte after it form one character, so a trail byte
+// is never taken for "]" or case-folded. "=", ";", blanks and line breaks are
+// below every trail byte and are found byte by byte.
+
+bool IsProfileBlank(char c);
+std::string_view TrimProfileBlanks(std::string_view text);
+bool IsLeadByte932(char c);
+
+// Section and key names compare with ASCII letters folded to one case.
+bool SameProfileName(std::string_view a, std::string_view b);
+
+enum class ProfileLineKind {
+  kOther,    // blank or a comment (";" first)
+  kSection,  // "[" name "]", anything after the last "]" ignored
+  kKey,      // a name, optionally "=" and a value
+};
+
+struct ProfileLine {
+  ProfileLineKind kind = ProfileLineKind::kOther;
+  std::string_view name;    // trimmed
+  std::string_view value;   // trimmed; empty without "="
+  bool hasEquals = false;
+  std::size_t valueStart = 0;  // offset in the line just after "="
+};
+
+// Classifies one line, given without its line break.
+ProfileLine ParseProfileLine(std::string_view line);
+
+}  // namespace glyph
