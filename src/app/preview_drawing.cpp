@@ -1,0 +1,12 @@
+#include "app/preview_drawing.h"
+
+#include "host/raster.h"
+
+namespace glyph {
+
+void DrawPreview(const Surface& sample, Surface& window) {
+  window.Clear(kBlack);
+  BlockCopy(sample, 0, 0, sample.Width(), sample.Height(), window, 0, 0);
+}
+
+}  // namespace glyph

@@ -1,0 +1,24 @@
+#pragma once
+#include "app/saver_state.h"
+#include "app/startup_host.h"
+#include "host/random.h"
+
+namespace glyph {
+
+// What the program does once Main has returned.
+enum class StartOutcome {
+  kEnd,        // nothing is open: the program ends now
+  kRunWindows  // a window is open: run its events until the last one is gone
+};
+
+// The program's entry procedure: refuses a second instance, reads the mode
+// letter and starts the preview, the settings dialog or the saver.
+//
+//   empty or "?S"   settings read; the saver (moves ignored when empty,
+//                   cursor hidden for "S"); the message when no picture
+//   "?C"            settings read; the dialog, modally; then the end
+//   "?P" handle     the preview in that window; no settings read
+//   anything else   settings read; the end, silently
+StartOutcome Main(SaverState& state, StartupHost& host, RandomSource& random);
+
+}  // namespace glyph

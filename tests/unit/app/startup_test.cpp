@@ -1,0 +1,208 @@
+#include "app/startup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/app_texts.h"
+#include "host/utf.h"
+
+namespace glyph {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// Draws 0 always: a random order built with it is still a permutation.
+class ZeroRandom : public RandomSource {
+ public:
+  void Reseed() override {}
+  double Draw() override { return 0.0; }
+};
+
+// Records every step Main takes, in order, as short words.
+class RecordingHost : public StartupHost {
+ public:
+  std::u16string arguments;
+  std::set<std::u16string> openCaptions;  // captions of windows already open
+  int picturesAfterLoad = 2;
+  bool previewAccepted = true;
+  bool saverLoads = true;
+
+  std::vector<std::string> steps;
+  std::vector<std::u16string> askedCaptions;
+  std::int32_t previewHandle = 0;
+  std::u16string messageText, messageCaption;
+  SaverOptions saverOptions;
+  std::vector<std::int16_t> orderAtLoad;
+
+  std::u16string ArgumentText() override { return arguments; }
+  bool TopLevelWindowExists(std::u16string_view caption) override {
+    askedCaptions.emplace_back(caption);
+    return openCaptions.count(std::u16string(caption)) > 0;
+  }
+  void LoadSettings(SaverState& state) override {
+    steps.push_back("settings");
+    state.pictureCount = static_cast<std::int16_t>(picturesAfterLoad);
+    state.picturePaths.assign(static_cast<std::size_t>(picturesAfterLoad), u"x.bmp");
+  }
+  void ShowMessage(std::u16string_view text, std::u16string_view caption) override {
+    steps.push_back("message");
+    messageText = text;
+    messageCaption = caption;
+  }
+  void HideCursor() override { steps.push_back("hide cursor"); }
+  bool StartPreview(std::int32_t hostWindow) override {
+    steps.push_back("preview");
+    previewHandle = hostWindow;
+    return previewAccepted;
+  }
+  void RunSettingsDialog(SaverState&) override { steps.push_back("dialog"); }
+  bool LoadSaver(SaverState& state, const SaverOptions& options) override {
+    steps.push_back("load saver");
+    saverOptions = options;
+    orderAtLoad = state.showOrder;
+    return saverLoads;
+  }
+  void ShowSaver() override { steps.push_back("show saver"); }
+};
+
+struct OutcomeCase {
+  std::u16string arguments;
+  std::vector<std::string> steps;
+  StartOutcome outcome;
+};
+
+TEST(Main, FollowsTheModeLetter) {
+  using Steps = std::vector<std::string>;
+  const Steps saverWithCursor = {"settings", "load saver", "show saver"};
+  const Steps saverHidingCursor = {"settings", "load saver", "hide cursor", "show saver"};
+  const OutcomeCase cases[] = {
+      {u"", saverWithCursor, StartOutcome::kRunWindows},
+      {u"/s", saverHidingCursor, StartOutcome::kRunWindows},
+      {u"/S", saverHidingCursor, StartOutcome::kRunWindows},
+      {u"-s", saverHidingCursor, StartOutcome::kRunWindows},
+      {u"xs", saverHidingCursor, StartOutcome::kRunWindows},
+      {u"/s 1234", saverHidingCursor, StartOutcome::kRunWindows},
+      {u"/c", {"settings", "dialog"}, StartOutcome::kEnd},
+      {u"/C:770", {"settings", "dialog"}, StartOutcome::kEnd},
+      {u"/p 330", {"preview"}, StartOutcome::kRunWindows},
+      {u"/P:330", {"preview"}, StartOutcome::kRunWindows},
+      {u"/a", {"settings"}, StartOutcome::kEnd},
+      {u"/x", {"settings"}, StartOutcome::kEnd},
+      {u"s", {"settings"}, StartOutcome::kEnd},
+      {u" ", {"settings"}, StartOutcome::kEnd},
+  };
+  for (const OutcomeCase& c : cases) {
+    SaverState state;
+    RecordingHost host;
+    host.arguments = c.arguments;
+    ZeroRandom random;
+    const std::string label = "arguments \"" + Utf16ToUtf8(c.arguments) + "\"";
+    EXPECT_EQ(Main(state, host, random), c.outcome) << label;
+    EXPECT_THAT(host.steps, ElementsAreArray(c.steps)) << label;
+  }
+}
+
+TEST(Main, AsksForBothInstanceMarkersEvenWhenTheFirstIsFound) {
+  for (const std::u16string& open : {std::u16string(kSaverCaption), std::u16string(kDialogCaption)}) {
+    for (std::u16string_view arguments : {u"/s", u"/c", u"/p 330", u""}) {
+      SaverState state;
+      RecordingHost host;
+      host.arguments = std::u16string(arguments);
+      host.openCaptions = {open};
+      ZeroRandom random;
+      EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+      EXPECT_TRUE(host.steps.empty()) << "a second instance must do nothing at all";
+      EXPECT_THAT(host.askedCaptions, ElementsAre(kSaverCaption, kDialogCaption));
+    }
+  }
+}
+
+TEST(Main, PreviewTakesTheHandleAndReadsNoSettings) {
+  SaverState state;
+  RecordingHost host;
+  host.arguments = u"/p:4711";
+  ZeroRandom random;
+  EXPECT_EQ(Main(state, host, random), StartOutcome::kRunWindows);
+  EXPECT_EQ(host.previewHandle, 4711);
+  EXPECT_THAT(host.steps, ElementsAre("preview"));
+}
+
+TEST(Main, PreviewEndsAtOnceWithoutAUsableHandle) {
+  for (std::u16string_view arguments : {u"/p", u"/p 0", u"/p abc", u"/p 99999999999"}) {
+    SaverState state;
+    RecordingHost host;
+    host.arguments = std::u16string(arguments);
+    ZeroRandom random;
+    EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+    EXPECT_TRUE(host.steps.empty());
+  }
+  // A number that names no window: the host refuses it.
+  SaverState state;
+  RecordingHost host;
+  host.arguments = u"/p 330";
+  host.previewAccepted = false;
+  ZeroRandom random;
+  EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+}
+
+TEST(Main, SaverWithoutPicturesShowsTheMessageAndEnds) {
+  for (std::u16string_view arguments : {u"/s", u""}) {
+    SaverState state;
+    RecordingHost host;
+    host.arguments = std::u16string(arguments);
+    host.picturesAfterLoad = 0;
+    ZeroRandom random;
+    EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+    EXPECT_THAT(host.steps, ElementsAre("settings", "message"));
+    EXPECT_EQ(host.messageText, u"画像ﾌｧｲﾙを指定して下さい！");
+    EXPECT_EQ(host.messageCaption, u"Glyphorama");
+  }
+}
+
+TEST(Main, SaverWhosePicturesAllFailEndsLikeAnEmptyOne) {
+  SaverState state;
+  RecordingHost host;
+  host.arguments = u"/s";
+  host.saverLoads = false;
+  ZeroRandom random;
+  EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+  // The cursor was never hidden and the window never shown.
+  EXPECT_THAT(host.steps, ElementsAre("settings", "load saver", "message"));
+  EXPECT_EQ(host.messageText, kNoPictureMessage);
+}
+
+TEST(Main, DialogOpensWithAnEmptyCatalogue) {
+  SaverState state;
+  RecordingHost host;
+  host.arguments = u"/c";
+  host.picturesAfterLoad = 0;
+  ZeroRandom random;
+  EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+  EXPECT_THAT(host.steps, ElementsAre("settings", "dialog"));
+}
+
+TEST(Main, SaverGetsAFreshOrderAndTheMouseRule) {
+  struct Case {
+    std::u16string arguments;
+    bool mouseMovesEnd;
+  };
+  for (const Case& c : {Case{u"", false}, Case{u"/s", true}}) {
+    SaverState state;
+    state.showOrder = {9, 9, 9, 9, 9, 9};  // left over: must be replaced
+    RecordingHost host;
+    host.arguments = c.arguments;
+    host.picturesAfterLoad = 3;
+    ZeroRandom random;
+    Main(state, host, random);
+    EXPECT_EQ(host.saverOptions.mouseMovesEnd, c.mouseMovesEnd);
+    EXPECT_THAT(host.orderAtLoad, ElementsAre(1, 2, 3));
+  }
+}
+
+}  // namespace
+}  // namespace glyph
