@@ -1,0 +1,27 @@
+#include "dialog/saved_settings.h"
+
+#include "settings/settings.h"
+
+namespace glyph::dialog {
+
+std::vector<SavedEntry> SavedEntries(const SavedValues& values, const AnsiCodePage& codePage) {
+  std::vector<SavedEntry> entries;
+  entries.push_back({std::string(kKeyChangeMode), NumberText(values.changeMode)});
+  entries.push_back({std::string(kKeyFadeCount), NumberText(values.fadeCount)});
+  entries.push_back({std::string(kKeyFadeSpeed), NumberText(values.fadeSpeed)});
+  entries.push_back({std::string(kKeyImageFolder), EncodeFolderValue(codePage, values.folder)});
+  for (int kind = 0; kind < 4; ++kind) {
+    entries.push_back({KindKey(kind), NumberText(values.kindEnabled[kind])});
+  }
+  return entries;
+}
+
+bool WriteSavedEntries(const std::vector<SavedEntry>& entries, const std::u16string& file) {
+  bool all = true;
+  for (const SavedEntry& entry : entries) {
+    all = WriteIniValue(kSectionName, entry.key, entry.value, file) && all;
+  }
+  return all;
+}
+
+}  // namespace glyph::dialog

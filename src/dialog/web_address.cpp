@@ -1,0 +1,35 @@
+#include "dialog/web_address.h"
+
+namespace glyph::dialog {
+
+namespace {
+
+bool StartsWithFolded(std::u16string_view text, std::u16string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsWebAddress(std::u16string_view address) {
+  size_t rest = 0;
+  if (StartsWithFolded(address, u"https://")) {
+    rest = 8;
+  } else if (StartsWithFolded(address, u"http://")) {
+    rest = 7;
+  } else {
+    return false;
+  }
+  if (rest >= address.size() || address[rest] == u'/') return false;
+  for (char16_t c : address) {
+    if (c <= u' ' || c == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace glyph::dialog
