@@ -20,6 +20,10 @@ struct JpegHeader {
 // ends before the frame header.
 bool ReadJpegHeader(std::span<const std::uint8_t> data, JpegHeader* header);
 
+// Whether an end-of-image marker follows the scans: a file cut off inside
+// its compressed data has none.
+bool JpegHasEndOfImage(std::span<const std::uint8_t> data);
+
 // The largest reduction of 1, 2, 4 or 8 whose output (sides rounded up) is
 // still at least minWidth x minHeight. 1 when no minimum is given.
 int ChooseJpegReduction(int width, int height, int minWidth, int minHeight);

@@ -1,0 +1,596 @@
+#include "host/jpeg_reduced_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <vector>
+
+#include "host/jpeg_bits.h"
+#include "host/jpeg_frame.h"
+#include "host/jpeg_scaled_idct.h"
+
+namespace glyph {
+namespace {
+
+using jpeg::BitReader;
+using jpeg::Frame;
+using jpeg::HuffmanTable;
+using jpeg::kZigzag;
+using jpeg::MarkerWalker;
+using jpeg::Scan;
+using jpeg::Tables;
+using Status = JpegDecodeStatus;
+
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+bool IsUnsupportedFrame(int marker) {
+  // Lossless, hierarchical and arithmetic-coded frames.
+  return (marker >= 0xC3 && marker <= 0xCF && marker != jpeg::kDht && marker != 0xC8 &&
+          marker != jpeg::kDac) ||
+         marker == jpeg::kDac;
+}
+
+// How one component becomes output samples.
+struct Plan {
+  int nx = 8, ny = 8;  // IDCT output size of a block
+  int rx = 1, ry = 1;  // repetition of each sample across and down
+  int BlockSize() const { return nx * ny; }
+  std::array<std::int8_t, 64> keep{};  // zigzag position -> index in the nx x ny block, or -1
+  std::array<std::uint16_t, 64> quant{};  // natural order, fixed at the component's first scan
+  bool quantFixed = false;
+  std::vector<std::uint8_t> plane;  // one MCU row of samples at output size
+  int storeWide = 0, storeHigh = 0;  // blocks in the coefficient store
+  std::vector<std::int16_t> coefficients;  // nx x ny per block, not dequantized
+  std::vector<std::uint64_t> nonzero;      // per block: which zigzag positions are nonzero
+  int prediction = 0;
+};
+
+class Decoder {
+ public:
+  Decoder(std::span<const std::uint8_t> data, int reduction, Surface& target)
+      : data_(data), reduction_(reduction), target_(target) {}
+
+  Status Run();
+
+ private:
+  Status Prepare();
+  Status PrepareStore();
+  bool FixQuant(const Scan& scan);
+  bool TablesDefined(const Scan& scan, bool needDc, bool needAc) const;
+  Status StreamScan(const Scan& scan, std::size_t start);
+  Status BufferScan(const Scan& scan, std::size_t start, std::size_t* end);
+  Status EmitFromStore();
+
+  bool DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc, const HuffmanTable& ac,
+                             Plan& plan, float* out);
+  bool DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
+                               const HuffmanTable& ac, Plan& plan, std::int16_t* out);
+  bool DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, Plan& plan, std::int16_t* out,
+                     int al);
+  bool DecodeAcFirst(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
+                     std::int16_t* out, std::uint64_t* nonzero, const Scan& scan);
+  bool DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
+                      std::int16_t* out, std::uint64_t* nonzero, const Scan& scan);
+  void TransformInto(Plan& plan, const float* block, int blockX, int blockY);
+  void EmitRows(int mcuRow);
+  template <typename BlockFn, typename RowFn>
+  Status ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn, RowFn rowDone);
+
+  std::span<const std::uint8_t> data_;
+  int reduction_;
+  Surface& target_;
+  Frame frame_;
+  Tables tables_;
+  std::array<Plan, 4> plans_{};
+  jpeg::ScaledIdct idct_;
+  bool prepared_ = false;
+  bool buffered_ = false;
+  bool rgb_ = false;
+  int rowHeight_ = 0;  // output rows per MCU row
+  int rowWidth_ = 0;   // output samples per MCU row, padding included
+  int eobRun_ = 0;
+  std::array<int, 256> crToR_{}, cbToB_{}, crToG_{}, cbToG_{};
+};
+
+Status Decoder::Run() {
+  if (data_.size() < 4 || data_[0] != 0xFF || data_[1] != jpeg::kSoi) return Status::kCorrupt;
+  if (reduction_ != 1 && reduction_ != 2 && reduction_ != 4 && reduction_ != 8) {
+    return Status::kUnsupported;
+  }
+  MarkerWalker walker(data_, 2);
+  bool haveFrame = false;
+  for (;;) {
+    int marker = 0;
+    std::span<const std::uint8_t> segment;
+    if (!walker.Next(&marker, &segment)) return Status::kCorrupt;
+    bool ok = true;
+    if (marker == jpeg::kSof0 || marker == jpeg::kSof1 || marker == jpeg::kSof2) {
+      if (haveFrame) return Status::kCorrupt;
+      ok = haveFrame = jpeg::ParseFrame(segment, marker, &frame_);
+    } else if (IsUnsupportedFrame(marker)) {
+      return Status::kUnsupported;
+    } else if (marker == jpeg::kDht) {
+      ok = jpeg::ParseHuffmanTables(segment, &tables_);
+    } else if (marker == jpeg::kDqt) {
+      ok = jpeg::ParseQuantTables(segment, &tables_);
+    } else if (marker == jpeg::kDri) {
+      ok = jpeg::ParseRestartInterval(segment, &tables_);
+    } else if (marker == jpeg::kApp14) {
+      jpeg::NoteAdobeSegment(segment, &tables_);
+    } else if (marker == jpeg::kSos) {
+      Scan scan;
+      if (!haveFrame || !jpeg::ParseScan(segment, frame_, &scan)) return Status::kCorrupt;
+      if (!prepared_) {
+        const Status status = Prepare();
+        if (status != Status::kOk) return status;
+      }
+      const std::size_t start = walker.Position();
+      std::size_t end = 0;
+      if (!buffered_ && !frame_.Progressive() && scan.count == frame_.count) {
+        // One interleaved sequential scan holds the whole picture.
+        return StreamScan(scan, start);
+      }
+      if (!buffered_) {
+        const Status status = PrepareStore();
+        if (status != Status::kOk) return status;
+      }
+      const Status status = BufferScan(scan, start, &end);
+      if (status != Status::kOk) return status;
+      walker.SetPosition(end);
+      walker.SkipEntropyData();
+    } else if (marker == jpeg::kEoi) {
+      return buffered_ ? EmitFromStore() : Status::kCorrupt;
+    } else if (marker == jpeg::kSoi) {
+      return Status::kCorrupt;
+    }
+    if (!ok) return Status::kCorrupt;
+  }
+}
+
+Status Decoder::Prepare() {
+  prepared_ = true;
+  if (frame_.precision != 8) return Status::kUnsupported;
+  if (frame_.width == 0 || frame_.height == 0) return Status::kUnsupported;  // height in DNL
+  if (frame_.count != 1 && frame_.count != 3) return Status::kUnsupported;   // CMYK and others
+  if (frame_.count == 3) {
+    const auto& c = frame_.components;
+    rgb_ = tables_.adobeTransform == 0 || (c[0].id == 'R' && c[1].id == 'G' && c[2].id == 'B');
+  }
+  const int base = 8 / reduction_;
+  for (int i = 0; i < frame_.count; ++i) {
+    const jpeg::Component& c = frame_.components[i];
+    if (frame_.hMax % c.h || frame_.vMax % c.v) return Status::kUnsupported;
+    Plan& p = plans_[i];
+    // A block covers 8 * hMax / h by 8 * vMax / v output samples before the
+    // reduction. A subsampled component decodes straight at the output's
+    // resolution where the transform allows, and is repeated beyond that.
+    const int across = base * (frame_.hMax / c.h), down = base * (frame_.vMax / c.v);
+    p.nx = std::min(across, 8);
+    p.ny = std::min(down, 8);
+    p.rx = across / p.nx;
+    p.ry = down / p.ny;
+    for (int k = 0; k < 64; ++k) {
+      const int u = kZigzag[k] % 8, v = kZigzag[k] / 8;
+      p.keep[k] = static_cast<std::int8_t>(u < p.nx && v < p.ny ? v * p.nx + u : -1);
+    }
+  }
+  rowWidth_ = frame_.mcusWide * 8 * frame_.hMax / reduction_;
+  rowHeight_ = 8 * frame_.vMax / reduction_;
+  try {
+    for (int i = 0; i < frame_.count; ++i) {
+      plans_[i].plane.assign(static_cast<std::size_t>(rowWidth_) * rowHeight_, 0);
+    }
+  } catch (const std::bad_alloc&) {
+    return Status::kNoMemory;
+  }
+  if (!target_.Resize(CeilDiv(frame_.width, reduction_), CeilDiv(frame_.height, reduction_)) ||
+      target_.Width() == 0) {
+    return Status::kNoMemory;
+  }
+  for (int i = 0; i < 256; ++i) {
+    const double d = i - 128;
+    crToR_[i] = static_cast<int>(1.402 * d * 65536 + (d < 0 ? -32768 : 32768));
+    cbToB_[i] = static_cast<int>(1.772 * d * 65536 + (d < 0 ? -32768 : 32768));
+    crToG_[i] = static_cast<int>(-0.714136 * d * 65536);
+    cbToG_[i] = static_cast<int>(-0.344136 * d * 65536);
+  }
+  return Status::kOk;
+}
+
+Status Decoder::PrepareStore() {
+  buffered_ = true;
+  try {
+    for (int i = 0; i < frame_.count; ++i) {
+      Plan& p = plans_[i];
+      p.storeWide = frame_.mcusWide * frame_.components[i].h;
+      p.storeHigh = frame_.mcusHigh * frame_.components[i].v;
+      const std::size_t blocks = static_cast<std::size_t>(p.storeWide) * p.storeHigh;
+      p.coefficients.assign(blocks * p.BlockSize(), 0);
+      if (frame_.Progressive()) p.nonzero.assign(blocks, 0);
+    }
+  } catch (const std::bad_alloc&) {
+    return Status::kNoMemory;
+  }
+  return Status::kOk;
+}
+
+bool Decoder::FixQuant(const Scan& scan) {
+  for (int i = 0; i < scan.count; ++i) {
+    Plan& p = plans_[scan.component[i]];
+    if (p.quantFixed) continue;
+    const int table = frame_.components[scan.component[i]].quantTable;
+    if (!tables_.quantDefined[table]) return false;
+    p.quant = tables_.quant[table];
+    p.quantFixed = true;
+  }
+  return true;
+}
+
+// Runs fn(scanComponent, blockX, blockY) for every block of the scan in
+// coding order and rowDone(mcuRow) after each row of MCUs of an interleaved
+// scan, handling restart intervals and checking for overruns.
+template <typename BlockFn, typename RowFn>
+Status Decoder::ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn, RowFn rowDone) {
+  const int interval = tables_.restartInterval;
+  int untilRestart = interval, restartNumber = 0;
+  auto restart = [&]() {
+    if (interval == 0) return true;
+    if (untilRestart == 0) {
+      if (!reader.Restart(restartNumber)) return false;
+      restartNumber = (restartNumber + 1) & 7;
+      untilRestart = interval;
+      for (Plan& p : plans_) p.prediction = 0;
+      eobRun_ = 0;
+    }
+    --untilRestart;
+    return true;
+  };
+  if (scan.count == 1) {
+    // Non-interleaved: each block of the component is an MCU.
+    const jpeg::Component& c = frame_.components[scan.component[0]];
+    for (int by = 0; by < c.blocksHigh; ++by) {
+      for (int bx = 0; bx < c.blocksWide; ++bx) {
+        if (!restart() || !fn(0, bx, by) || reader.Overrun()) return Status::kCorrupt;
+      }
+      rowDone(by);  // a row of blocks is a row of MCUs when the frame has one component
+    }
+    return Status::kOk;
+  }
+  for (int my = 0; my < frame_.mcusHigh; ++my) {
+    for (int mx = 0; mx < frame_.mcusWide; ++mx) {
+      if (!restart()) return Status::kCorrupt;
+      for (int i = 0; i < scan.count; ++i) {
+        const jpeg::Component& c = frame_.components[scan.component[i]];
+        for (int v = 0; v < c.v; ++v) {
+          for (int h = 0; h < c.h; ++h) {
+            if (!fn(i, mx * c.h + h, my * c.v + v)) return Status::kCorrupt;
+          }
+        }
+      }
+      if (reader.Overrun()) return Status::kCorrupt;
+    }
+    rowDone(my);
+  }
+  return Status::kOk;
+}
+
+bool Decoder::DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc,
+                                    const HuffmanTable& ac, Plan& plan, float* out) {
+  std::fill_n(out, plan.BlockSize(), 0.0f);
+  const int s = dc.Decode(reader);
+  if (s < 0 || s > 11) return false;
+  plan.prediction += s ? reader.Extend(s) : 0;
+  if (plan.prediction < -32768 || plan.prediction > 32767) return false;
+  out[0] = static_cast<float>(plan.prediction * plan.quant[0]);
+  for (int k = 1; k < 64; ++k) {
+    const int rs = ac.Decode(reader);
+    if (rs < 0) return false;
+    const int run = rs >> 4, size = rs & 15;
+    if (size == 0) {
+      if (run != 15) break;  // end of block
+      k += 15;
+      continue;
+    }
+    k += run;
+    if (k > 63) return false;
+    const int value = reader.Extend(size);
+    const int index = plan.keep[k];
+    if (index >= 0) out[index] = static_cast<float>(value * plan.quant[kZigzag[k]]);
+  }
+  return true;
+}
+
+bool Decoder::DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
+                                      const HuffmanTable& ac, Plan& plan, std::int16_t* out) {
+  const int s = dc.Decode(reader);
+  if (s < 0 || s > 11) return false;
+  plan.prediction += s ? reader.Extend(s) : 0;
+  if (plan.prediction < -32768 || plan.prediction > 32767) return false;
+  out[0] = static_cast<std::int16_t>(plan.prediction);
+  for (int k = 1; k < 64; ++k) {
+    const int rs = ac.Decode(reader);
+    if (rs < 0) return false;
+    const int run = rs >> 4, size = rs & 15;
+    if (size == 0) {
+      if (run != 15) break;
+      k += 15;
+      continue;
+    }
+    k += run;
+    if (k > 63) return false;
+    const int value = reader.Extend(size);
+    if (plan.keep[k] >= 0) out[plan.keep[k]] = static_cast<std::int16_t>(value);
+  }
+  return true;
+}
+
+bool Decoder::DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, Plan& plan,
+                            std::int16_t* out, int al) {
+  const int s = dc.Decode(reader);
+  if (s < 0 || s > 11) return false;
+  plan.prediction += s ? reader.Extend(s) : 0;
+  const int value = plan.prediction * (1 << al);
+  if (value < -32768 || value > 32767) return false;
+  out[0] = static_cast<std::int16_t>(value);
+  return true;
+}
+
+bool Decoder::DecodeAcFirst(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
+                            std::int16_t* out, std::uint64_t* nonzero, const Scan& scan) {
+  if (eobRun_ > 0) {
+    --eobRun_;
+    return true;
+  }
+  for (int k = scan.ss; k <= scan.se; ++k) {
+    const int rs = ac.Decode(reader);
+    if (rs < 0) return false;
+    const int run = rs >> 4, size = rs & 15;
+    if (size == 0) {
+      if (run < 15) {
+        eobRun_ = (1 << run) - 1;
+        if (run) eobRun_ += static_cast<int>(reader.Bits(run));
+        break;
+      }
+      k += 15;
+      continue;
+    }
+    k += run;
+    if (k > scan.se) return false;
+    const int value = reader.Extend(size) * (1 << scan.al);
+    if (value < -32768 || value > 32767) return false;
+    *nonzero |= std::uint64_t{1} << k;
+    if (plan.keep[k] >= 0) out[plan.keep[k]] = static_cast<std::int16_t>(value);
+  }
+  return true;
+}
+
+bool Decoder::DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
+                             std::int16_t* out, std::uint64_t* nonzero, const Scan& scan) {
+  const int p1 = 1 << scan.al, m1 = -p1;
+  // A refinement bit for an already nonzero coefficient moves it away from 0.
+  auto refine = [&](int k) {
+    if (!reader.Bit()) return;
+    const int index = plan.keep[k];
+    if (index < 0) return;
+    std::int16_t& c = out[index];
+    if ((c & p1) == 0) c = static_cast<std::int16_t>(c >= 0 ? c + p1 : c + m1);
+  };
+  int k = scan.ss;
+  if (eobRun_ == 0) {
+    for (; k <= scan.se; ++k) {
+      const int rs = ac.Decode(reader);
+      if (rs < 0) return false;
+      int run = rs >> 4;
+      const int size = rs & 15;
+      int value = 0;
+      if (size) {
+        if (size != 1) return false;
+        value = reader.Bit() ? p1 : m1;
+      } else if (run != 15) {
+        eobRun_ = 1 << run;
+        if (run) eobRun_ += static_cast<int>(reader.Bits(run));
+        break;
+      }
+      // Skip run zero coefficients, refining the nonzero ones passed on the way.
+      for (; k <= scan.se; ++k) {
+        if (*nonzero >> k & 1) {
+          refine(k);
+        } else if (run-- == 0) {
+          break;
+        }
+      }
+      if (value) {
+        if (k > scan.se) return false;
+        *nonzero |= std::uint64_t{1} << k;
+        if (plan.keep[k] >= 0) out[plan.keep[k]] = static_cast<std::int16_t>(value);
+      }
+    }
+  }
+  if (eobRun_ > 0) {
+    for (; k <= scan.se; ++k) {
+      if (*nonzero >> k & 1) refine(k);
+    }
+    --eobRun_;
+  }
+  return true;
+}
+
+void Decoder::TransformInto(Plan& plan, const float* block, int blockX, int blockY) {
+  const int across = plan.nx * plan.rx, down = plan.ny * plan.ry;
+  std::uint8_t* at = plan.plane.data() + static_cast<std::size_t>(blockY) * down * rowWidth_ +
+                     static_cast<std::size_t>(blockX) * across;
+  idct_.Transform(block, plan.nx, plan.ny, at, rowWidth_, plan.rx, plan.ry);
+}
+
+void Decoder::EmitRows(int mcuRow) {
+  const int width = target_.Width();
+  for (int r = 0; r < rowHeight_; ++r) {
+    const int y = mcuRow * rowHeight_ + r;
+    if (y >= target_.Height()) return;
+    Pixel* out = target_.Row(y);
+    const std::uint8_t* p0 = plans_[0].plane.data() + static_cast<std::size_t>(r) * rowWidth_;
+    if (frame_.count == 1) {
+      for (int x = 0; x < width; ++x) out[x] = p0[x] * 0x010101u;
+      continue;
+    }
+    const std::uint8_t* p1 = plans_[1].plane.data() + static_cast<std::size_t>(r) * rowWidth_;
+    const std::uint8_t* p2 = plans_[2].plane.data() + static_cast<std::size_t>(r) * rowWidth_;
+    if (rgb_) {
+      for (int x = 0; x < width; ++x) out[x] = p0[x] << 16 | p1[x] << 8 | p2[x];
+      continue;
+    }
+    for (int x = 0; x < width; ++x) {
+      const int luma = p0[x] << 16;
+      const int r8 = std::clamp((luma + crToR_[p2[x]]) >> 16, 0, 255);
+      const int g8 = std::clamp((luma + cbToG_[p1[x]] + crToG_[p2[x]] + 32768) >> 16, 0, 255);
+      const int b8 = std::clamp((luma + cbToB_[p1[x]]) >> 16, 0, 255);
+      out[x] = static_cast<Pixel>(r8 << 16 | g8 << 8 | b8);
+    }
+  }
+}
+
+bool Decoder::TablesDefined(const Scan& scan, bool needDc, bool needAc) const {
+  for (int i = 0; i < scan.count; ++i) {
+    if (needDc && !tables_.dc[scan.dcTable[i]].Defined()) return false;
+    if (needAc && !tables_.ac[scan.acTable[i]].Defined()) return false;
+  }
+  return true;
+}
+
+Status Decoder::StreamScan(const Scan& scan, std::size_t start) {
+  if (scan.ss != 0 || scan.se != 63 || scan.ah != 0 || scan.al != 0) return Status::kCorrupt;
+  if (!FixQuant(scan) || !TablesDefined(scan, true, true)) return Status::kCorrupt;
+  BitReader reader(data_, start);
+  float block[64];
+  return ForEachScanBlock(
+      scan, reader,
+      [&](int i, int bx, int by) {
+        Plan& plan = plans_[scan.component[i]];
+        if (!DecodeSequentialBlock(reader, tables_.dc[scan.dcTable[i]],
+                                   tables_.ac[scan.acTable[i]], plan, block)) {
+          return false;
+        }
+        TransformInto(plan, block, bx, by % frame_.components[scan.component[i]].v);
+        return true;
+      },
+      [&](int mcuRow) { EmitRows(mcuRow); });
+}
+
+Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end) {
+  const bool progressive = frame_.Progressive();
+  if (progressive) {
+    const bool dc = scan.ss == 0;
+    if ((dc && scan.se != 0) || (!dc && (scan.se < scan.ss || scan.se > 63 || scan.count != 1)) ||
+        scan.al > 13 || (scan.ah != 0 && scan.al != scan.ah - 1)) {
+      return Status::kCorrupt;
+    }
+    if (!TablesDefined(scan, dc && scan.ah == 0, !dc)) return Status::kCorrupt;
+  } else {
+    if (scan.ss != 0 || scan.se != 63 || scan.ah != 0 || scan.al != 0) return Status::kCorrupt;
+    if (!TablesDefined(scan, true, true)) return Status::kCorrupt;
+  }
+  if (!FixQuant(scan)) return Status::kCorrupt;
+  BitReader reader(data_, start);
+  const Status status = ForEachScanBlock(
+      scan, reader,
+      [&](int i, int bx, int by) {
+        Plan& plan = plans_[scan.component[i]];
+        const std::size_t index = static_cast<std::size_t>(by) * plan.storeWide + bx;
+        std::int16_t* coefficients = plan.coefficients.data() + index * plan.BlockSize();
+        const HuffmanTable& dc = tables_.dc[scan.dcTable[i]];
+        const HuffmanTable& ac = tables_.ac[scan.acTable[i]];
+        if (!progressive) return DecodeSequentialToStore(reader, dc, ac, plan, coefficients);
+        if (scan.ss == 0) {
+          if (scan.ah == 0) return DecodeDcFirst(reader, dc, plan, coefficients, scan.al);
+          if (reader.Bit()) coefficients[0] = static_cast<std::int16_t>(coefficients[0] | 1 << scan.al);
+          return true;
+        }
+        std::uint64_t* nonzero = &plan.nonzero[index];
+        return scan.ah == 0 ? DecodeAcFirst(reader, ac, plan, coefficients, nonzero, scan)
+                            : DecodeAcRefine(reader, ac, plan, coefficients, nonzero, scan);
+      },
+      [](int) {});
+  *end = reader.MarkerPosition();
+  return status;
+}
+
+Status Decoder::EmitFromStore() {
+  float block[64];
+  for (int my = 0; my < frame_.mcusHigh; ++my) {
+    for (int i = 0; i < frame_.count; ++i) {
+      Plan& plan = plans_[i];
+      if (!plan.quantFixed) return Status::kCorrupt;  // a component no scan carried
+      const int nx = plan.nx, size = plan.BlockSize(), v = frame_.components[i].v;
+      for (int row = 0; row < v; ++row) {
+        const std::size_t by = static_cast<std::size_t>(my) * v + row;
+        for (int bx = 0; bx < plan.storeWide; ++bx) {
+          const std::int16_t* c =
+              plan.coefficients.data() + (by * plan.storeWide + bx) * size;
+          for (int j = 0; j < size; ++j) {
+            block[j] = static_cast<float>(c[j] * plan.quant[(j / nx) * 8 + j % nx]);
+          }
+          TransformInto(plan, block, bx, row);
+        }
+      }
+    }
+    EmitRows(my);
+  }
+  return Status::kOk;
+}
+
+}  // namespace
+
+bool ReadJpegHeader(std::span<const std::uint8_t> data, JpegHeader* header) {
+  if (data.size() < 4 || data[0] != 0xFF || data[1] != jpeg::kSoi) return false;
+  MarkerWalker walker(data, 2);
+  int marker = 0;
+  std::span<const std::uint8_t> segment;
+  while (walker.Next(&marker, &segment)) {
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != jpeg::kDht &&
+                       marker != 0xC8 && marker != jpeg::kDac;
+    if (marker == jpeg::kSos || marker == jpeg::kEoi) return false;
+    if (!frame) continue;
+    Frame f;
+    if (!jpeg::ParseFrame(segment, marker, &f)) return false;
+    header->width = f.width;
+    header->height = f.height;
+    header->components = f.count;
+    header->progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+    header->arithmetic = marker >= 0xC9;
+    header->precision = f.precision;
+    return true;
+  }
+  return false;
+}
+
+bool JpegHasEndOfImage(std::span<const std::uint8_t> data) {
+  if (data.size() < 4 || data[0] != 0xFF || data[1] != jpeg::kSoi) return false;
+  MarkerWalker walker(data, 2);
+  int marker = 0;
+  std::span<const std::uint8_t> segment;
+  bool scanned = false;
+  while (walker.Next(&marker, &segment)) {
+    if (marker == jpeg::kEoi) return scanned;
+    if (marker == jpeg::kSos) {
+      scanned = true;
+      walker.SkipEntropyData();
+    }
+  }
+  return false;
+}
+
+int ChooseJpegReduction(int width, int height, int minWidth, int minHeight) {
+  if (minWidth <= 0 || minHeight <= 0) return 1;
+  for (int r = 8; r > 1; r /= 2) {
+    if (CeilDiv(width, r) >= minWidth && CeilDiv(height, r) >= minHeight) return r;
+  }
+  return 1;
+}
+
+JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduction,
+                                   Surface& target) {
+  Decoder decoder(data, reduction, target);
+  return decoder.Run();
+}
+
+}  // namespace glyph

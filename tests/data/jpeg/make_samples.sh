@@ -1,0 +1,25 @@
+#!/bin/sh
+# Makes the JPEG samples of the decoder tests and their reference decodes.
+# Needs ImageMagick and the libjpeg-turbo command-line tools (cjpeg).
+# The outputs are committed; run this only to remake them.
+set -eu
+cd "$(dirname "$0")"
+# A photograph of odd size, so that the last MCUs are partly outside it.
+convert rose: -resize 101x67! -depth 8 source.ppm
+cjpeg -quality 90 -sample 2x2 source.ppm > rose_420.jpg
+cjpeg -quality 90 -sample 1x1 source.ppm > rose_444.jpg
+cjpeg -quality 90 -sample 2x1 source.ppm > rose_422.jpg
+cjpeg -quality 90 -grayscale source.ppm > rose_grey.jpg
+cjpeg -quality 90 -sample 2x2 -restart 2B source.ppm > rose_420_restart.jpg
+cjpeg -quality 90 -sample 2x2 -progressive source.ppm > rose_420_progressive.jpg
+cjpeg -quality 90 -grayscale -progressive source.ppm > rose_grey_progressive.jpg
+convert source.ppm -colorspace CMYK -quality 90 rose_cmyk.jpg
+# ImageMagick's own decodes at full size; the tests reduce them by box
+# averaging and compare.
+for f in rose_420 rose_444 rose_422 rose_420_restart rose_420_progressive; do
+  convert $f.jpg -depth 8 $f.ppm
+done
+for f in rose_grey rose_grey_progressive; do
+  convert $f.jpg -depth 8 $f.pgm
+done
+rm source.ppm

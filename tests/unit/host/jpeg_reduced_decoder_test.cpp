@@ -1,0 +1,269 @@
+#include "host/jpeg_reduced_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/memory_surface.h"
+
+namespace glyph {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadFile(const std::string& name) {
+  std::ifstream in(std::string(GLYPH_TEST_DATA_DIR) + "/jpeg/" + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A binary PPM (P6) or PGM (P5) as RGB pixels 0x00RRGGBB.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<Pixel> pixels;
+  Pixel At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Image ReadNetpbm(const std::string& name) {
+  const Bytes b = ReadFile(name);
+  Image image;
+  std::string header(b.begin(), b.begin() + std::min<std::size_t>(b.size(), 64));
+  int maxValue = 0, consumed = 0;
+  char kind = 0;
+  if (std::sscanf(header.c_str(), "P%c %d %d %d%n", &kind, &image.width, &image.height,
+                  &maxValue, &consumed) != 4) {
+    return {};
+  }
+  const std::size_t start = static_cast<std::size_t>(consumed) + 1;
+  const int channels = kind == '6' ? 3 : 1;
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  if (b.size() < start + image.pixels.size() * channels) return {};
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const std::uint8_t* p = &b[start + i * channels];
+    image.pixels[i] = channels == 3 ? Pixel(p[0]) << 16 | p[1] << 8 | p[2] : p[0] * 0x010101u;
+  }
+  return image;
+}
+
+int Channel(Pixel p, int c) { return p >> (16 - 8 * c) & 0xFF; }
+
+// The reference reduced by box averaging; blocks cut by the edge average
+// what lies inside.
+Image BoxReduce(const Image& full, int r) {
+  Image out;
+  out.width = (full.width + r - 1) / r;
+  out.height = (full.height + r - 1) / r;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int yy = y * r; yy < std::min(full.height, y * r + r); ++yy) {
+        for (int xx = x * r; xx < std::min(full.width, x * r + r); ++xx, ++n) {
+          for (int c = 0; c < 3; ++c) sum[c] += Channel(full.At(xx, yy), c);
+        }
+      }
+      Pixel p = 0;
+      for (int c = 0; c < 3; ++c) p |= Pixel((sum[c] + n / 2) / n) << (16 - 8 * c);
+      out.pixels[static_cast<std::size_t>(y) * out.width + x] = p;
+    }
+  }
+  return out;
+}
+
+struct Difference {
+  double mean = 0;
+  int max = 0;
+};
+
+Difference Compare(const MemorySurface& decoded, const Image& expected) {
+  Difference d;
+  long long total = 0;
+  for (int y = 0; y < expected.height; ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        const int e = std::abs(Channel(decoded.Row(y)[x], c) - Channel(expected.At(x, y), c));
+        total += e;
+        d.max = std::max(d.max, e);
+      }
+    }
+  }
+  d.mean = static_cast<double>(total) / (3.0 * expected.width * expected.height);
+  return d;
+}
+
+struct Sample {
+  const char* jpeg;
+  const char* reference;
+};
+
+const Sample kSamples[] = {
+    {"rose_420.jpg", "rose_420.ppm"},
+    {"rose_444.jpg", "rose_444.ppm"},
+    {"rose_422.jpg", "rose_422.ppm"},
+    {"rose_grey.jpg", "rose_grey.pgm"},
+    {"rose_420_restart.jpg", "rose_420_restart.ppm"},
+    {"rose_420_progressive.jpg", "rose_420_progressive.ppm"},
+    {"rose_grey_progressive.jpg", "rose_grey_progressive.pgm"},
+};
+
+TEST(JpegReducedDecoder, EveryReductionMatchesTheReferenceReducedByAveraging) {
+  for (const Sample& sample : kSamples) {
+    const Bytes jpeg = ReadFile(sample.jpeg);
+    const Image full = ReadNetpbm(sample.reference);
+    ASSERT_FALSE(jpeg.empty()) << sample.jpeg;
+    ASSERT_GT(full.width, 0) << sample.reference;
+    for (int r : {1, 2, 4, 8}) {
+      SCOPED_TRACE(std::string(sample.jpeg) + " at 1/" + std::to_string(r));
+      MemorySurface out;
+      ASSERT_EQ(DecodeJpegReduced(jpeg, r, out), JpegDecodeStatus::kOk);
+      const Image expected = BoxReduce(full, r);
+      ASSERT_EQ(out.Width(), expected.width);
+      ASSERT_EQ(out.Height(), expected.height);
+      const Difference d = Compare(out, expected);
+      // Small rounding differences everywhere; larger ones only where the
+      // reference interpolates subsampled colour and this decoder repeats it.
+      EXPECT_LT(d.mean, 3.0);
+      EXPECT_LE(d.max, 40);
+    }
+  }
+}
+
+TEST(JpegReducedDecoder, FullSizeGreyAgreesToRounding) {
+  for (const Sample& sample : {kSamples[3], kSamples[6]}) {
+    MemorySurface out;
+    ASSERT_EQ(DecodeJpegReduced(ReadFile(sample.jpeg), 1, out), JpegDecodeStatus::kOk);
+    EXPECT_LE(Compare(out, ReadNetpbm(sample.reference)).max, 2) << sample.jpeg;
+  }
+}
+
+TEST(JpegReducedDecoder, RestartSampleReallyHasRestartMarkers) {
+  const Bytes jpeg = ReadFile("rose_420_restart.jpg");
+  const Bytes rst0 = {0xFF, 0xD0};
+  EXPECT_NE(std::search(jpeg.begin(), jpeg.end(), rst0.begin(), rst0.end()), jpeg.end());
+}
+
+TEST(JpegReducedDecoder, HeaderGivesSizeAndKind) {
+  JpegHeader header;
+  ASSERT_TRUE(ReadJpegHeader(ReadFile("rose_420_progressive.jpg"), &header));
+  EXPECT_EQ(header.width, 101);
+  EXPECT_EQ(header.height, 67);
+  EXPECT_EQ(header.components, 3);
+  EXPECT_TRUE(header.progressive);
+  ASSERT_TRUE(ReadJpegHeader(ReadFile("rose_grey.jpg"), &header));
+  EXPECT_EQ(header.components, 1);
+  EXPECT_FALSE(header.progressive);
+  EXPECT_FALSE(ReadJpegHeader(ReadFile("rose_420.ppm"), &header));
+}
+
+TEST(JpegReducedDecoder, ReductionIsTheLargestThatStillCoversTheMinimum) {
+  struct Case {
+    int width, height, minWidth, minHeight, expected;
+  } cases[] = {
+      {12000, 8000, 1920, 1080, 4},  // 3000 x 2000; 1/8 would be 1500 wide
+      {6000, 4000, 1920, 1080, 2},
+      {16000, 9000, 1920, 1080, 8},  // exactly 2000 x 1125
+      {3000, 2000, 1920, 1080, 1},
+      {3840, 2160, 1920, 1080, 2},   // ceil keeps exactly the screen
+      {3839, 2160, 1920, 1080, 2},   // 1920 after rounding up
+      {3837, 2160, 1920, 1080, 1},   // 1919 would be too narrow
+      {12000, 800, 1920, 1080, 1},   // too low for any reduction
+      {12000, 8000, 0, 1080, 1},     // no minimum given
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseJpegReduction(c.width, c.height, c.minWidth, c.minHeight), c.expected)
+        << c.width << "x" << c.height;
+  }
+}
+
+TEST(JpegReducedDecoder, EndOfImageMarkerIsFoundOnlyInCompleteFiles) {
+  const Bytes jpeg = ReadFile("rose_420_progressive.jpg");
+  EXPECT_TRUE(JpegHasEndOfImage(jpeg));
+  EXPECT_FALSE(JpegHasEndOfImage(Bytes(jpeg.begin(), jpeg.end() - 2)));
+  EXPECT_FALSE(JpegHasEndOfImage(Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)));
+}
+
+TEST(JpegReducedDecoder, UnsupportedKindsAreReportedAsSuch) {
+  MemorySurface out;
+  EXPECT_EQ(DecodeJpegReduced(ReadFile("rose_cmyk.jpg"), 2, out), JpegDecodeStatus::kUnsupported);
+
+  // The same data announced as an arithmetic-coded or a 12-bit frame.
+  Bytes jpeg = ReadFile("rose_444.jpg");
+  const Bytes sof0 = {0xFF, 0xC0};
+  const auto sof = std::search(jpeg.begin(), jpeg.end(), sof0.begin(), sof0.end());
+  ASSERT_NE(sof, jpeg.end());
+  Bytes arithmetic = jpeg;
+  arithmetic[sof - jpeg.begin() + 1] = 0xC9;
+  EXPECT_EQ(DecodeJpegReduced(arithmetic, 2, out), JpegDecodeStatus::kUnsupported);
+  Bytes twelveBit = jpeg;
+  twelveBit[sof - jpeg.begin() + 4] = 12;
+  EXPECT_EQ(DecodeJpegReduced(twelveBit, 2, out), JpegDecodeStatus::kUnsupported);
+}
+
+TEST(JpegReducedDecoder, TruncatedFilesFailAtEveryCut) {
+  for (const char* name : {"rose_420.jpg", "rose_420_restart.jpg", "rose_420_progressive.jpg",
+                           "rose_grey.jpg"}) {
+    const Bytes jpeg = ReadFile(name);
+    // Cuts that leave the end-of-image marker out; the last cuts lose only
+    // the marker itself and the final bits of the data.
+    for (std::size_t keep = 0; keep + 2 < jpeg.size(); keep += 7) {
+      MemorySurface out;
+      const Bytes cut(jpeg.begin(), jpeg.begin() + keep);
+      const JpegDecodeStatus status = DecodeJpegReduced(cut, 2, out);
+      // A sequential file cut after its last MCU may still decode whole.
+      if (status == JpegDecodeStatus::kOk) {
+        EXPECT_GT(keep, jpeg.size() - 16) << name << " cut at " << keep;
+      } else {
+        EXPECT_EQ(status, JpegDecodeStatus::kCorrupt) << name << " cut at " << keep;
+      }
+    }
+  }
+}
+
+TEST(JpegReducedDecoder, CorruptBytesNeverCrashOrHang) {
+  std::mt19937 random(12345);
+  for (const char* name : {"rose_420.jpg", "rose_444.jpg", "rose_420_restart.jpg",
+                           "rose_420_progressive.jpg", "rose_grey_progressive.jpg"}) {
+    const Bytes jpeg = ReadFile(name);
+    for (int trial = 0; trial < 300; ++trial) {
+      Bytes bad = jpeg;
+      const int flips = 1 + trial % 8;
+      for (int i = 0; i < flips; ++i) {
+        bad[random() % bad.size()] = static_cast<std::uint8_t>(random());
+      }
+      MemorySurface out;
+      const JpegDecodeStatus status = DecodeJpegReduced(bad, 1 << (trial % 4), out);
+      if (status == JpegDecodeStatus::kOk) {
+        // Damage the decoder cannot see still gives a whole picture.
+        EXPECT_GT(out.Width(), 0);
+        EXPECT_GT(out.Height(), 0);
+      }
+    }
+  }
+}
+
+TEST(JpegReducedDecoder, MalformedTablesAreCorrupt) {
+  const Bytes jpeg = ReadFile("rose_444.jpg");
+  const Bytes dht = {0xFF, 0xC4};
+  const auto at = std::search(jpeg.begin(), jpeg.end(), dht.begin(), dht.end()) - jpeg.begin();
+  ASSERT_LT(static_cast<std::size_t>(at), jpeg.size());
+  MemorySurface out;
+  // Three codes of length 1 cannot form a prefix code.
+  Bytes oversubscribed = jpeg;
+  oversubscribed[at + 5] = 3;
+  EXPECT_EQ(DecodeJpegReduced(oversubscribed, 1, out), JpegDecodeStatus::kCorrupt);
+  // A segment length running past the end of the file.
+  Bytes longSegment = jpeg;
+  longSegment[at + 2] = 0xFF;
+  EXPECT_EQ(DecodeJpegReduced(longSegment, 1, out), JpegDecodeStatus::kCorrupt);
+  EXPECT_EQ(DecodeJpegReduced(Bytes{0xFF, 0xD8, 0xFF, 0xD9}, 1, out), JpegDecodeStatus::kCorrupt);
+  EXPECT_EQ(DecodeJpegReduced(Bytes{}, 1, out), JpegDecodeStatus::kCorrupt);
+}
+
+}  // namespace
+}  // namespace glyph
