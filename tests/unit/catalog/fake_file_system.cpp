@@ -45,23 +45,27 @@ bool Yields(std::uint32_t attributes, std::uint32_t mask) {
 
 class FakeListing final : public FileListing {
  public:
-  FakeListing(std::vector<std::u16string> names, int failAfter)
-      : names_(std::move(names)), failAfter_(failAfter) {}
+  FakeListing(std::vector<std::u16string> names, int failAfter, int failWithName)
+      : names_(std::move(names)), failAfter_(failAfter), failWithName_(failWithName) {}
   std::u16string Next(bool* failed) override {
-    if (failed) *failed = false;
-    if (failAfter_ >= 0 && handedOut_ >= static_cast<std::size_t>(failAfter_)) {
-      if (failed) *failed = true;
-      return {};
-    }
-    if (handedOut_ >= names_.size()) return {};
+    const int call = calls_++;
+    if (failed) *failed = call == failAfter_ || call == failWithName_;
+    if (call == failAfter_ || handedOut_ >= names_.size()) return {};
     return names_[handedOut_++];
   }
 
  private:
   std::vector<std::u16string> names_;
   int failAfter_;
+  int failWithName_;
+  int calls_ = 0;
   std::size_t handedOut_ = 0;
 };
+
+int CallFor(const std::map<std::u16string, int>& table, const std::u16string& wildcard) {
+  const auto found = table.find(wildcard);
+  return found == table.end() ? -1 : found->second;
+}
 
 }  // namespace
 
@@ -94,9 +98,8 @@ std::unique_ptr<FileListing> FakeFileSystem::List(const std::u16string& pattern,
   for (const auto& [name, attributes] : found->second.entries) {
     if (Matches(wildcard, name) && Yields(attributes, mask)) names.push_back(name);
   }
-  const auto failure = failListingAfter.find(wildcard);
-  return std::make_unique<FakeListing>(std::move(names),
-                                       failure == failListingAfter.end() ? -1 : failure->second);
+  return std::make_unique<FakeListing>(std::move(names), CallFor(failListingAfter, wildcard),
+                                       CallFor(failWithNameAt, wildcard));
 }
 
 std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::u16string& path) {

@@ -33,7 +33,12 @@ class FakeFileSystem final : public FileSystem {
   // Failure injection.
   std::set<std::u16string> unlistableFolders;   // List returns null
   std::set<std::u16string> vanishedNames;       // Attributes fails for them
-  std::map<std::u16string, int> failListingAfter;  // wildcard -> names before Next fails
+  // wildcard -> the Next call (from 0) that reports a failure with no name;
+  // the listing would go on afterwards, so a caller must stop by itself.
+  std::map<std::u16string, int> failListingAfter;
+  // wildcard -> the Next call that reports a failure along with a valid name,
+  // as a host does whose step after that name failed.
+  std::map<std::u16string, int> failWithNameAt;
 
   std::vector<Call> listCalls;
   std::vector<std::u16string> attributeCalls;
