@@ -66,6 +66,78 @@ std::uint32_t RoundedQuotient(std::uint64_t acc, std::uint64_t total, double inv
 
 bool IsEmpty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
 
+// Writes one destination row from the weighted sums down each source column
+// (blue, green and red read through `channel`): across the columns of each
+// destination pixel, then divided by the area it covers.
+template <typename Channel>
+void FinishRow(const AxisSpan& rowSpan, const AxisMap& columns, int columnBegin, Channel channel,
+               Pixel* out) {
+  for (const AxisSpan& colSpan : columns.spans) {
+    const std::size_t first = static_cast<std::size_t>(colSpan.first - columnBegin);
+    const std::uint32_t* w = columns.weights.data() + colSpan.weights;
+    std::uint64_t b = 0, g = 0, r = 0;
+    for (int c = 0; c < colSpan.count; ++c) {
+      b += channel(first + c, 0) * w[c];
+      g += channel(first + c, 1) * w[c];
+      r += channel(first + c, 2) * w[c];
+    }
+    const std::uint64_t total = static_cast<std::uint64_t>(colSpan.total) * rowSpan.total;
+    const double inverse = 1.0 / static_cast<double>(total);
+    out[colSpan.destination] = RoundedQuotient(b, total, inverse) |
+                               RoundedQuotient(g, total, inverse) << 8 |
+                               RoundedQuotient(r, total, inverse) << 16;
+  }
+}
+
+// The three bytes of a pixel spread into 21-bit lanes of one word, so that
+// one multiply-add weighs all three: blue at bit 0, green at 21, red at 42.
+constexpr int kLaneBits = 21;
+constexpr std::uint64_t kLaneMask = (std::uint64_t{1} << kLaneBits) - 1;
+inline std::uint64_t Spread(Pixel p) {
+  return (p & 0xFF) | static_cast<std::uint64_t>(p & 0xFF00) << (kLaneBits - 8) |
+         static_cast<std::uint64_t>(p & 0xFF0000) << (2 * kLaneBits - 16);
+}
+
+// One destination row with the column sums in packed lanes: usable while
+// 255 x the rows' total weight fits a lane.
+void AverageRowPacked(const Surface& src, const AxisSpan& rowSpan, const AxisMap& rows,
+                      const AxisMap& columns, int columnBegin, std::vector<std::uint64_t>& sums,
+                      Pixel* out) {
+  std::fill(sums.begin(), sums.end(), 0);
+  std::uint64_t* sum = sums.data();
+  const std::size_t n = sums.size();
+  for (int r = 0; r < rowSpan.count; ++r) {
+    const std::uint64_t weight = rows.weights[rowSpan.weights + r];
+    const Pixel* line = src.Row(rowSpan.first + r) + columnBegin;
+    for (std::size_t x = 0; x < n; ++x) sum[x] += Spread(line[x]) * weight;
+  }
+  FinishRow(rowSpan, columns, columnBegin,
+            [sum](std::size_t x, int c) -> std::uint64_t {
+              return sum[x] >> (kLaneBits * c) & kLaneMask;
+            },
+            out);
+}
+
+// The same with a 64-bit sum per channel, for any weight.
+void AverageRowWide(const Surface& src, const AxisSpan& rowSpan, const AxisMap& rows,
+                    const AxisMap& columns, int columnBegin, std::vector<std::uint64_t>& planes,
+                    Pixel* out) {
+  std::fill(planes.begin(), planes.end(), 0);
+  std::uint64_t* sum = planes.data();
+  const std::size_t n = planes.size() / 3;
+  for (int r = 0; r < rowSpan.count; ++r) {
+    const std::uint64_t weight = rows.weights[rowSpan.weights + r];
+    const Pixel* line = src.Row(rowSpan.first + r) + columnBegin;
+    for (std::size_t x = 0; x < n; ++x) {
+      sum[3 * x] += (line[x] & 0xFF) * weight;
+      sum[3 * x + 1] += (line[x] >> 8 & 0xFF) * weight;
+      sum[3 * x + 2] += (line[x] >> 16 & 0xFF) * weight;
+    }
+  }
+  FinishRow(rowSpan, columns, columnBegin,
+            [sum](std::size_t x, int c) { return sum[3 * x + c]; }, out);
+}
+
 }  // namespace
 
 void StretchCopyAveraged(const Surface& src, Rect from, Surface& dst, Rect to) {
@@ -76,38 +148,27 @@ void StretchCopyAveraged(const Surface& src, Rect from, Surface& dst, Rect to) {
       MapAxis(from.top, from.Height(), src.Height(), to.top, to.Height(), dst.Height());
   if (columns.spans.empty() || rows.spans.empty()) return;
 
-  // Per destination column: blue, green and red sums of one destination row.
-  std::vector<std::uint64_t> sums(columns.spans.size() * 3);
-  for (const AxisSpan& rowSpan : rows.spans) {
-    std::fill(sums.begin(), sums.end(), 0);
-    for (int r = 0; r < rowSpan.count; ++r) {
-      const std::uint64_t rowWeight = rows.weights[rowSpan.weights + r];
-      const Pixel* line = src.Row(rowSpan.first + r);
-      std::uint64_t* sum = sums.data();
-      for (const AxisSpan& colSpan : columns.spans) {
-        const Pixel* p = line + colSpan.first;
-        const std::uint32_t* w = columns.weights.data() + colSpan.weights;
-        std::uint32_t blue = 0, green = 0, red = 0;
-        for (int c = 0; c < colSpan.count; ++c) {
-          blue += (p[c] & 0xFF) * w[c];
-          green += (p[c] >> 8 & 0xFF) * w[c];
-          red += (p[c] >> 16 & 0xFF) * w[c];
-        }
-        sum[0] += blue * rowWeight;
-        sum[1] += green * rowWeight;
-        sum[2] += red * rowWeight;
-        sum += 3;
-      }
+  // The source columns any destination pixel reads.
+  const int columnBegin = columns.spans.front().first;
+  const int columnEnd = columns.spans.back().first + columns.spans.back().count;
+  const std::size_t n = static_cast<std::size_t>(columnEnd - columnBegin);
+  // Sums go down the source columns first (one contiguous pass per source
+  // row), then across; packed lanes hold them unless the rows' weight is
+  // extreme (a reduction of more than 8224 rows in units of the exact
+  // ratio).
+  std::uint64_t largestRowTotal = 0;
+  for (const AxisSpan& span : rows.spans) {
+    largestRowTotal = std::max<std::uint64_t>(largestRowTotal, span.total);
+  }
+  if (255 * largestRowTotal <= kLaneMask) {
+    std::vector<std::uint64_t> sums(n);
+    for (const AxisSpan& rowSpan : rows.spans) {
+      AverageRowPacked(src, rowSpan, rows, columns, columnBegin, sums, dst.Row(rowSpan.destination));
     }
-    Pixel* out = dst.Row(rowSpan.destination);
-    const std::uint64_t* sum = sums.data();
-    for (const AxisSpan& colSpan : columns.spans) {
-      const std::uint64_t total = static_cast<std::uint64_t>(colSpan.total) * rowSpan.total;
-      const double inverse = 1.0 / static_cast<double>(total);
-      out[colSpan.destination] = RoundedQuotient(sum[0], total, inverse) |
-                                 RoundedQuotient(sum[1], total, inverse) << 8 |
-                                 RoundedQuotient(sum[2], total, inverse) << 16;
-      sum += 3;
+  } else {
+    std::vector<std::uint64_t> planes(3 * n);
+    for (const AxisSpan& rowSpan : rows.spans) {
+      AverageRowWide(src, rowSpan, rows, columns, columnBegin, planes, dst.Row(rowSpan.destination));
     }
   }
 }

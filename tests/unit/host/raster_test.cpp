@@ -76,11 +76,13 @@ TEST(StretchCopyAveraged, EachPixelIsTheAverageOfTheAreaItCovers) {
 }
 
 TEST(StretchCopyAveraged, MatchesAFloatingCoverageReference) {
-  // Odd ratios in both directions, on noise, reducing and enlarging.
+  // Odd ratios in both directions, on noise, reducing and enlarging; the
+  // last reduces 8231 rows (prime) to 3, beyond what packed sums hold.
   std::mt19937 random(7);
   const struct {
     int sw, sh, dw, dh;
-  } sizes[] = {{97, 61, 13, 7}, {1920, 3, 640, 1}, {7, 5, 11, 9}, {1000, 2, 7, 3}};
+  } sizes[] = {{97, 61, 13, 7}, {1920, 3, 640, 1}, {7, 5, 11, 9}, {1000, 2, 7, 3},
+               {3, 8231, 2, 3}};
   for (const auto& size : sizes) {
     MemorySurface src(size.sw, size.sh);
     for (int y = 0; y < size.sh; ++y)
