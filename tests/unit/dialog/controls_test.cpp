@@ -1,12 +1,16 @@
 // The pure rules of the dialog's controls: thumbnails, marks, bars, places.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "dialog/dialog_layout.h"
 #include "dialog/fade_bars.h"
 #include "dialog/marks.h"
 #include "dialog/placement.h"
 #include "dialog/rounding.h"
 #include "dialog/thumbnail.h"
 #include "dialog/web_address.h"
+#include "resources/dialog_ids.h"
 
 namespace glyph::dialog {
 namespace {
@@ -122,6 +126,48 @@ TEST(WebAddress, OnlyHttpAndHttpsAreOpened) {
   for (const auto& [address, allowed] : cases) {
     EXPECT_EQ(IsWebAddress(address), allowed) << std::string(address.begin(), address.end());
   }
+}
+
+}  // namespace
+}  // namespace glyph::dialog
+
+namespace glyph::dialog {
+namespace {
+
+TEST(Layout, IdsAreUniqueAndEveryControlLiesInsideItsContainer) {
+  const ControlLayout* inner = nullptr;
+  std::set<int> ids;
+  for (const ControlLayout& control : DialogControls()) {
+    EXPECT_TRUE(ids.insert(control.id).second) << control.name;
+    if (control.kind == ControlKind::kPanel && control.container == Container::kWindow) inner = &control;
+  }
+  ASSERT_NE(inner, nullptr);
+  // The inner panel's client area lies inside its 2-pixel sunken border.
+  const int innerWidth = inner->width - 4;
+  const int innerHeight = inner->height - 4;
+  for (const ControlLayout& control : DialogControls()) {
+    const bool inPanel = control.container == Container::kInnerPanel;
+    const int right = control.x + control.width;
+    const int bottom = control.y + control.height;
+    EXPECT_LE(right, inPanel ? innerWidth : kPanelWidth) << control.name;
+    EXPECT_LE(bottom, inPanel ? innerHeight : kPanelHeight) << control.name;
+    EXPECT_EQ(FindControl(control.id), &control);
+  }
+}
+
+TEST(Layout, TheSwitchesAndButtonsCarryTheirCaptions) {
+  const std::pair<int, std::u16string_view> captions[] = {
+      {IDC_DLG_BUTTON0 + 0, u"ﾌｫﾙﾀﾞ指定..."}, {IDC_DLG_BUTTON0 + 1, u"ｸﾘｱ"},
+      {IDC_DLG_BUTTON0 + 2, u"設定"},         {IDC_DLG_BUTTON0 + 3, u"ｷｬﾝｾﾙ"},
+      {IDC_DLG_KIND_LABEL0 + 1, u"*.gif"},    {IDC_DLG_ORDER_LABEL0 + 1, u"ﾗﾝﾀﾞﾑ"},
+      {IDC_DLG_LABEL0 + 13, u"画像ﾁｪﾝｼﾞ"},     {IDC_DLG_LABEL0 + 10, u"ﾌｪｰﾄﾞｲﾝｱｳﾄ"},
+  };
+  for (const auto& [id, caption] : captions) {
+    const ControlLayout* control = FindControl(id);
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_EQ(control->caption, caption) << control->name;
+  }
+  EXPECT_EQ(FindControl(12345), nullptr);
 }
 
 }  // namespace
