@@ -1,5 +1,7 @@
 #include "host/win32/dib_surface.h"
 
+#include <utility>
+
 namespace glyph::win32 {
 
 DibSurface::DibSurface() : dc_(CreateCompatibleDC(nullptr)) {}
@@ -26,7 +28,9 @@ bool DibSurface::Resize(int width, int height) {
   GdiFlush();
   Release();
   if (width <= 0 || height <= 0) return true;
-  if (!dc_) return false;
+  // GDI describes a bitmap's byte count in 32 bits; larger ones are refused
+  // here rather than left to each system's handling of the overflow.
+  if (!dc_ || static_cast<long long>(width) * height > 0x7FFFFFFF / 4) return false;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -51,5 +55,19 @@ bool DibSurface::Resize(int width, int height) {
 }
 
 void DibSurface::Flush() { GdiFlush(); }
+
+void DibSurface::Swap(DibSurface& other) {
+  if (this == &other) return;
+  GdiFlush();
+  // A bitmap can be selected into one DC at a time: take both out first.
+  if (bitmap_) SelectObject(dc_, originalBitmap_);
+  if (other.bitmap_) SelectObject(other.dc_, other.originalBitmap_);
+  std::swap(bitmap_, other.bitmap_);
+  std::swap(pixels_, other.pixels_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  originalBitmap_ = bitmap_ ? SelectObject(dc_, bitmap_) : nullptr;
+  other.originalBitmap_ = other.bitmap_ ? SelectObject(other.dc_, other.bitmap_) : nullptr;
+}
 
 }  // namespace glyph::win32

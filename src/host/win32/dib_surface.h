@@ -30,6 +30,9 @@ class DibSurface final : public Surface {
   // The memory DC with the DIB selected (no bitmap while empty). Valid for
   // the surface's lifetime; null only if the DC itself could not be made.
   HDC Dc() const { return dc_; }
+  // Exchanges the pictures (bitmap, pixels, size) of two surfaces; each
+  // keeps its own DC and what is selected into it besides the bitmap.
+  void Swap(DibSurface& other);
   HBITMAP Bitmap() const { return bitmap_; }
 
  private:

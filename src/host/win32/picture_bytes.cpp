@@ -1,0 +1,84 @@
+#include "host/win32/picture_bytes.h"
+
+#include <cstring>
+
+#include "host/jpeg_reduced_decoder.h"
+
+namespace glyph::win32 {
+namespace {
+
+std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
+  return b[at] | b[at + 1] << 8;
+}
+std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
+  return Le16(b, at) | Le16(b, at + 2) << 16;
+}
+
+bool StartsWith(std::span<const std::uint8_t> b, const char* magic, std::size_t n) {
+  return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
+}
+
+bool BitmapComplete(std::span<const std::uint8_t> b) {
+  if (b.size() < 14 + 12) return false;
+  const std::uint64_t dataOffset = Le32(b, 10);
+  const std::uint32_t headerSize = Le32(b, 14);
+  std::uint64_t width, height, bitCount, compression = 0, imageSize = 0;
+  if (headerSize == 12) {  // OS/2 core header
+    width = Le16(b, 18);
+    height = Le16(b, 20);
+    bitCount = Le16(b, 24);
+  } else {
+    if (headerSize < 40 || b.size() < 14 + 40) return false;
+    const std::int32_t w = static_cast<std::int32_t>(Le32(b, 18));
+    const std::int32_t h = static_cast<std::int32_t>(Le32(b, 22));
+    width = static_cast<std::uint64_t>(w < 0 ? -static_cast<std::int64_t>(w) : w);
+    height = static_cast<std::uint64_t>(h < 0 ? -static_cast<std::int64_t>(h) : h);
+    bitCount = Le16(b, 28);
+    compression = Le32(b, 30);
+    imageSize = Le32(b, 34);
+  }
+  if (width == 0 || height == 0) return false;
+  constexpr std::uint32_t kRgb = 0, kBitfields = 3;
+  if (compression == kRgb || compression == kBitfields) {
+    const std::uint64_t stride = (width * bitCount + 31) / 32 * 4;
+    return dataOffset + stride * height <= b.size();
+  }
+  // Run-length and embedded formats: the header's own byte count, if given.
+  return dataOffset + imageSize <= b.size();
+}
+
+bool MetafileComplete(std::span<const std::uint8_t> b) {
+  // 22-byte placeable header, then the 18-byte metafile header whose size
+  // field counts 16-bit words.
+  if (b.size() < 22 + 18) return false;
+  const std::uint64_t words = Le32(b, 22 + 6);
+  return words >= 9 && 22 + words * 2 <= b.size();
+}
+
+bool GifComplete(std::span<const std::uint8_t> b) {
+  // Header and logical screen descriptor; the first image must be reachable.
+  return b.size() >= 13 + 10;
+}
+
+}  // namespace
+
+PictureKind SniffPicture(std::span<const std::uint8_t> b) {
+  if (StartsWith(b, "BM", 2)) return PictureKind::kBitmap;
+  if (StartsWith(b, "GIF87a", 6) || StartsWith(b, "GIF89a", 6)) return PictureKind::kGif;
+  if (StartsWith(b, "\xFF\xD8\xFF", 3)) return PictureKind::kJpeg;
+  if (StartsWith(b, "\xD7\xCD\xC6\x9A", 4)) return PictureKind::kPlaceableMetafile;
+  return PictureKind::kUnknown;
+}
+
+bool PictureLooksComplete(PictureKind kind, std::span<const std::uint8_t> b) {
+  switch (kind) {
+    case PictureKind::kBitmap: return BitmapComplete(b);
+    case PictureKind::kGif: return GifComplete(b);
+    case PictureKind::kJpeg: return JpegHasEndOfImage(b);
+    case PictureKind::kPlaceableMetafile: return MetafileComplete(b);
+    case PictureKind::kUnknown: break;
+  }
+  return false;
+}
+
+}  // namespace glyph::win32

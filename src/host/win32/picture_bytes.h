@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+namespace glyph::win32 {
+
+// What a picture file's first bytes say it is.
+enum class PictureKind { kUnknown, kBitmap, kGif, kJpeg, kPlaceableMetafile };
+
+PictureKind SniffPicture(std::span<const std::uint8_t> bytes);
+
+// Whether the file holds all the bytes its headers promise. The system's
+// decoders show a cut-off file as a partly grey picture; such a file is
+// treated as unreadable instead.
+bool PictureLooksComplete(PictureKind kind, std::span<const std::uint8_t> bytes);
+
+}  // namespace glyph::win32
