@@ -34,9 +34,11 @@ function(glyph_unit_tests name dir)
       GLYPH_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   glyph_warnings(${name})
   if(WIN32)
-    add_test(NAME win_${name}
-             COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/with-wine.sh $<TARGET_FILE:${name}>)
-    set_tests_properties(win_${name} PROPERTIES TIMEOUT 300)
+    # One Wine run per program: the rig's start-up is paid once, not per case.
+    set_target_properties(${name} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/e2e/with-wine.sh)
+    add_test(NAME win_${name} COMMAND ${name})
+    set_tests_properties(win_${name} PROPERTIES TIMEOUT 300 LABELS wine)
   else()
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)

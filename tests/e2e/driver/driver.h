@@ -64,7 +64,8 @@
 // removed after the test), GLYPH_URL_LOG (file to which every address opened
 // through the shell's web browser is appended, one line each), GLYPH_DATA_DIR
 // (tests/data), GLYPH_PICTURES_DIR (pictures made at build time, see
-// tests/e2e/CMakeLists.txt), GLYPH_SCREEN (the display's size, WxHxDepth).
+// tests/e2e/CMakeLists.txt), GLYPH_DUMP_DIR (debugging pictures, kept),
+// GLYPH_SCREEN (the display's size, WxHxDepth).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -92,6 +93,7 @@ struct RigPaths {
   std::u16string urlLog;     // addresses opened through the shell
   std::u16string dataDir;    // tests/data
   std::u16string picturesDir;  // pictures generated at build time
+  std::u16string dumpDir;    // pictures for debugging, kept after the run
 };
 // Reads the rig's environment; a missing variable gives an empty path.
 RigPaths RigEnvironment();
@@ -197,17 +199,21 @@ bool WriteBmp(const std::u16string& path, const Pixels& pixels);  // 24-bit
 bool WriteJpeg(const std::u16string& path, const Pixels& pixels);  // WIC encoder
 bool WriteGif(const std::u16string& path, const Pixels& pixels);   // WIC encoder
 // A placeable Windows metafile (22-byte header, 96 units per inch) of the
-// given size in pixels, holding one filled rectangle per colour band.
+// given size in pixels: filled with the colour, its middle half black.
 bool WriteWmf(const std::u16string& path, int width, int height, std::uint32_t colour);
 // Writes one picture per entry into `folder` (created as needed), the format
 // taken from the name's extension (.bmp .jpg .gif .wmf; anything else gets
-// the BMP bytes, e.g. a "picture" that is not one). Returns the full paths.
+// the BMP bytes). A metafile takes the colour of the pixels' top-left
+// corner. Returns the full paths of the files written.
 struct PictureFile {
   std::u16string name;
   Pixels pixels;
 };
 std::vector<std::u16string> MakePictureFolder(const std::u16string& folder,
                                               const std::vector<PictureFile>& files);
+// Decodes a picture file the way the system does (OleLoadPicturePath:
+// BMP, GIF, JPEG, placeable WMF) at its natural size; nullopt on failure.
+std::optional<Pixels> ReadPicture(const std::u16string& path);
 
 // ------------------------------------------------------------- processes --
 
@@ -372,8 +378,9 @@ bool CloseMessageBox(const MessageBoxInfo& box);
 Pixels CaptureScreen(const Rect& area);
 Pixels CaptureWindow(Window window);  // its window rectangle of the screen
 Pixels CaptureClient(Window window);  // its client area of the screen
-// Writes the pixels to GLYPH_RUN_DIR's parent for a human to look at; returns
-// the Windows path (kept after the run only when GLYPH_KEEP_RUN=1).
+// Writes the pixels as a BMP for a human to look at, into GLYPH_DUMP_DIR
+// (build tree's e2e-dumps/, kept after the run) as <name>.bmp; returns the
+// path written, empty on failure.
 std::u16string DumpForDebugging(const Pixels& pixels, std::string_view name);
 
 // ------------------------------------------------------------------ input --
@@ -402,32 +409,35 @@ std::optional<int> RunUnixCommand(const std::vector<std::string>& argv,
 
 // ------------------------------------------------------- host windows ----
 
-// A plain top-level window of the driver's own, for the preview's "/p
-// <handle>": a visible window with the given client size at (x, y), served
-// by its own thread so it answers messages while the test waits. It records
-// the keys, characters and mouse buttons it receives.
+// A window of the driver's own, for the preview's "/p <handle>": a visible
+// top-level window without a frame (so its outer size is its client size,
+// like a preview pane), filled with `colour`, at (x, y), served by its own
+// thread so it answers messages while the test waits. It records the input
+// messages it receives.
 class HostWindow {
  public:
-  HostWindow(int clientWidth, int clientHeight, std::u16string_view caption = u"Glyph host",
-             int x = 40, int y = 40);
+  HostWindow(int width, int height, std::u16string_view caption = u"Glyph host", int x = 40,
+             int y = 40, std::uint32_t colour = Rgb(40, 80, 160));
   ~HostWindow();  // destroys the window if still there
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
 
   Window Handle() const;
-  // Destroys the window (DestroyWindow on its own thread); waits until done.
+  // Destroys the window on its own thread; returns when it is gone.
   void Destroy();
-  // Messages received so far (WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, ...),
-  // with their wParam.
+  // Input messages received so far (keys, characters, mouse buttons and
+  // moves, in the order they came).
   struct Received {
     unsigned message;
     std::uintptr_t wParam;
+    std::intptr_t lParam;
   };
   std::vector<Received> ReceivedMessages() const;
   bool WaitForMessage(unsigned message, Duration bound = kDefaultWait) const;
 
+  struct State;  // the window's thread and what it received
+
  private:
-  struct State;
   State* state_;
 };
 
@@ -435,7 +445,8 @@ class HostWindow {
 // mode), so a test can end the host's process without destroying its window.
 class HostProcess {
  public:
-  HostProcess(int clientWidth, int clientHeight);
+  // Empty Handle() when the helper did not come up within kDefaultWait.
+  HostProcess(int width, int height);
   Window Handle() const { return window_; }
   Process& Program() { return process_; }
   // Ends the host's process abruptly (its window is never destroyed).
