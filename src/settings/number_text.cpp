@@ -17,8 +17,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::string NumberText(long value) {
-  if (value >= 0) return " " + std::to_string(value);
-  return std::to_string(value);
+  std::string text = std::to_string(value);
+  if (value >= 0) text.insert(text.begin(), ' ');
+  return text;
 }
 
 std::optional<std::int16_t> ReadSettingNumber(std::string_view text) {

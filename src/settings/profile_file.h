@@ -18,7 +18,9 @@ namespace glyph {
 // Values up to this size always read back whole; a longer value cannot be
 // written. Any Windows path fits, in the code page or as UTF-8.
 inline constexpr std::size_t kMaxProfileValueBytes = 128 * 1024;
-// Of each line only this many bytes are read; the rest is skipped.
+// Of each line only this many bytes (its head) are read; the rest is
+// skipped. The functions below take the bound as a parameter so that tests
+// can reach it with short lines.
 inline constexpr std::size_t kProfileLineHeadBytes = kMaxProfileValueBytes + 4 * 1024;
 
 // Where a key stands in a file, as far as a write needs to know.
@@ -26,7 +28,8 @@ struct KeyLocation {
   bool sectionFound = false;
   bool keyFound = false;
   std::optional<std::string> value;  // the key's value (set when it has "=")
-  std::uint64_t valueStart = 0;   // with keyFound: the bytes a new value replaces
+  std::uint64_t keyLineStart = 0;  // with keyFound: the key's line
+  std::uint64_t valueStart = 0;    // with keyFound: the bytes a new value replaces
   std::uint64_t valueEnd = 0;
   bool keyHasEquals = false;
   std::uint64_t afterLastKey = 0;  // with sectionFound: where a new key goes
@@ -37,25 +40,32 @@ struct KeyLocation {
 
 // Scans a profile text for a key; nothing when the stream cannot be read.
 std::optional<KeyLocation> LocateProfileKey(std::istream& in, std::string_view section,
-                                            std::string_view key);
+                                            std::string_view key,
+                                            std::size_t headLimit = kProfileLineHeadBytes);
 
 // The key's value, or nothing when the section or key is missing, the key
 // has no "=", or the stream cannot be read. A value ends at its first NUL.
 std::optional<std::string> ReadProfileValue(std::istream& in, std::string_view section,
-                                            std::string_view key);
+                                            std::string_view key,
+                                            std::size_t headLimit = kProfileLineHeadBytes);
 
 // True when the names and the value can be stored so that they read back:
 // no line breaks or NUL, a key without "=" that is no section or comment, a
-// value within kMaxProfileValueBytes.
+// value within kMaxProfileValueBytes, a header and a key line within the
+// head of a line.
 bool IsStorableProfileEntry(std::string_view section, std::string_view key,
-                            std::string_view value);
+                            std::string_view value,
+                            std::size_t headLimit = kProfileLineHeadBytes);
 
 // Copies the profile text of in to out with the key set to value: replaced
-// in place, or added after the last key line of the first such section, or
+// in place (the whole line rewritten when the old spelling before "=" would
+// push the value beyond the head), or added after the last key line of the
+// first such section, or
 // added with a new section at the end. New lines end with CR LF. False on a
 // read or write error or an entry that cannot be stored.
 bool RewriteProfile(std::istream& in, std::ostream& out, std::string_view section,
-                    std::string_view key, std::string_view value);
+                    std::string_view key, std::string_view value,
+                    std::size_t headLimit = kProfileLineHeadBytes);
 
 // File-level forms. A missing or unreadable file reads as empty.
 std::optional<std::string> ReadProfileFileValue(const std::filesystem::path& file,

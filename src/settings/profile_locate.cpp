@@ -21,6 +21,7 @@ std::string ValueUpToNul(std::string_view value) {
 
 void NoteKey(KeyLocation& location, const ProfileLine& parsed, const LineInfo& line) {
   location.keyFound = true;
+  location.keyLineStart = line.start;
   location.keyHasEquals = parsed.hasEquals;
   if (parsed.hasEquals) {
     location.value = ValueUpToNul(parsed.value);
@@ -39,11 +40,11 @@ void NoteLastKeyLine(KeyLocation& location, const LineInfo& line) {
 }  // namespace
 
 std::optional<KeyLocation> LocateProfileKey(std::istream& in, std::string_view section,
-                                            std::string_view key) {
+                                            std::string_view key, std::size_t headLimit) {
   section = TrimProfileBlanks(section);
   key = TrimProfileBlanks(key);
   KeyLocation location;
-  LineReader reader(in, kProfileLineHeadBytes);
+  LineReader reader(in, headLimit);
   bool inSection = false;
   while (reader.Next()) {
     const LineInfo& line = reader.line();
@@ -70,8 +71,8 @@ std::optional<KeyLocation> LocateProfileKey(std::istream& in, std::string_view s
 }
 
 std::optional<std::string> ReadProfileValue(std::istream& in, std::string_view section,
-                                            std::string_view key) {
-  std::optional<KeyLocation> location = LocateProfileKey(in, section, key);
+                                            std::string_view key, std::size_t headLimit) {
+  std::optional<KeyLocation> location = LocateProfileKey(in, section, key, headLimit);
   if (!location) return std::nullopt;
   return location->value;
 }

@@ -34,9 +34,16 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 }
 
 ProfileEdit PlanEdit(const KeyLocation& location, std::string_view section,
-                     std::string_view key, std::string_view value) {
+                     std::string_view key, std::string_view value, std::size_t headLimit) {
   ProfileEdit edit;
-  if (location.keyFound) {
+  const std::uint64_t kept = location.valueStart - location.keyLineStart;
+  if (location.keyFound && kept + (location.keyHasEquals ? 0 : 1) + value.size() > headLimit) {
+    // Blanks or a long spelling before "=" would push the value out of
+    // the line's head: the line is written afresh.
+    edit.offset = location.keyLineStart;
+    edit.removed = location.valueEnd - location.keyLineStart;
+    edit.inserted = std::string(key) + "=" + std::string(value);
+  } else if (location.keyFound) {
     edit.offset = location.valueStart;
     edit.removed = location.valueEnd - location.valueStart;
     if (!location.keyHasEquals) edit.inserted = "=";
@@ -114,7 +121,7 @@ bool ApplyEdit(std::istream& in, std::ostream& out, const ProfileEdit& edit) {
 }  // namespace
 
 bool IsStorableProfileEntry(std::string_view section, std::string_view key,
-                            std::string_view value) {
+                            std::string_view value, std::size_t headLimit) {
   section = TrimProfileBlanks(section);
   key = TrimProfileBlanks(key);
   if (section.empty() || key.empty()) return false;
@@ -125,18 +132,19 @@ bool IsStorableProfileEntry(std::string_view section, std::string_view key,
     return false;
   }
   if (EndsInLoneLeadByte(section)) return false;
+  if (section.size() + 2 > headLimit || key.size() + 1 + value.size() > headLimit) return false;
   return value.size() <= kMaxProfileValueBytes;
 }
 
 bool RewriteProfile(std::istream& in, std::ostream& out, std::string_view section,
-                    std::string_view key, std::string_view value) {
-  if (!IsStorableProfileEntry(section, key, value)) return false;
+                    std::string_view key, std::string_view value, std::size_t headLimit) {
+  if (!IsStorableProfileEntry(section, key, value, headLimit)) return false;
   section = TrimProfileBlanks(section);
   key = TrimProfileBlanks(key);
   try {
-    const std::optional<KeyLocation> location = LocateProfileKey(in, section, key);
+    const std::optional<KeyLocation> location = LocateProfileKey(in, section, key, headLimit);
     if (!location) return false;
-    return ApplyEdit(in, out, PlanEdit(*location, section, key, value));
+    return ApplyEdit(in, out, PlanEdit(*location, section, key, value, headLimit));
   } catch (const std::exception&) {
     return false;
   }

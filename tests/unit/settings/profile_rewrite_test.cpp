@@ -91,6 +91,29 @@ TEST(ProfileRewriteTest, RefusesWhatCouldNotBeReadBack) {
   EXPECT_TRUE(Rewrite("", "S", "key", std::string(kMaxProfileValueBytes, 'v')).has_value());
 }
 
+// A value that would no longer fit the head after the old spelling gets
+// the line written afresh, so that it still reads back whole.
+TEST(ProfileRewriteTest, ALongSpellingBeforeTheValueMakesWayForALongValue) {
+  const std::string before = "[S]\n          key=old\n";
+  const auto rewrite = [&](std::string_view value) {
+    std::istringstream in(before);
+    std::ostringstream out;
+    EXPECT_TRUE(RewriteProfile(in, out, "S", "key", value, 16));
+    return out.str();
+  };
+  EXPECT_EQ(rewrite("ab"), "[S]\n          key=ab\n");
+  EXPECT_EQ(rewrite("abc"), "[S]\nkey=abc\n");
+  std::istringstream in(rewrite("abcdefghijkl"));
+  EXPECT_EQ(ReadProfileValue(in, "S", "key", 16), "abcdefghijkl");
+}
+
+TEST(ProfileRewriteTest, AKeyLineBeyondTheHeadIsRefused) {
+  const std::string value(kMaxProfileValueBytes, 'v');
+  EXPECT_TRUE(IsStorableProfileEntry("S", std::string(4000, 'k'), value));
+  EXPECT_FALSE(IsStorableProfileEntry("S", std::string(5000, 'k'), value));
+  EXPECT_FALSE(IsStorableProfileEntry(std::string(kProfileLineHeadBytes, 's'), "k", "v"));
+}
+
 // An output that fails after some bytes, as a full disk does.
 class FullDisk : public std::streambuf {
  protected:

@@ -98,12 +98,10 @@ TEST_F(SettingsFileTest, AFolderThatTakesNoNewFileFailsTheWriteAndKeepsTheFile) 
   fs::permissions(folder_.path(), fs::perms::owner_write | fs::perms::group_write |
                                       fs::perms::others_write,
                   fs::perm_options::remove);
-  {
-    std::ofstream probe(folder_.path() / "probe");
-    if (probe.is_open()) {
-      fs::remove(folder_.path() / "probe");
-      GTEST_SKIP() << "this system lets the process write into a read-only folder";
-    }
+  const bool folderTakesFiles = std::ofstream(folder_.path() / "probe").is_open();
+  if (folderTakesFiles) {
+    fs::remove(folder_.path() / "probe");
+    GTEST_SKIP() << "this system lets the process write into a read-only folder";
   }
   EXPECT_FALSE(Write("key", "new"));
   EXPECT_EQ(ReadBytes(native()), before);
