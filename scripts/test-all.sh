@@ -1,0 +1,39 @@
+#!/bin/bash
+# Installs whatever is missing, builds the linux, windows and fuzz presets and
+# runs every test: native, under Wine, and the fuzz targets. Exits non-zero
+# when anything failed.
+set -uo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+
+scripts/install-deps.sh || exit 1
+
+cores=$(nproc)
+# Wine tests mostly wait for windows; each has its own display and prefix,
+# so more run at once than there are cores.
+wine_jobs=$((cores < 4 ? 4 : cores))
+((wine_jobs > 12)) && wine_jobs=12
+
+for preset in linux windows fuzz; do
+  echo "=== build $preset"
+  { cmake --preset "$preset" && cmake --build --preset "$preset"; } || {
+    echo "test-all: building $preset failed" >&2
+    exit 1
+  }
+done
+
+failed=()
+echo "=== test linux"
+ctest --preset linux -j "$cores" || failed+=(linux)
+echo "=== test windows (under Wine)"
+ctest --preset windows -j "$wine_jobs" || failed+=(windows)
+echo "=== test fuzz"
+ctest --preset fuzz -j "$cores" || failed+=(fuzz)
+echo "=== check Glyphorama.scr"
+scripts/check-program.sh build/windows/bin/Glyphorama.scr || failed+=(program)
+
+if ((${#failed[@]})); then
+  echo "test-all: FAILED: ${failed[*]}" >&2
+  exit 1
+fi
+echo "test-all: everything passed"
