@@ -1,4 +1,31 @@
-// Entry point of Glyphorama.scr. Placeholder until the start-up code lands.
+// Entry point of Glyphorama.scr: makes the platform services and the shared
+// state, runs the start-up and then the windows' messages.
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include "app/saver_state.h"
+#include "app/startup.h"
+#include "host/clock_random.h"
+#include "host/services.h"
+#include "host/win32/codepage_win32.h"
+#include "host/win32/gdi_text.h"
+#include "host/win32/program/program_host.h"
+#include "host/win32/win32_files.h"
+#include "host/win32/win32_pictures.h"
+#include "host/win32/win32_process.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  glyph::win32::Win32FileSystem files;
+  glyph::win32::GdiTextService text;
+  glyph::win32::Win32PictureLoader pictures;
+  glyph::ClockRandom random;
+  glyph::win32::Win32CodePage codePage;
+  glyph::win32::Win32ProcessInfo process;
+  glyph::HostServices services{files, text, pictures, random, codePage, process};
+
+  glyph::SaverState state;
+  glyph::win32::ProgramHost host(instance, services);
+  if (glyph::Main(state, host, random) == glyph::StartOutcome::kRunWindows) {
+    host.RunMessageLoop();
+  }
+  return 0;
+}
