@@ -103,6 +103,20 @@ int RunArtBench(BenchPlatform& platform, std::ostream& out) {
       << std::setprecision(2) << tones.toneMin << " .. " << tones.toneMax << ", "
       << used.size() << " distinct codes in the tone table\n";
   Report(out, "calibration", calibration, 50);
+  out << "Tone of each code (rows of 16 codes from 0x" << std::hex << 16 << std::dec
+      << ", codes 31 and below left out):\n";
+  for (int row = 0x10; row <= 0xF0; row += 0x10) {
+    out << "  " << std::hex << std::setw(2) << row << std::dec << ":";
+    for (int code = row; code < row + 16; ++code) {
+      out << std::setw(4);
+      if (code < GlyphToneTable::kFirstMeasuredCode) {
+        out << "";
+      } else {
+        out << static_cast<int>(tones.glyphTone[code] + 0.5f);
+      }
+    }
+    out << "\n";
+  }
 
   if (!platform.compareSets.empty()) {
     out << "Tone range of code-to-character mappings in the art font:\n";

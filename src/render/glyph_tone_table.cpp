@@ -28,15 +28,15 @@ void GlyphToneTable::CalibrateGlyphs(TextTarget& cell) {
   cell.background = kWhite;
   cell.ink = kBlack;
   for (int code = kFirstMeasuredCode; code <= 255; ++code) {
+    const char16_t character = ArtCharacter(static_cast<std::uint8_t>(code));
+    const std::u16string_view text(&character, 1);
     cell.surface.Clear(cell.background);
-    if (cell.font) {
-      const char16_t character = ArtCharacter(static_cast<std::uint8_t>(code));
-      cell.font->Print(cell.surface, 0, 0, std::u16string_view(&character, 1), cell.ink,
-                       cell.background);
-    }
+    if (cell.font) cell.font->Print(cell.surface, 0, 0, text, cell.ink, cell.background);
     cell.surface.Flush();
     const float tone = MeasureInk(cell.surface);
     glyphTone[code] = tone;
+    fitsCell[code] = !cell.font || cell.font->Measure(text).width == size.width;
+    if (!fitsCell[code]) continue;
     if (tone > toneMax) toneMax = tone;
     if (tone < toneMin) toneMin = tone;
   }
@@ -52,10 +52,12 @@ std::int32_t GlyphToneTable::NearestGlyph(std::int32_t grey) const {
   const float target = static_cast<float>(low + (high - low) * (grey / 255.0));
   // The unmeasured codes 0..30 hold tone 0.0 but print nothing visible, so
   // only measured codes compete; otherwise a measured full block (tone 0.0)
-  // would lose the darkest greys to code 0.
+  // would lose the darkest greys to code 0. Codes too wide for the cell
+  // would push the rest of their row out of place.
   double bestDistance = 255.0;
   std::int32_t best = kFirstMeasuredCode;
   for (int code = kFirstMeasuredCode; code <= 255; ++code) {
+    if (!fitsCell[code]) continue;
     const double distance = std::fabs(static_cast<double>(glyphTone[code]) - target);
     if (distance < bestDistance) {
       bestDistance = distance;

@@ -12,7 +12,8 @@ namespace glyph::fakes {
 // A fixed-pitch font whose glyphs are known ink patterns: every character
 // fills its cell with background and then inks its first N pixels in
 // reading order (N set per character, 0 by default). Tones measured with it
-// are therefore exact: 255 x (cell - N) / cell.
+// are therefore exact: 255 x (cell - N) / cell. Characters marked wide
+// advance two cells, as a substitute font may print some.
 class FakeFont : public Font {
  public:
   struct PrintCall {
@@ -23,18 +24,22 @@ class FakeFont : public Font {
   };
 
   FakeFont(int cellWidth, int cellHeight, std::map<char16_t, int> inkPixels,
-           std::u16string face = u"Fake Mono", int points = 4)
+           std::u16string face = u"Fake Mono", int points = 4, std::u16string wide = {})
       : cellWidth_(cellWidth), cellHeight_(cellHeight), inkPixels_(std::move(inkPixels)),
-        face_(std::move(face)), points_(points) {}
+        face_(std::move(face)), points_(points), wide_(std::move(wide)) {}
 
   std::u16string FaceName() const override { return face_; }
   int Points() const override { return points_; }
 
   TextSize Measure(std::u16string_view text) const override {
     const std::vector<std::u16string_view> lines = Lines(text);
-    std::size_t longest = 0;
-    for (auto line : lines) longest = std::max(longest, line.size());
-    return {cellWidth_ * static_cast<int>(longest), cellHeight_ * static_cast<int>(lines.size())};
+    int longest = 0;
+    for (auto line : lines) {
+      int width = 0;
+      for (char16_t c : line) width += Advance(c);
+      longest = std::max(longest, width);
+    }
+    return {longest, cellHeight_ * static_cast<int>(lines.size())};
   }
 
   void Print(Surface& target, int x, int y, std::u16string_view text, Colour ink,
@@ -42,9 +47,10 @@ class FakeFont : public Font {
     prints.push_back({&target, x, y, std::u16string(text), ink, background});
     const std::vector<std::u16string_view> lines = Lines(text);
     for (std::size_t l = 0; l < lines.size(); ++l) {
-      for (std::size_t k = 0; k < lines[l].size(); ++k) {
-        DrawCell(target, x + cellWidth_ * static_cast<int>(k), y + cellHeight_ * static_cast<int>(l),
-                 lines[l][k], ink, background);
+      int left = x;
+      for (char16_t c : lines[l]) {
+        DrawCell(target, left, y + cellHeight_ * static_cast<int>(l), c, ink, background);
+        left += Advance(c);
       }
     }
   }
@@ -63,12 +69,17 @@ class FakeFont : public Font {
     return lines;
   }
 
+  int Advance(char16_t c) const {
+    return wide_.find(c) == std::u16string::npos ? cellWidth_ : 2 * cellWidth_;
+  }
+
   void DrawCell(Surface& target, int left, int top, char16_t c, Colour ink,
                 Colour background) const {
     const auto found = inkPixels_.find(c);
     const int inked = found == inkPixels_.end() ? 0 : found->second;
-    for (int i = 0; i < cellWidth_ * cellHeight_; ++i) {
-      const int x = left + i % cellWidth_, y = top + i / cellWidth_;
+    const int width = Advance(c);
+    for (int i = 0; i < width * cellHeight_; ++i) {
+      const int x = left + i % width, y = top + i / width;
       if (x < 0 || y < 0 || x >= target.Width() || y >= target.Height()) continue;
       target.Row(y)[x] = ColourToPixel(i < inked ? ink : background);
     }
@@ -78,6 +89,7 @@ class FakeFont : public Font {
   std::map<char16_t, int> inkPixels_;
   std::u16string face_;
   int points_;
+  std::u16string wide_;
 };
 
 // Makes FakeFonts of one design and remembers what was asked for.

@@ -106,6 +106,31 @@ TEST(ToneTable, LowestCodeWinsTies) {
   EXPECT_TRUE(used.count(31));
 }
 
+TEST(ToneTable, CharactersWiderThanTheCellAreNeverChosen) {
+  // The font prints the full block and the half shade two cells wide:
+  // measured in the cell they look darkest and mid-grey, but printed they
+  // would push the rest of their row out of place.
+  MemorySurface cellSurface;
+  TextTarget cell(cellSurface);
+  cell.font = std::make_shared<FakeFont>(
+      2, 4, std::map<char16_t, int>{{u'█', 16}, {u'▒', 8}, {u'▓', 6}, {u'░', 2}}, u"Fake Mono",
+      4, u"█▒");
+  GlyphToneTable tones;
+  tones.CalibrateGlyphs(cell);
+  tones.BuildToneTable();
+  EXPECT_EQ(tones.glyphTone[0xDB], 0.0f);
+  EXPECT_EQ(tones.glyphTone[0xB1], ToneOfInk(4));
+  EXPECT_FALSE(tones.fitsCell[0xDB]);
+  EXPECT_FALSE(tones.fitsCell[0xB1]);
+  EXPECT_TRUE(tones.fitsCell[0xB2]);
+  EXPECT_EQ(tones.toneMin, ToneOfInk(6));  // the range spans what can be printed
+  EXPECT_EQ(tones.toneToGlyph[0], 0xB2);
+  for (int grey = 0; grey <= 255; ++grey) {
+    EXPECT_NE(tones.toneToGlyph[grey], 0xDB) << grey;
+    EXPECT_NE(tones.toneToGlyph[grey], 0xB1) << grey;
+  }
+}
+
 TEST(ToneTable, FlatToneRangeGivesOneCode) {
   for (int ink : {0, 4}) {
     std::map<char16_t, int> sameInk;
