@@ -66,6 +66,20 @@ class BitReader {
 
  private:
   void Fill() {
+    // Fast path: whole bytes at once while none of the next eight is 0xFF.
+    if (!atMarker_ && data_.size() - pos_ >= 8) {
+      std::uint64_t word = 0;
+      for (int i = 0; i < 8; ++i) word = word << 8 | data_[pos_ + i];
+      const std::uint64_t inverted = ~word;
+      const bool hasFF = ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
+      if (!hasFF) {
+        const int take = (64 - bits_) / 8;
+        buffer_ |= (word >> (64 - 8 * take)) << (64 - bits_ - 8 * take);
+        bits_ += 8 * take;
+        pos_ += take;
+        return;
+      }
+    }
     while (bits_ <= 56) {
       std::uint64_t byte = 0;
       if (!atMarker_ && pos_ < data_.size()) {
@@ -126,10 +140,18 @@ class HuffmanTable {
       maxCode_[len] = n ? code - 1 : -1;
       code <<= 1;
     }
+    BuildFastAc();
     defined_ = true;
     return true;
   }
   bool Defined() const { return defined_; }
+
+  // For an AC table: the coefficient that the next bits hold when its code
+  // and extra bits fit the fast lookup, as value << 8 | run << 4 | bits
+  // used; 0 when the slow path must decode it.
+  std::int16_t FastAc(BitReader& reader) const {
+    return fastAc_[reader.Peek(kFastBits)];
+  }
 
   // The next symbol, or -1 for a code the table does not hold.
   int Decode(BitReader& reader) const {
@@ -150,7 +172,22 @@ class HuffmanTable {
   }
 
  private:
+  void BuildFastAc() {
+    for (int i = 0; i < 1 << kFastBits; ++i) {
+      fastAc_[i] = 0;
+      const int entry = fast_[i];
+      if (!entry) continue;
+      const int len = entry >> 8, run = entry >> 4 & 15, size = entry & 15;
+      if (size == 0 || len + size > kFastBits) continue;
+      int value = (i >> (kFastBits - len - size)) & ((1 << size) - 1);
+      if (value < 1 << (size - 1)) value -= (1 << size) - 1;
+      if (value < -128 || value > 127) continue;
+      fastAc_[i] = static_cast<std::int16_t>(value * 256 + run * 16 + len + size);
+    }
+  }
+
   std::array<std::uint16_t, 1 << kFastBits> fast_{};  // len << 8 | value; 0 = longer code
+  std::array<std::int16_t, 1 << kFastBits> fastAc_{};
   std::array<std::uint8_t, 256> values_{};
   std::array<int, 17> minCode_{};
   std::array<int, 17> maxCode_{};

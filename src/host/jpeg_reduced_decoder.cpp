@@ -61,8 +61,13 @@ class Decoder {
   Status BufferScan(const Scan& scan, std::size_t start, std::size_t* end);
   Status EmitFromStore();
 
+  // Dequantized coefficients of one block, and the extent of the nonzero ones.
+  struct Block {
+    float values[64];
+    int usedX = 1, usedY = 1;
+  };
   bool DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc, const HuffmanTable& ac,
-                             Plan& plan, float* out);
+                             Plan& plan, Block* out);
   bool DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
                                const HuffmanTable& ac, Plan& plan, std::int16_t* out);
   bool DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, Plan& plan, std::int16_t* out,
@@ -71,7 +76,7 @@ class Decoder {
                      std::int16_t* out, std::uint64_t* nonzero, const Scan& scan);
   bool DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
                       std::int16_t* out, std::uint64_t* nonzero, const Scan& scan);
-  void TransformInto(Plan& plan, const float* block, int blockX, int blockY);
+  void TransformInto(Plan& plan, const Block& block, int blockX, int blockY);
   void EmitRows(int mcuRow);
   template <typename BlockFn, typename RowFn>
   Status ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn, RowFn rowDone);
@@ -275,27 +280,40 @@ Status Decoder::ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn
 }
 
 bool Decoder::DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc,
-                                    const HuffmanTable& ac, Plan& plan, float* out) {
-  std::fill_n(out, plan.BlockSize(), 0.0f);
+                                    const HuffmanTable& ac, Plan& plan, Block* out) {
+  std::fill_n(out->values, plan.BlockSize(), 0.0f);
+  out->usedX = out->usedY = 1;
   const int s = dc.Decode(reader);
   if (s < 0 || s > 11) return false;
   plan.prediction += s ? reader.Extend(s) : 0;
   if (plan.prediction < -32768 || plan.prediction > 32767) return false;
-  out[0] = static_cast<float>(plan.prediction * plan.quant[0]);
+  out->values[0] = static_cast<float>(plan.prediction * plan.quant[0]);
   for (int k = 1; k < 64; ++k) {
-    const int rs = ac.Decode(reader);
-    if (rs < 0) return false;
-    const int run = rs >> 4, size = rs & 15;
-    if (size == 0) {
-      if (run != 15) break;  // end of block
-      k += 15;
-      continue;
+    int value;
+    if (const int fast = ac.FastAc(reader)) {
+      k += fast >> 4 & 15;
+      reader.Skip(fast & 15);
+      value = fast >> 8;
+    } else {
+      const int rs = ac.Decode(reader);
+      if (rs < 0) return false;
+      const int run = rs >> 4, size = rs & 15;
+      if (size == 0) {
+        if (run != 15) break;  // end of block
+        k += 15;
+        continue;
+      }
+      k += run;
+      value = reader.Extend(size);
     }
-    k += run;
     if (k > 63) return false;
-    const int value = reader.Extend(size);
     const int index = plan.keep[k];
-    if (index >= 0) out[index] = static_cast<float>(value * plan.quant[kZigzag[k]]);
+    if (index >= 0) {
+      const int natural = kZigzag[k];
+      out->values[index] = static_cast<float>(value * plan.quant[natural]);
+      out->usedX = std::max(out->usedX, natural % 8 + 1);
+      out->usedY = std::max(out->usedY, natural / 8 + 1);
+    }
   }
   return true;
 }
@@ -415,11 +433,12 @@ bool Decoder::DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Pl
   return true;
 }
 
-void Decoder::TransformInto(Plan& plan, const float* block, int blockX, int blockY) {
+void Decoder::TransformInto(Plan& plan, const Block& block, int blockX, int blockY) {
   const int across = plan.nx * plan.rx, down = plan.ny * plan.ry;
   std::uint8_t* at = plan.plane.data() + static_cast<std::size_t>(blockY) * down * rowWidth_ +
                      static_cast<std::size_t>(blockX) * across;
-  idct_.Transform(block, plan.nx, plan.ny, at, rowWidth_, plan.rx, plan.ry);
+  idct_.Transform(block.values, plan.nx, plan.ny, block.usedX, block.usedY, at, rowWidth_, plan.rx,
+                  plan.ry);
 }
 
 void Decoder::EmitRows(int mcuRow) {
@@ -461,13 +480,13 @@ Status Decoder::StreamScan(const Scan& scan, std::size_t start) {
   if (scan.ss != 0 || scan.se != 63 || scan.ah != 0 || scan.al != 0) return Status::kCorrupt;
   if (!FixQuant(scan) || !TablesDefined(scan, true, true)) return Status::kCorrupt;
   BitReader reader(data_, start);
-  float block[64];
+  Block block;
   return ForEachScanBlock(
       scan, reader,
       [&](int i, int bx, int by) {
         Plan& plan = plans_[scan.component[i]];
         if (!DecodeSequentialBlock(reader, tables_.dc[scan.dcTable[i]],
-                                   tables_.ac[scan.acTable[i]], plan, block)) {
+                                   tables_.ac[scan.acTable[i]], plan, &block)) {
           return false;
         }
         TransformInto(plan, block, bx, by % frame_.components[scan.component[i]].v);
@@ -515,7 +534,7 @@ Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end
 }
 
 Status Decoder::EmitFromStore() {
-  float block[64];
+  Block block;
   for (int my = 0; my < frame_.mcusHigh; ++my) {
     for (int i = 0; i < frame_.count; ++i) {
       Plan& plan = plans_[i];
@@ -526,8 +545,14 @@ Status Decoder::EmitFromStore() {
         for (int bx = 0; bx < plan.storeWide; ++bx) {
           const std::int16_t* c =
               plan.coefficients.data() + (by * plan.storeWide + bx) * size;
+          block.usedX = block.usedY = 1;
           for (int j = 0; j < size; ++j) {
-            block[j] = static_cast<float>(c[j] * plan.quant[(j / nx) * 8 + j % nx]);
+            const int u = j % nx, v = j / nx;
+            block.values[j] = static_cast<float>(c[j] * plan.quant[v * 8 + u]);
+            if (c[j]) {
+              block.usedX = std::max(block.usedX, u + 1);
+              block.usedY = std::max(block.usedY, v + 1);
+            }
           }
           TransformInto(plan, block, bx, row);
         }

@@ -27,36 +27,41 @@ ScaledIdct::ScaledIdct() {
   }
 }
 
-void ScaledIdct::Transform(const float* coefficients, int nx, int ny, std::uint8_t* out,
-                           std::ptrdiff_t stride, int rx, int ry) const {
+void ScaledIdct::Transform(const float* coefficients, int nx, int ny, int usedX, int usedY,
+                           std::uint8_t* out, std::ptrdiff_t stride, int rx, int ry) const {
   const float* across = basis_[Log2(nx)].data();
   const float* down = basis_[Log2(ny)].data();
+  auto put = [&](int i, int j, float sum) {
+    const std::uint8_t sample =
+        sum <= 0.0f ? 0 : sum >= 255.0f ? 255 : static_cast<std::uint8_t>(sum);
+    for (int a = 0; a < ry; ++a) {
+      std::uint8_t* row = out + (i * ry + a) * stride + j * rx;
+      for (int b = 0; b < rx; ++b) row[b] = sample;
+    }
+  };
+  // 128 is the level shift, plus a half for rounding.
+  if (usedX <= 1 && usedY <= 1) {
+    // A flat block, the most common kind.
+    const float sum = 128.5f + coefficients[0] * across[0] * down[0];
+    for (int i = 0; i < ny; ++i) {
+      for (int j = 0; j < nx; ++j) put(i, j, sum);
+    }
+    return;
+  }
   float rows[64];  // rows[v * nx + j]: frequency row v transformed across
-  bool rowUsed[8];
-  for (int v = 0; v < ny; ++v) {
+  for (int v = 0; v < usedY; ++v) {
     const float* f = coefficients + v * nx;
-    bool any = false;
-    for (int u = 0; u < nx; ++u) any |= f[u] != 0.0f;
-    rowUsed[v] = any;
-    if (!any) continue;
     for (int j = 0; j < nx; ++j) {
       float sum = 0.0f;
-      for (int u = 0; u < nx; ++u) sum += across[j * nx + u] * f[u];
+      for (int u = 0; u < usedX; ++u) sum += across[j * nx + u] * f[u];
       rows[v * nx + j] = sum;
     }
   }
   for (int i = 0; i < ny; ++i) {
     for (int j = 0; j < nx; ++j) {
-      float sum = 128.5f;  // level shift, plus a half for rounding
-      for (int v = 0; v < ny; ++v) {
-        if (rowUsed[v]) sum += down[i * ny + v] * rows[v * nx + j];
-      }
-      const std::uint8_t sample =
-          sum <= 0.0f ? 0 : sum >= 255.0f ? 255 : static_cast<std::uint8_t>(sum);
-      for (int a = 0; a < ry; ++a) {
-        std::uint8_t* row = out + (i * ry + a) * stride + j * rx;
-        for (int b = 0; b < rx; ++b) row[b] = sample;
-      }
+      float sum = 128.5f;
+      for (int v = 0; v < usedY; ++v) sum += down[i * ny + v] * rows[v * nx + j];
+      put(i, j, sum);
     }
   }
 }

@@ -15,8 +15,10 @@ class ScaledIdct {
   // coefficients: ny rows of nx dequantized values (vertical frequency
   // major). Writes nx x ny samples, each repeated rx times across and ry
   // times down, level-shifted and clamped to 0..255.
-  void Transform(const float* coefficients, int nx, int ny, std::uint8_t* out,
-                 std::ptrdiff_t stride, int rx, int ry) const;
+  // Only the first usedX columns and usedY rows of coefficients may be
+  // nonzero; the rest are skipped.
+  void Transform(const float* coefficients, int nx, int ny, int usedX, int usedY,
+                 std::uint8_t* out, std::ptrdiff_t stride, int rx, int ry) const;
 
  private:
   // For each n (index log2 n): basis[j * n + u], the weight of frequency u
