@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "host/surface.h"
 #include "host/text.h"
@@ -48,7 +49,8 @@ class ArtRenderer {
   // Converts the picture: shrinks it by area averaging onto the resized
   // surface (artColumns wide, ArtRows high), stores the art in ArtText(),
   // then clears the window to its background and prints the art from its
-  // top-left corner in the art font, one cell height per row.
+  // top-left corner in the art font, one cell height per row (rows wholly
+  // below the window's bottom edge are not printed: they would not show).
   //
   // An empty picture, no columns, no cell or a row count of 0 gives no art:
   // ArtText() is empty and the window is only cleared. Art taller than
@@ -64,6 +66,9 @@ class ArtRenderer {
   static constexpr int kMaxArtRows = 8192;
 
  private:
+  // The leading rows of ArtText() that reach into a window this high.
+  std::string_view RowsReaching(int windowHeight) const;
+
   TextTarget charScan_;
   Surface& resized_;
   GlyphToneTable tones_;

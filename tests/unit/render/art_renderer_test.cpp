@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/memory_surface.h"
 #include "fake_text.h"
 
@@ -78,6 +80,25 @@ TEST_F(ArtRendererTest, PrintsThePictureAsArtFromTheTopLeft) {
   // The window was cleared first: beyond the art only its colour remains.
   EXPECT_EQ(windowSurface.ColourAt(39, 19), static_cast<std::int32_t>(kWindowColour));
   EXPECT_EQ(windowSurface.ColourAt(0, 0), static_cast<std::int32_t>(kWindowText));
+}
+
+TEST_F(ArtRendererTest, KeepsEveryRowButPrintsOnlyThoseReachingIntoTheWindow) {
+  const MemorySurface picture = HalfBlackHalfWhite(20, 40);  // 10 rows of 4 pixels
+  const struct {
+    int windowHeight;
+    std::size_t printedRows;
+  } cases[] = {{16, 4}, {18, 5}, {20, 5}, {80, 10}};
+  for (const auto& c : cases) {
+    MemorySurface surface(40, c.windowHeight);
+    TextTarget tall(surface);
+    art.RenderArt(picture, 10, tall);
+    EXPECT_EQ(std::count(art.ArtText().begin(), art.ArtText().end(), '\n'), 9);
+    const std::u16string& printed = Font().prints.back().text;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(printed.begin(), printed.end(), u'\n')) + 1,
+              c.printedRows)
+        << c.windowHeight;
+    EXPECT_EQ(printed.substr(printed.size() - 2), u"  ");  // no line break left at the end
+  }
 }
 
 TEST_F(ArtRendererTest, ReductionAveragesInsteadOfDroppingPixels) {
