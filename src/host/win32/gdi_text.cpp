@@ -118,6 +118,30 @@ TextSize GdiFont::Measure(std::u16string_view text) const {
   return size;
 }
 
+bool GdiFont::GlyphsOf(std::u16string_view line, std::vector<WORD>* glyphs) const {
+  if (!measureDc_) return false;
+  if (glyphCache_.empty()) glyphCache_.assign(0x10000, 0);
+  glyphs->resize(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    std::uint32_t& known = glyphCache_[line[i]];
+    if (known == 0) {
+      const wchar_t c = static_cast<wchar_t>(line[i]);
+      WORD glyph = 0xFFFF;
+      const bool isSurrogate = c >= 0xD800 && c <= 0xDFFF;
+      if (isSurrogate ||
+          GetGlyphIndicesW(measureDc_, &c, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != 1 ||
+          glyph == 0xFFFF) {
+        known = kNoGlyph;
+      } else {
+        known = glyph + 1u;
+      }
+    }
+    if (known == kNoGlyph) return false;
+    (*glyphs)[i] = static_cast<WORD>(known - 1);
+  }
+  return true;
+}
+
 void GdiFont::PrintOnDc(HDC dc, int x, int y, std::u16string_view text, Colour ink,
                         Colour background) const {
   HGDIOBJ old = SelectObject(dc, font_);
@@ -126,9 +150,14 @@ void GdiFont::PrintOnDc(HDC dc, int x, int y, std::u16string_view text, Colour i
   SetBkMode(dc, OPAQUE);
   SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   ForEachLine(text, [&](std::u16string_view line, int index) {
-    if (!line.empty()) {
-      ExtTextOutW(dc, x, y + index * lineHeight_, 0, nullptr, Wide(line),
-                  static_cast<UINT>(line.size()), nullptr);
+    if (line.empty()) return;
+    const int top = y + index * lineHeight_;
+    if (GlyphsOf(line, &lineGlyphs_)) {
+      ExtTextOutW(dc, x, top, ETO_GLYPH_INDEX, nullptr,
+                  reinterpret_cast<const wchar_t*>(lineGlyphs_.data()),
+                  static_cast<UINT>(lineGlyphs_.size()), nullptr);
+    } else {
+      ExtTextOutW(dc, x, top, 0, nullptr, Wide(line), static_cast<UINT>(line.size()), nullptr);
     }
   });
   SelectObject(dc, old);

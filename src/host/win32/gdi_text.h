@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/text.h"
 
@@ -38,8 +39,18 @@ class GdiFont final : public Font {
   int LineHeight() const { return lineHeight_; }
 
  private:
+  // The glyph indices of a line's characters; false when one of them has
+  // no glyph of its own in the font (GDI then draws it by font linking).
+  bool GlyphsOf(std::u16string_view line, std::vector<WORD>* glyphs) const;
+
   // A memory DC holding the font, for measuring.
   HDC measureDc_;
+  // Per UTF-16 unit: 0 not looked up yet, kNoGlyph none, else glyph + 1.
+  // Printing by glyph index skips GDI's own character lookup, which is a
+  // third of the time of a screen of art.
+  static constexpr std::uint32_t kNoGlyph = 0xFFFFFFFFu;
+  mutable std::vector<std::uint32_t> glyphCache_;
+  mutable std::vector<WORD> lineGlyphs_;
   HGDIOBJ measureDcFont_;
   HFONT font_;
   std::u16string faceName_;

@@ -58,14 +58,18 @@ void MeasureArtPrint(glyph::win32::GdiTextService& text, int columns, int rows) 
   DibSurface screen(1920, 1080);
   font->Print(screen, 0, 0, art, kBlack, kWhite);  // warm the glyph cache
   const int runs = 20;
-  const auto start = Clock::now();
+  double printing = 0, clearing = 0;
   for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
     screen.Clear(kWhite);
+    clearing += MsSince(start);
+    const auto printStart = Clock::now();
     font->Print(screen, 0, 0, art, kBlack, kWhite);
     screen.Flush();
+    printing += MsSince(printStart);
   }
-  std::printf("art print: %dx%d characters onto 1920x1080: %.2f ms per print (clear included)\n",
-              columns, rows, MsSince(start) / runs);
+  std::printf("art print: %dx%d characters onto 1920x1080: %.2f ms per print, %.2f ms per clear\n",
+              columns, rows, printing / runs, clearing / runs);
 }
 
 void MeasureLoads(int argc, wchar_t** argv, int first) {
