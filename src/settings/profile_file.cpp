@@ -46,6 +46,12 @@ fs::path FreeTemporaryPath(const fs::path& file) {
   return {};
 }
 
+bool ReadToTheEnd(std::ifstream& old, std::uintmax_t size) {
+  const std::streampos at = old.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+  return at != std::streampos(std::streamoff(-1)) &&
+         static_cast<std::uintmax_t>(std::streamoff(at)) == size;
+}
+
 // Removes the temporary file unless it was put in place.
 class TemporaryFile {
  public:
@@ -73,6 +79,9 @@ bool ReplaceWithRewrite(const fs::path& file, std::ifstream* old,
   const fs::path temporaryPath = FreeTemporaryPath(file);
   if (temporaryPath.empty()) return false;
   TemporaryFile temporary(temporaryPath);
+  std::error_code error;
+  const std::uintmax_t oldSize = old != nullptr ? fs::file_size(file, error) : 0;
+  if (error) return false;
   {
     std::ofstream out(temporary.path(), std::ios::binary | std::ios::trunc);
     if (!out.is_open()) return false;
@@ -82,7 +91,9 @@ bool ReplaceWithRewrite(const fs::path& file, std::ifstream* old,
     out.close();
     if (out.fail()) return false;
   }
-  std::error_code error;
+  // A stream reports a read error as the end of the file: only a copy that
+  // read the old file to its very end may replace it.
+  if (old != nullptr && !ReadToTheEnd(*old, oldSize)) return false;
   if (old != nullptr) {
     old->close();
     // Keep the old file's permissions; failing to do so loses nothing.
