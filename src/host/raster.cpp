@@ -58,7 +58,10 @@ AxisMap MapAxis(int s0, int sn, int srcSize, int d0, int dn, int dstSize) {
 // most one and is corrected with integer checks.
 std::uint32_t RoundedQuotient(std::uint64_t acc, std::uint64_t total, double inverse) {
   const std::uint64_t biased = acc + total / 2;
-  auto q = static_cast<std::uint64_t>(static_cast<double>(biased) * inverse);
+  // Through signed 64 bits: the sums stay far below 2^63, and unsigned
+  // conversions cost several instructions each on x86-64.
+  const double estimate = static_cast<double>(static_cast<std::int64_t>(biased)) * inverse;
+  auto q = static_cast<std::uint64_t>(static_cast<std::int64_t>(estimate));
   if (q * total > biased) --q;
   else if ((q + 1) * total <= biased) ++q;
   return static_cast<std::uint32_t>(q);
@@ -89,53 +92,56 @@ void FinishRow(const AxisSpan& rowSpan, const AxisMap& columns, int columnBegin,
   }
 }
 
-// The three bytes of a pixel spread into 21-bit lanes of one word, so that
-// one multiply-add weighs all three: blue at bit 0, green at 21, red at 42.
-constexpr int kLaneBits = 21;
-constexpr std::uint64_t kLaneMask = (std::uint64_t{1} << kLaneBits) - 1;
-inline std::uint64_t Spread(Pixel p) {
-  return (p & 0xFF) | static_cast<std::uint64_t>(p & 0xFF00) << (kLaneBits - 8) |
-         static_cast<std::uint64_t>(p & 0xFF0000) << (2 * kLaneBits - 16);
-}
+// One destination row. Most source rows lie wholly inside it and weigh the
+// same (a whole source pixel): they are summed unweighted in 32-bit planes,
+// a plain loop the compiler vectorises, and weighed once at the end. The
+// partly covered rows at its edges (at most two, and every row of an
+// enlargement) are weighed one by one in 64 bits.
+struct RowSums {
+  explicit RowSums(std::size_t columns) : full(3 * columns), partial(3 * columns), n(columns) {}
+  std::vector<std::uint32_t> full;     // blue, green, red planes, unweighted
+  std::vector<std::uint64_t> partial;  // blue, green, red planes, weighted
+  std::size_t n;
+};
 
-// One destination row with the column sums in packed lanes: usable while
-// 255 x the rows' total weight fits a lane.
-void AverageRowPacked(const Surface& src, const AxisSpan& rowSpan, const AxisMap& rows,
-                      const AxisMap& columns, int columnBegin, std::vector<std::uint64_t>& sums,
-                      Pixel* out) {
-  std::fill(sums.begin(), sums.end(), 0);
-  std::uint64_t* sum = sums.data();
-  const std::size_t n = sums.size();
+void AverageRow(const Surface& src, const AxisSpan& rowSpan, const AxisMap& rows,
+                const AxisMap& columns, int columnBegin, std::uint32_t fullWeight, RowSums& sums,
+                Pixel* out) {
+  const std::size_t n = sums.n;
+  std::fill(sums.full.begin(), sums.full.end(), 0);
+  std::fill(sums.partial.begin(), sums.partial.end(), 0);
+  std::uint32_t* blue = sums.full.data();
+  std::uint32_t* green = blue + n;
+  std::uint32_t* red = green + n;
+  std::uint64_t* partial = sums.partial.data();
+  // 32 bits hold the unweighted sums of up to 2^24 rows.
+  const int wholeLimit = 1 << 24;
+  int wholeRows = 0;
   for (int r = 0; r < rowSpan.count; ++r) {
-    const std::uint64_t weight = rows.weights[rowSpan.weights + r];
+    const std::uint32_t weight = rows.weights[rowSpan.weights + r];
     const Pixel* line = src.Row(rowSpan.first + r) + columnBegin;
-    for (std::size_t x = 0; x < n; ++x) sum[x] += Spread(line[x]) * weight;
-  }
-  FinishRow(rowSpan, columns, columnBegin,
-            [sum](std::size_t x, int c) -> std::uint64_t {
-              return sum[x] >> (kLaneBits * c) & kLaneMask;
-            },
-            out);
-}
-
-// The same with a 64-bit sum per channel, for any weight.
-void AverageRowWide(const Surface& src, const AxisSpan& rowSpan, const AxisMap& rows,
-                    const AxisMap& columns, int columnBegin, std::vector<std::uint64_t>& planes,
-                    Pixel* out) {
-  std::fill(planes.begin(), planes.end(), 0);
-  std::uint64_t* sum = planes.data();
-  const std::size_t n = planes.size() / 3;
-  for (int r = 0; r < rowSpan.count; ++r) {
-    const std::uint64_t weight = rows.weights[rowSpan.weights + r];
-    const Pixel* line = src.Row(rowSpan.first + r) + columnBegin;
-    for (std::size_t x = 0; x < n; ++x) {
-      sum[3 * x] += (line[x] & 0xFF) * weight;
-      sum[3 * x + 1] += (line[x] >> 8 & 0xFF) * weight;
-      sum[3 * x + 2] += (line[x] >> 16 & 0xFF) * weight;
+    if (weight == fullWeight && wholeRows < wholeLimit) {
+      ++wholeRows;
+      for (std::size_t x = 0; x < n; ++x) {
+        blue[x] += line[x] & 0xFF;
+        green[x] += line[x] >> 8 & 0xFF;
+        red[x] += line[x] >> 16 & 0xFF;
+      }
+    } else {
+      for (std::size_t x = 0; x < n; ++x) {
+        partial[x] += static_cast<std::uint64_t>(line[x] & 0xFF) * weight;
+        partial[n + x] += static_cast<std::uint64_t>(line[x] >> 8 & 0xFF) * weight;
+        partial[2 * n + x] += static_cast<std::uint64_t>(line[x] >> 16 & 0xFF) * weight;
+      }
     }
   }
+  const std::uint32_t* whole = sums.full.data();
   FinishRow(rowSpan, columns, columnBegin,
-            [sum](std::size_t x, int c) { return sum[3 * x + c]; }, out);
+            [whole, partial, n, fullWeight](std::size_t x, int c) {
+              return static_cast<std::uint64_t>(whole[c * n + x]) * fullWeight +
+                     partial[c * n + x];
+            },
+            out);
 }
 
 }  // namespace
@@ -153,23 +159,13 @@ void StretchCopyAveraged(const Surface& src, Rect from, Surface& dst, Rect to) {
   const int columnEnd = columns.spans.back().first + columns.spans.back().count;
   const std::size_t n = static_cast<std::size_t>(columnEnd - columnBegin);
   // Sums go down the source columns first (one contiguous pass per source
-  // row), then across; packed lanes hold them unless the rows' weight is
-  // extreme (a reduction of more than 8224 rows in units of the exact
-  // ratio).
-  std::uint64_t largestRowTotal = 0;
-  for (const AxisSpan& span : rows.spans) {
-    largestRowTotal = std::max<std::uint64_t>(largestRowTotal, span.total);
-  }
-  if (255 * largestRowTotal <= kLaneMask) {
-    std::vector<std::uint64_t> sums(n);
-    for (const AxisSpan& rowSpan : rows.spans) {
-      AverageRowPacked(src, rowSpan, rows, columns, columnBegin, sums, dst.Row(rowSpan.destination));
-    }
-  } else {
-    std::vector<std::uint64_t> planes(3 * n);
-    for (const AxisSpan& rowSpan : rows.spans) {
-      AverageRowWide(src, rowSpan, rows, columns, columnBegin, planes, dst.Row(rowSpan.destination));
-    }
+  // row), then across.
+  const std::uint32_t fullWeight = static_cast<std::uint32_t>(
+      to.Height() / std::gcd(from.Height(), to.Height()));
+  RowSums sums(n);
+  for (const AxisSpan& rowSpan : rows.spans) {
+    AverageRow(src, rowSpan, rows, columns, columnBegin, fullWeight, sums,
+               dst.Row(rowSpan.destination));
   }
 }
 

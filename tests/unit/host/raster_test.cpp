@@ -77,7 +77,7 @@ TEST(StretchCopyAveraged, EachPixelIsTheAverageOfTheAreaItCovers) {
 
 TEST(StretchCopyAveraged, MatchesAFloatingCoverageReference) {
   // Odd ratios in both directions, on noise, reducing and enlarging; the
-  // last reduces 8231 rows (prime) to 3, beyond what packed sums hold.
+  // last reduces 8231 rows (prime) to 3, so no source row is whole.
   std::mt19937 random(7);
   const struct {
     int sw, sh, dw, dh;
