@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -281,7 +282,7 @@ Status Decoder::ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn
 
 bool Decoder::DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc,
                                     const HuffmanTable& ac, Plan& plan, Block* out) {
-  std::fill_n(out->values, plan.BlockSize(), 0.0f);
+  std::fill(std::begin(out->values), std::end(out->values), 0.0f);
   out->usedX = out->usedY = 1;
   const int s = dc.Decode(reader);
   if (s < 0 || s > 11) return false;

@@ -27,42 +27,78 @@ ScaledIdct::ScaledIdct() {
   }
 }
 
+namespace {
+
+// Writes one sample, repeated rx across and ry down.
+inline void Put(std::uint8_t* out, std::ptrdiff_t stride, int rx, int ry, float sum) {
+  const std::uint8_t sample = sum <= 0.0f ? 0 : sum >= 255.0f ? 255 : static_cast<std::uint8_t>(sum);
+  for (int a = 0; a < ry; ++a) {
+    for (int b = 0; b < rx; ++b) out[a * stride + b] = sample;
+  }
+}
+
+// The transform for fixed sizes, so that the compiler unrolls and
+// vectorises the sums. 128 is the level shift, plus a half for rounding.
+template <int NX, int NY>
+void TransformFixed(const float* f, const float* across, const float* down, int usedY,
+                    std::uint8_t* out, std::ptrdiff_t stride, int rx, int ry) {
+  float rows[NY][NX] = {};
+  for (int v = 0; v < usedY; ++v) {
+    for (int j = 0; j < NX; ++j) {
+      float sum = 0.0f;
+      for (int u = 0; u < NX; ++u) sum += across[j * NX + u] * f[v * NX + u];
+      rows[v][j] = sum;
+    }
+  }
+  for (int i = 0; i < NY; ++i) {
+    float sums[NX];
+    for (int j = 0; j < NX; ++j) sums[j] = 128.5f;
+    for (int v = 0; v < NY; ++v) {
+      const float weight = down[i * NY + v];
+      for (int j = 0; j < NX; ++j) sums[j] += weight * rows[v][j];
+    }
+    std::uint8_t* row = out + i * ry * stride;
+    if (rx == 1 && ry == 1) {
+      for (int j = 0; j < NX; ++j) {
+        const float sum = sums[j];
+        row[j] = sum <= 0.0f ? 0 : sum >= 255.0f ? 255 : static_cast<std::uint8_t>(sum);
+      }
+    } else {
+      for (int j = 0; j < NX; ++j) Put(row + j * rx, stride, rx, ry, sums[j]);
+    }
+  }
+}
+
+template <int NX>
+void TransformAcross(int ny, const float* f, const float* across, const float* down, int usedY,
+                     std::uint8_t* out, std::ptrdiff_t stride, int rx, int ry) {
+  switch (ny) {
+    case 1: return TransformFixed<NX, 1>(f, across, down, usedY, out, stride, rx, ry);
+    case 2: return TransformFixed<NX, 2>(f, across, down, usedY, out, stride, rx, ry);
+    case 4: return TransformFixed<NX, 4>(f, across, down, usedY, out, stride, rx, ry);
+    default: return TransformFixed<NX, 8>(f, across, down, usedY, out, stride, rx, ry);
+  }
+}
+
+}  // namespace
+
 void ScaledIdct::Transform(const float* coefficients, int nx, int ny, int usedX, int usedY,
                            std::uint8_t* out, std::ptrdiff_t stride, int rx, int ry) const {
   const float* across = basis_[Log2(nx)].data();
   const float* down = basis_[Log2(ny)].data();
-  auto put = [&](int i, int j, float sum) {
-    const std::uint8_t sample =
-        sum <= 0.0f ? 0 : sum >= 255.0f ? 255 : static_cast<std::uint8_t>(sum);
-    for (int a = 0; a < ry; ++a) {
-      std::uint8_t* row = out + (i * ry + a) * stride + j * rx;
-      for (int b = 0; b < rx; ++b) row[b] = sample;
-    }
-  };
-  // 128 is the level shift, plus a half for rounding.
   if (usedX <= 1 && usedY <= 1) {
     // A flat block, the most common kind.
     const float sum = 128.5f + coefficients[0] * across[0] * down[0];
     for (int i = 0; i < ny; ++i) {
-      for (int j = 0; j < nx; ++j) put(i, j, sum);
+      for (int j = 0; j < nx; ++j) Put(out + i * ry * stride + j * rx, stride, rx, ry, sum);
     }
     return;
   }
-  float rows[64];  // rows[v * nx + j]: frequency row v transformed across
-  for (int v = 0; v < usedY; ++v) {
-    const float* f = coefficients + v * nx;
-    for (int j = 0; j < nx; ++j) {
-      float sum = 0.0f;
-      for (int u = 0; u < usedX; ++u) sum += across[j * nx + u] * f[u];
-      rows[v * nx + j] = sum;
-    }
-  }
-  for (int i = 0; i < ny; ++i) {
-    for (int j = 0; j < nx; ++j) {
-      float sum = 128.5f;
-      for (int v = 0; v < usedY; ++v) sum += down[i * ny + v] * rows[v * nx + j];
-      put(i, j, sum);
-    }
+  switch (nx) {
+    case 1: return TransformAcross<1>(ny, coefficients, across, down, usedY, out, stride, rx, ry);
+    case 2: return TransformAcross<2>(ny, coefficients, across, down, usedY, out, stride, rx, ry);
+    case 4: return TransformAcross<4>(ny, coefficients, across, down, usedY, out, stride, rx, ry);
+    default: return TransformAcross<8>(ny, coefficients, across, down, usedY, out, stride, rx, ry);
   }
 }
 
