@@ -27,8 +27,9 @@ bool SaverWindow::Load() {
   if (!RegisterHandlerClass(instance_, kClassName)) return false;
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
-  window_ = CreateHandledWindow(instance_, WS_EX_TOOLWINDOW, kClassName, kSaverCaption, WS_POPUP,
-                                0, 0, width, height, nullptr, this);
+  // Topmost from the start, so that it is never seen below another window.
+  window_ = CreateHandledWindow(instance_, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName,
+                                kSaverCaption, WS_POPUP, 0, 0, width, height, nullptr, this);
   if (!window_) return false;
   if (!screen_.Load(width, height)) {
     DestroyWindow(window_);
