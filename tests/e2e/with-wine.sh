@@ -62,7 +62,6 @@ if [[ -z $build_dir ]]; then
     build_dir=$(find_build_dir "$PWD") ||
     { echo "with-wine: no build tree above $command_path or $PWD; set GLYPH_BUILD_DIR" >&2; exit 2; }
 fi
-template=${GLYPH_WINE_TEMPLATE:-$build_dir/wine-template}
 
 # A Japanese locale where there is one; always a UTF-8 one, so that file
 # names reach Wine intact.
@@ -74,6 +73,12 @@ else
   lang=C.UTF-8
 fi
 export LANG=$lang LC_ALL=$lang
+# One template per locale: Wine names some of the prefix's folders in it.
+if [[ $lang == ja_JP.UTF-8 ]]; then
+  template=${GLYPH_WINE_TEMPLATE:-$build_dir/wine-template}
+else
+  template=${GLYPH_WINE_TEMPLATE:-$build_dir/wine-template-$lang}
+fi
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINELOADER WINESERVER
 
@@ -85,19 +90,50 @@ run_dir=$(mktemp -d "$build_dir/wine-runs/run.XXXXXX")
 prefix=$run_dir/prefix
 xvfb_pid= compositor_pid= server_pid= server_dir= command_pid=
 
+# wait_for_end PID TICKS: true once the process is gone, polling every 10 ms
+# for at most TICKS polls.
+wait_for_end() {
+  local i
+  for ((i = 0; i < $2; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.01
+  done
+  return 1
+}
+
+# The pids of the processes whose environment names this run's prefix: every
+# process started under it. The scan itself runs without the variable, so it
+# never lists itself.
+prefix_processes() {
+  env -u WINEPREFIX grep -lzxF "WINEPREFIX=$prefix" /proc/[0-9]*/environ 2>/dev/null |
+    env -u WINEPREFIX sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p'
+}
+
+# Ends them at once, except the rig's own server, which ends by its own
+# steps below.
+kill_prefix_processes() {
+  local pids
+  pids=$(prefix_processes | grep -vxF "${server_pid:-none}")
+  [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
+  return 0
+}
+
 cleanup() {
   local status=$?
   trap - EXIT INT TERM HUP
   if [[ -n $command_pid ]] && kill -0 "$command_pid" 2>/dev/null; then
     kill -TERM "$command_pid" 2>/dev/null
   fi
-  if [[ -d $prefix ]]; then
-    WINEPREFIX=$prefix timeout 10 "$wineserver" -k 2>/dev/null
-  fi
+  # Every Wine process of this run carries the run's prefix in its
+  # environment: end them all by pid, then the server. (wineserver -k does
+  # the same but polls for the end in steps of a tenth of a second and more.)
+  kill_prefix_processes
   if [[ -n $server_pid ]]; then
-    timeout 10 tail --pid="$server_pid" -f /dev/null 2>/dev/null ||
-      kill -KILL "$server_pid" 2>/dev/null
+    kill -TERM "$server_pid" 2>/dev/null
+    wait_for_end "$server_pid" 500 || kill -KILL "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
   fi
+  kill_prefix_processes
   # The server's socket folder outlives the server; it is ours alone.
   [[ $server_dir == */server-* ]] && rm -rf "$server_dir"
   [[ -n $command_pid ]] && { kill -KILL "$command_pid" 2>/dev/null; wait "$command_pid" 2>/dev/null; }
@@ -123,7 +159,6 @@ cp -p "$template"/*.reg "$prefix"/
 for ini in "$prefix"/drive_c/windows/*.ini; do
   [[ -f $ini ]] && cp -p --remove-destination "$template/drive_c/windows/${ini##*/}" "$ini"
 done
-export WINEPREFIX=$prefix
 
 screen=${GLYPH_SCREEN:-1024x768x24}
 if [[ ${GLYPH_USE_DISPLAY:-0} == 1 && -n ${DISPLAY:-} ]]; then
@@ -151,6 +186,8 @@ else
     compositor_pid=$!
   fi
 fi
+
+export WINEPREFIX=$prefix
 
 # A wineserver that stays up for the whole run, so that each program the test
 # starts starts warm.

@@ -48,24 +48,33 @@
 //   the end of each test.
 // - Paths are Windows paths (Z:\... reaches the Unix file system).
 //
-// Input under Wine (no window manager on the test display):
-// - PressKey / ClickMouse / MoveMouseTo use SendInput. Wine delivers them to
-//   the window that has the keyboard focus or lies under the pointer, as real
-//   hardware input; that is what the saver and the dialog see as user input.
-//   A newly shown window of the program under test gets the focus by itself;
-//   FocusWindow makes sure of it before keys are sent.
+// The Wine world of a test: the ja_JP.UTF-8 locale, so GetACP() is 932 as on
+// the Japanese systems the program is made for (GLYPH_LANG=C.UTF-8 on the
+// with-wine.sh command line gives 1252); a 1024 x 768 x 24 screen
+// (GLYPH_SCREEN); a compositor, so layered windows blend on the screen as on
+// Windows (GLYPH_COMPOSITOR=0 turns it off); no window manager, Wine drawing
+// the frames itself.
+//
+// Input under Wine, as measured by the rig's own scenarios (rig_driver.cpp):
+// - PressKey / ClickMouse / MoveMouseTo use SendInput. Wine delivers them as
+//   hardware input: keys to the window with the keyboard focus, buttons and
+//   moves to the window under the pointer, which moves to the exact pixel
+//   asked for. That is what the saver and the dialog see as user input. A
+//   window newly shown by another process becomes the foreground window by
+//   itself; FocusWindow makes sure of it before keys are sent.
 // - PostKey / PostClick post the messages to one window directly; use them
 //   when a test must address a given control whatever has the focus.
-// - RunUnixCommand runs a Unix program (xdotool, for instance) from inside the
-//   test, for the rare case where only real X events will do.
-//
+// - RunUnixCommand runs a Unix program from inside the test; "xdotool key"
+//   reaches the focused window too, for the rare case where only real X
+//   events will do.
+
 // Environment set by with-wine.sh and read by RigEnvironment(): GLYPH_SCR
 // (Windows path of the built Glyphorama.scr), GLYPH_RUN_DIR (a scratch folder
 // removed after the test), GLYPH_URL_LOG (file to which every address opened
 // through the shell's web browser is appended, one line each), GLYPH_DATA_DIR
-// (tests/data), GLYPH_PICTURES_DIR (pictures made at build time, see
-// tests/e2e/CMakeLists.txt), GLYPH_DUMP_DIR (debugging pictures, kept),
-// GLYPH_SCREEN (the display's size, WxHxDepth).
+// (tests/data), GLYPH_PICTURES_DIR (pictures made at build time:
+// progressive-640x480.jpg, photo-6000x4000.jpg), GLYPH_DUMP_DIR (debugging
+// pictures, kept), GLYPH_SCREEN (the display's size, WxHxDepth).
 #include <chrono>
 #include <cstdint>
 #include <functional>

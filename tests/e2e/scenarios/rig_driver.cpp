@@ -237,6 +237,9 @@ TEST(RigProcess, HostInAnotherProcessGoesWithItsProcess) {
   EXPECT_EQ(WindowRect(window).Height(), 90);
   EXPECT_NE(ProcessIdOf(window), GetCurrentProcessId());
   EXPECT_EQ(ProcessIdOf(window), host.Program().Id());
+  const HWND hwnd = reinterpret_cast<HWND>(window.handle);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == hwnd; }))
+      << "a window shown by another process did not come to the foreground";
   host.KillAbruptly();
   EXPECT_TRUE(WaitForWindowGone(window));
 }

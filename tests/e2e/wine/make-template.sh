@@ -29,7 +29,7 @@ is_current && exit 0
 
 started=$(date +%s%N)
 work=$template.new
-rm -rf "$work" "$template"
+rm -rf "$work"
 mkdir -p "$work"
 
 export WINEPREFIX=$work WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -43,7 +43,7 @@ for ((i = 0; i < 1000; i++)); do
   sleep 0.01
 done
 server_dir=$(readlink "/proc/$server_pid/cwd" || true)
-"$wine" wineboot -i >/dev/null 2>&1
+timeout 300 "$wine" wineboot -i >/dev/null 2>&1
 
 # Debian's Wine does not look in /usr/share/wine/fonts by itself.
 cp /usr/share/wine/fonts/* "$work/drive_c/windows/Fonts/"
@@ -55,12 +55,19 @@ sed -e "s|@FONTLINK@|hex(7):$fontlink|" -e "s|@BROWSER@|$here/record-url.sh|" \
     "$here/tweaks.reg.in" | sed 's/$/\r/' |
   { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } > "$work/glyph-tweaks.reg"
 reg_windows_path="Z:${work//\//\\}\\glyph-tweaks.reg"
-"$wine" regedit /S "$reg_windows_path" >/dev/null 2>&1
-"$wineserver" -w
+timeout 120 "$wine" regedit /S "$reg_windows_path" >/dev/null 2>&1
+timeout 120 "$wineserver" -w
 wait "$server_pid" 2>/dev/null || true
 [[ $server_dir == */server-* ]] && rm -rf "$server_dir"
 
 printf '%s\n' "$stamp" > "$work/.glyph-template"
-mv "$work" "$template"
+# An outdated template is replaced only now, so it is missing for a moment.
+if [[ -d $template ]]; then
+  mv "$template" "$template.old.$$"
+  mv "$work" "$template"
+  rm -rf "$template.old.$$"
+else
+  mv "$work" "$template"
+fi
 elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 printf 'with-wine: made the Wine template %s in %d ms\n' "$template" "$elapsed_ms" >&2
