@@ -78,8 +78,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <initializer_list>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,12 +97,12 @@ class Process;
 // ---------------------------------------------------------------- the rig --
 
 struct RigPaths {
-  std::u16string program;    // the built Glyphorama.scr
-  std::u16string runDir;     // scratch folder of this test
-  std::u16string urlLog;     // addresses opened through the shell
-  std::u16string dataDir;    // tests/data
+  std::u16string program;      // the built Glyphorama.scr
+  std::u16string runDir;       // scratch folder of this test
+  std::u16string urlLog;       // addresses opened through the shell
+  std::u16string dataDir;      // tests/data
   std::u16string picturesDir;  // pictures generated at build time
-  std::u16string dumpDir;    // pictures for debugging, kept after the run
+  std::u16string dumpDir;      // pictures for debugging, kept after the run
 };
 // Reads the rig's environment; a missing variable gives an empty path.
 RigPaths RigEnvironment();
@@ -157,8 +157,8 @@ class ProgramCopy {
   ProgramCopy& operator=(const ProgramCopy&) = delete;
 
   const std::u16string& Folder() const { return folder_; }
-  std::u16string ProgramPath() const;     // Folder\Glyphorama.scr
-  std::u16string SettingsPath() const;    // Folder\Glyphorama.ini
+  std::u16string ProgramPath() const;   // Folder\Glyphorama.scr
+  std::u16string SettingsPath() const;  // Folder\Glyphorama.ini
   // Creates Folder\name (and parents) and returns its path.
   std::u16string Subfolder(std::u16string_view name) const;
 
@@ -204,7 +204,7 @@ Pixels SolidPicture(int width, int height, std::uint32_t colour);
 Pixels GreyRamp(int width, int height);
 
 // Picture files. Each returns false when the file could not be written.
-bool WriteBmp(const std::u16string& path, const Pixels& pixels);  // 24-bit
+bool WriteBmp(const std::u16string& path, const Pixels& pixels);   // 24-bit
 bool WriteJpeg(const std::u16string& path, const Pixels& pixels);  // WIC encoder
 bool WriteGif(const std::u16string& path, const Pixels& pixels);   // WIC encoder
 // A placeable Windows metafile (22-byte header, 96 units per inch) of the
@@ -300,16 +300,16 @@ Window FindChild(Window parent, std::u16string_view caption, std::u16string_view
 // The descendant with the control id.
 Window FindChildById(Window parent, int id);
 
-std::u16string Caption(Window window);    // GetWindowTextW (works across processes)
+std::u16string Caption(Window window);  // GetWindowTextW (works across processes)
 std::u16string ClassName(Window window);
 int ControlId(Window window);
 unsigned long ProcessIdOf(Window window);
 bool Exists(Window window);
 bool IsVisible(Window window);
 bool IsEnabled(Window window);
-Rect WindowRect(Window window);  // screen coordinates
-Rect ClientRect(Window window);  // the client area, in screen coordinates
-Rect ScreenRect();               // (0, 0)-(width, height) of the screen
+Rect WindowRect(Window window);        // screen coordinates
+Rect ClientRect(Window window);        // the client area, in screen coordinates
+Rect ScreenRect();                     // (0, 0)-(width, height) of the screen
 std::uint32_t Style(Window window);    // GWL_STYLE
 std::uint32_t ExStyle(Window window);  // GWL_EXSTYLE
 Window Parent(Window window);          // GetAncestor(GA_PARENT); empty for top level
@@ -352,11 +352,11 @@ inline constexpr unsigned kLButtonDown = 0x0201;
 inline constexpr unsigned kLButtonUp = 0x0202;
 inline constexpr unsigned kRButtonDown = 0x0204;
 inline constexpr unsigned kMButtonDown = 0x0207;
-inline constexpr unsigned kButtonClick = 0x00F5;   // BM_CLICK
+inline constexpr unsigned kButtonClick = 0x00F5;     // BM_CLICK
 inline constexpr unsigned kButtonGetCheck = 0x00F0;  // BM_GETCHECK
-inline constexpr unsigned kListGetCount = 0x018B;   // LB_GETCOUNT
-inline constexpr unsigned kListGetCurSel = 0x0188;  // LB_GETCURSEL
-inline constexpr unsigned kListSetCurSel = 0x0186;  // LB_SETCURSEL
+inline constexpr unsigned kListGetCount = 0x018B;    // LB_GETCOUNT
+inline constexpr unsigned kListGetCurSel = 0x0188;   // LB_GETCURSEL
+inline constexpr unsigned kListSetCurSel = 0x0186;   // LB_SETCURSEL
 }  // namespace message
 
 // A list box's entries (LB_GETTEXT through a bounded send; works across
@@ -395,15 +395,24 @@ std::u16string DumpForDebugging(const Pixels& pixels, std::string_view name);
 // ------------------------------------------------------------------ input --
 
 enum class VirtualKey : unsigned short {
-  kSpace = 0x20, kEnter = 0x0D, kEscape = 0x1B, kTab = 0x09, kShift = 0x10,
-  kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kA = 0x41, kZ = 0x5A,
+  kSpace = 0x20,
+  kEnter = 0x0D,
+  kEscape = 0x1B,
+  kTab = 0x09,
+  kShift = 0x10,
+  kLeft = 0x25,
+  kUp = 0x26,
+  kRight = 0x27,
+  kDown = 0x28,
+  kA = 0x41,
+  kZ = 0x5A,
 };
 enum class MouseButton { kLeft, kRight, kMiddle };
 
 // Hardware-like input through SendInput (see the notes at the top).
 void PressKey(VirtualKey key);  // down and up
 void PressKey(unsigned short virtualKey);
-void MoveMouseTo(int x, int y);  // screen pixels
+void MoveMouseTo(int x, int y);                     // screen pixels
 void ClickMouse(MouseButton button, int x, int y);  // move there, press, release
 // Brings the window to the foreground and gives it the focus; true when it
 // has it afterwards.

@@ -176,7 +176,8 @@ HostProcess::HostProcess(int width, int height) {
                              FromUtf8(std::to_string(height)) + u" \"" + handleFile + u"\"";
   process_ = Process::Start(detail::FromWide(self), arguments, scratch);
   std::optional<std::string> text;
-  WaitUntil([&] { return (text = ReadFileBytes(handleFile)).has_value() || !process_.IsRunning(); });
+  WaitUntil(
+      [&] { return (text = ReadFileBytes(handleFile)).has_value() || !process_.IsRunning(); });
   if (text) window_ = Window{static_cast<std::uintptr_t>(std::stoull(*text))};
 }
 

@@ -45,7 +45,8 @@ ButtonFlags FlagsOf(MouseButton button) {
     case MouseButton::kRight:
       return {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON};
     case MouseButton::kMiddle:
-      return {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON};
+      return {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, WM_MBUTTONDOWN, WM_MBUTTONUP,
+              MK_MBUTTON};
     case MouseButton::kLeft:
       break;
   }
@@ -126,11 +127,10 @@ std::optional<int> RunUnixCommand(const std::vector<std::string>& argv, Duration
   // the status file, which appears whole (written, then renamed).
   const std::string status = UnixPathOf(statusPath);
   const std::string seconds = std::to_string(bound.count() / 1000 + 1);
-  std::vector<std::string> words = {
-      "/bin/sh", "-c",
-      "timeout " + seconds + " \"$@\"; echo $? > '" + status + ".new'; mv '" + status + ".new' '" +
-          status + "'",
-      "sh"};
+  std::vector<std::string> words = {"/bin/sh", "-c",
+                                    "timeout " + seconds + " \"$@\"; echo $? > '" + status +
+                                        ".new'; mv '" + status + ".new' '" + status + "'",
+                                    "sh"};
   words.insert(words.end(), argv.begin(), argv.end());
   std::vector<char*> pointers;
   for (std::string& word : words) pointers.push_back(word.data());
@@ -138,8 +138,7 @@ std::optional<int> RunUnixCommand(const std::vector<std::string>& argv, Duration
   if (spawn(pointers.data(), 0) != 0) return std::nullopt;
 
   std::optional<std::string> code;
-  WaitUntil([&] { return (code = ReadFileBytes(statusPath)).has_value(); },
-            bound + Duration{2000});
+  WaitUntil([&] { return (code = ReadFileBytes(statusPath)).has_value(); }, bound + Duration{2000});
   if (!code) return std::nullopt;
   RemoveFile(statusPath);
   int value = std::atoi(code->c_str());

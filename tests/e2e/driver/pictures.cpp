@@ -16,7 +16,8 @@ size_t Pixels::DistinctColours() const {
 bool Pixels::SaveBmp(const std::u16string& path) const { return WriteBmp(path, *this); }
 
 Pixels SolidPicture(int width, int height, std::uint32_t colour) {
-  return Pixels{width, height, std::vector<std::uint32_t>(static_cast<size_t>(width) * height, colour)};
+  return Pixels{width, height,
+                std::vector<std::uint32_t>(static_cast<size_t>(width) * height, colour)};
 }
 
 Pixels GreyRamp(int width, int height) {
@@ -145,15 +146,17 @@ bool WriteWithWic(const std::u16string& path, const Pixels& pixels, const GUID& 
          SUCCEEDED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) &&
          SUCCEEDED(encoder->CreateNewFrame(&frame, &options)) &&
          SUCCEEDED(frame->Initialize(options.p)) &&
-         SUCCEEDED(frame->SetSize(static_cast<UINT>(pixels.width), static_cast<UINT>(pixels.height)));
+         SUCCEEDED(
+             frame->SetSize(static_cast<UINT>(pixels.width), static_cast<UINT>(pixels.height)));
     if (ok && gif) {
       std::vector<WICColor> colours = GifPalette();
       WICPixelFormatGUID format = GUID_WICPixelFormat8bppIndexed;
-      ok = SUCCEEDED(factory->CreatePalette(&palette)) &&
-           SUCCEEDED(palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size()))) &&
-           SUCCEEDED(frame->SetPixelFormat(&format)) &&
-           IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed) &&
-           SUCCEEDED(frame->SetPalette(palette.p));
+      ok =
+          SUCCEEDED(factory->CreatePalette(&palette)) &&
+          SUCCEEDED(palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size()))) &&
+          SUCCEEDED(frame->SetPixelFormat(&format)) &&
+          IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed) &&
+          SUCCEEDED(frame->SetPalette(palette.p));
       const UINT stride = (static_cast<UINT>(pixels.width) + 3) & ~3u;
       std::vector<BYTE> indices(static_cast<size_t>(stride) * pixels.height, 0);
       for (int y = 0; ok && y < pixels.height; ++y)
@@ -220,7 +223,8 @@ bool WriteWmf(const std::u16string& path, int width, int height, std::uint32_t c
   Put32(header, 0);
   unsigned checksum = 0;
   for (size_t i = 0; i < header.size(); i += 2) {
-    checksum ^= static_cast<unsigned char>(header[i]) | (static_cast<unsigned char>(header[i + 1]) << 8);
+    checksum ^=
+        static_cast<unsigned char>(header[i]) | (static_cast<unsigned char>(header[i + 1]) << 8);
   }
   Put16(header, checksum);
   return WriteFileBytes(path, header + records);

@@ -14,7 +14,10 @@ std::string ToString(const Rect& r) {
   std::string text;
   text.append("(").append(std::to_string(r.left)).append(", ").append(std::to_string(r.top));
   text.append(")-(").append(std::to_string(r.right)).append(", ").append(std::to_string(r.bottom));
-  text.append(") ").append(std::to_string(r.Width())).append(" x ").append(std::to_string(r.Height()));
+  text.append(") ")
+      .append(std::to_string(r.Width()))
+      .append(" x ")
+      .append(std::to_string(r.Height()));
   return text;
 }
 
@@ -23,15 +26,18 @@ void PrintTo(const Rect& r, std::ostream* os) { *os << ToString(r); }
 Window FindTopLevel(std::u16string_view caption, std::u16string_view className) {
   std::wstring wideCaption = detail::WideCopy(caption);
   std::wstring wideClass = detail::WideCopy(className);
-  return FromHwnd(FindWindowW(className.empty() ? nullptr : wideClass.c_str(), wideCaption.c_str()));
+  return FromHwnd(
+      FindWindowW(className.empty() ? nullptr : wideClass.c_str(), wideCaption.c_str()));
 }
 
 Window WaitForWindow(std::u16string_view caption, Duration bound, bool mustBeVisible) {
   Window found;
-  WaitUntil([&] {
-    found = FindTopLevel(caption);
-    return found && (!mustBeVisible || IsVisible(found));
-  }, bound);
+  WaitUntil(
+      [&] {
+        found = FindTopLevel(caption);
+        return found && (!mustBeVisible || IsVisible(found));
+      },
+      bound);
   return found && (!mustBeVisible || IsVisible(found)) ? found : Window{};
 }
 
@@ -249,12 +255,14 @@ BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
 std::optional<MessageBoxInfo> WaitForMessageBox(std::u16string_view caption, Duration bound) {
   BoxSearch search;
   search.caption = std::u16string(caption);
-  bool found = WaitUntil([&] {
-    search.found = {};
-    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-    // The box fills its controls before it shows itself; wait for the text.
-    return search.found && !ReadMessageBox(search.found)->buttons.empty();
-  }, bound);
+  bool found = WaitUntil(
+      [&] {
+        search.found = {};
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+        // The box fills its controls before it shows itself; wait for the text.
+        return search.found && !ReadMessageBox(search.found)->buttons.empty();
+      },
+      bound);
   if (!found) return std::nullopt;
   return ReadMessageBox(search.found);
 }

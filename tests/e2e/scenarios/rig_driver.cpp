@@ -1,13 +1,13 @@
 // The test rig itself: that what the driver reports and sends is true under
 // Wine, shown on windows of the driver's own, without the program.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <windows.h>
+// after windows.h, which it needs
 #include <shellapi.h>
 
 #include <future>
 #include <thread>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "driver/driver.h"
 
@@ -21,8 +21,8 @@ constexpr Rect kHostRect{60, 50, 260, 200};
 
 class RigHost : public ::testing::Test {
  protected:
-  HostWindow host{kHostRect.Width(), kHostRect.Height(), u"ホスト窓テスト", kHostRect.left,
-                  kHostRect.top, kHostColour};
+  HostWindow host{kHostRect.Width(), kHostRect.Height(), u"ホスト窓テスト",
+                  kHostRect.left,    kHostRect.top,      kHostColour};
 
   Window Focused() {
     EXPECT_TRUE(FocusWindow(host.Handle())) << "the host did not get the focus";
@@ -185,9 +185,9 @@ TEST(RigFiles, ProgramCopyIsTheBuiltProgramInAFolderOfItsOwn) {
 TEST(RigPictures, EveryKindReadsBackAtItsSize) {
   ProgramCopy program("pictures");
   const Pixels red = SolidPicture(64, 48, Rgb(255, 0, 0));
-  std::vector<std::u16string> paths = MakePictureFolder(
-      program.Subfolder(u"絵"),
-      {{u"a.bmp", red}, {u"b.jpg", red}, {u"c.gif", red}, {u"d.wmf", red}});
+  std::vector<std::u16string> paths =
+      MakePictureFolder(program.Subfolder(u"絵"),
+                        {{u"a.bmp", red}, {u"b.jpg", red}, {u"c.gif", red}, {u"d.wmf", red}});
   ASSERT_EQ(paths.size(), 4u);
   for (const std::u16string& path : paths) {
     std::optional<Pixels> read = ReadPicture(path);
@@ -212,16 +212,16 @@ TEST(RigPictures, GreyRampRisesLeftToRight) {
 }
 
 TEST(RigProcess, ReportsTheExitCode) {
-  Process shell = Process::Start(u"C:\\windows\\system32\\cmd.exe", u"/c exit 7",
-                                 RigEnvironment().runDir);
+  Process shell =
+      Process::Start(u"C:\\windows\\system32\\cmd.exe", u"/c exit 7", RigEnvironment().runDir);
   ASSERT_TRUE(shell);
   ASSERT_TRUE(shell.WaitForExit());
   EXPECT_EQ(shell.ExitCode(), 7u);
 }
 
 TEST(RigProcess, KillEndsARunningProgram) {
-  Process waiting = Process::Start(u"C:\\windows\\system32\\notepad.exe", u"",
-                                   RigEnvironment().runDir);
+  Process waiting =
+      Process::Start(u"C:\\windows\\system32\\notepad.exe", u"", RigEnvironment().runDir);
   ASSERT_TRUE(waiting);
   EXPECT_TRUE(waiting.IsRunning());
   EXPECT_EQ(waiting.ExitCode(), std::nullopt);
@@ -259,10 +259,9 @@ TEST(RigShell, OpenedAddressIsLogged) {
 
 // A layered window whose opacity a thread of the test steps through a fade.
 void FadeAWindow(std::u16string caption, std::vector<int> steps) {
-  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, L"STATIC",
-                                reinterpret_cast<const wchar_t*>(caption.c_str()),
-                                WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
-                                nullptr);
+  HWND window = CreateWindowExW(
+      WS_EX_LAYERED | WS_EX_TOPMOST, L"STATIC", reinterpret_cast<const wchar_t*>(caption.c_str()),
+      WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
   for (int opacity : steps) {
     SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(opacity), LWA_ALPHA);
     Sleep(20);  // the simulated fade's pace, not a wait of the test
