@@ -115,7 +115,7 @@ class BitReader {
 
 class HuffmanTable {
  public:
-  static constexpr int kFastBits = 9;
+  static constexpr int kFastBits = 11;
 
   // counts[i]: number of codes of length i + 1; values in code order.
   // False when the lengths describe no valid prefix code.
@@ -149,7 +149,7 @@ class HuffmanTable {
   // For an AC table: the coefficient that the next bits hold when its code
   // and extra bits fit the fast lookup, as value << 8 | run << 4 | bits
   // used; 0 when the slow path must decode it.
-  std::int16_t FastAc(BitReader& reader) const {
+  std::int32_t FastAc(BitReader& reader) const {
     return fastAc_[reader.Peek(kFastBits)];
   }
 
@@ -181,13 +181,12 @@ class HuffmanTable {
       if (size == 0 || len + size > kFastBits) continue;
       int value = (i >> (kFastBits - len - size)) & ((1 << size) - 1);
       if (value < 1 << (size - 1)) value -= (1 << size) - 1;
-      if (value < -128 || value > 127) continue;
-      fastAc_[i] = static_cast<std::int16_t>(value * 256 + run * 16 + len + size);
+      fastAc_[i] = value * 256 + run * 16 + len + size;
     }
   }
 
   std::array<std::uint16_t, 1 << kFastBits> fast_{};  // len << 8 | value; 0 = longer code
-  std::array<std::int16_t, 1 << kFastBits> fastAc_{};
+  std::array<std::int32_t, 1 << kFastBits> fastAc_{};
   std::array<std::uint8_t, 256> values_{};
   std::array<int, 17> minCode_{};
   std::array<int, 17> maxCode_{};

@@ -37,17 +37,22 @@ inline void Put(std::uint8_t* out, std::ptrdiff_t stride, int rx, int ry, float 
   }
 }
 
-// The transform for fixed sizes, so that the compiler unrolls and
-// vectorises the sums. 128 is the level shift, plus a half for rounding.
+// The transform for fixed sizes, as sums of scaled basis rows so that the
+// compiler unrolls and vectorises them. 128 is the level shift, plus a half
+// for rounding.
 template <int NX, int NY>
 void TransformFixed(const float* f, const float* across, const float* down, int usedY,
                     std::uint8_t* out, std::ptrdiff_t stride, int rx, int ry) {
+  // acrossT[u][j]: weight of frequency u in sample j.
+  float acrossT[NX][NX];
+  for (int u = 0; u < NX; ++u) {
+    for (int j = 0; j < NX; ++j) acrossT[u][j] = across[j * NX + u];
+  }
   float rows[NY][NX] = {};
   for (int v = 0; v < usedY; ++v) {
-    for (int j = 0; j < NX; ++j) {
-      float sum = 0.0f;
-      for (int u = 0; u < NX; ++u) sum += across[j * NX + u] * f[v * NX + u];
-      rows[v][j] = sum;
+    for (int u = 0; u < NX; ++u) {
+      const float c = f[v * NX + u];
+      for (int j = 0; j < NX; ++j) rows[v][j] += c * acrossT[u][j];
     }
   }
   for (int i = 0; i < NY; ++i) {
