@@ -13,7 +13,8 @@ namespace glyph {
 // Our own private-profile (INI) file service, with the semantics of the
 // Windows one: a value is looked up in the first section of that name only,
 // names compare without ASCII case, blanks around names and values are not
-// part of them, and a write keeps every other byte of the file.
+// part of them, a pair of quotation marks enclosing a value is taken off,
+// and a write keeps every other byte of the file.
 
 // Values up to this size always read back whole; a longer value cannot be
 // written. Any Windows path fits, in the code page or as UTF-8.
@@ -43,16 +44,16 @@ std::optional<KeyLocation> LocateProfileKey(std::istream& in, std::string_view s
                                             std::string_view key,
                                             std::size_t headLimit = kProfileLineHeadBytes);
 
-// The key's value, or nothing when the section or key is missing, the key
-// has no "=", or the stream cannot be read. A value ends at its first NUL.
+// The key's value (ProfileValueText), or nothing when the section or key is
+// missing, the key has no "=", or the stream cannot be read.
 std::optional<std::string> ReadProfileValue(std::istream& in, std::string_view section,
                                             std::string_view key,
                                             std::size_t headLimit = kProfileLineHeadBytes);
 
 // True when the names and the value can be stored so that they read back:
 // no line breaks or NUL, a key without "=" that is no section or comment, a
-// value within kMaxProfileValueBytes, a header and a key line within the
-// head of a line.
+// value within kMaxProfileValueBytes and not enclosed in quotation marks, a
+// header and a key line within the head of a line.
 bool IsStorableProfileEntry(std::string_view section, std::string_view key,
                             std::string_view value,
                             std::size_t headLimit = kProfileLineHeadBytes);

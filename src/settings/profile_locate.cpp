@@ -13,18 +13,12 @@ bool NamesKey(const ProfileLine& parsed, const LineInfo& line, std::string_view 
   return SameProfileName(parsed.name, key);
 }
 
-std::string ValueUpToNul(std::string_view value) {
-  const std::size_t nul = value.find('\0');
-  if (nul != std::string_view::npos) value = TrimProfileBlanks(value.substr(0, nul));
-  return std::string(value);
-}
-
 void NoteKey(KeyLocation& location, const ProfileLine& parsed, const LineInfo& line) {
   location.keyFound = true;
   location.keyLineStart = line.start;
   location.keyHasEquals = parsed.hasEquals;
   if (parsed.hasEquals) {
-    location.value = ValueUpToNul(parsed.value);
+    location.value = std::string(ProfileValueText(parsed.value));
     location.valueStart = line.start + parsed.valueStart;
   } else {
     location.valueStart = line.contentEnd;

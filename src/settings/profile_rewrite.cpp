@@ -132,6 +132,8 @@ bool IsStorableProfileEntry(std::string_view section, std::string_view key,
     return false;
   }
   if (EndsInLoneLeadByte(section)) return false;
+  // Reading would take the quotation marks off.
+  if (IsQuotedProfileValue(TrimProfileBlanks(value))) return false;
   if (section.size() + 2 > headLimit || key.size() + 1 + value.size() > headLimit) return false;
   return value.size() <= kMaxProfileValueBytes;
 }

@@ -32,6 +32,17 @@ std::string_view TrimProfileBlanks(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+bool IsQuotedProfileValue(std::string_view value) {
+  return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+         value.back() == value.front();
+}
+
+std::string_view ProfileValueText(std::string_view value) {
+  value = TrimProfileBlanks(value.substr(0, value.find('\0')));
+  if (IsQuotedProfileValue(value)) value = value.substr(1, value.size() - 2);
+  return value;
+}
+
 bool IsLeadByte932(char c) {
   const auto b = static_cast<unsigned char>(c);
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

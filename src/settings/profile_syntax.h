@@ -13,6 +13,12 @@ bool IsProfileBlank(char c);
 std::string_view TrimProfileBlanks(std::string_view text);
 bool IsLeadByte932(char c);
 
+// A value as the service hands it out: up to its first NUL, without blanks
+// around it, and without one pair of equal quotation marks (' or ")
+// enclosing it.
+std::string_view ProfileValueText(std::string_view value);
+bool IsQuotedProfileValue(std::string_view value);
+
 // Section and key names compare with ASCII letters folded to one case.
 bool SameProfileName(std::string_view a, std::string_view b);
 

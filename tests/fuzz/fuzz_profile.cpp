@@ -33,7 +33,7 @@ constexpr Query kQueries[] = {
     {"s", "\x83\x41"},
     {"\x83\x61\x81]", "k"},
 };
-constexpr std::string_view kValues[] = {" 3", "", "v=w", "-1", "\x89\xE6\\\x95\x5C"};
+constexpr std::string_view kValues[] = {" 3", "", "v=w", "-1", "\x89\xE6\\\x95\x5C", "'q'"};
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -74,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (before[q]) {
       Check(before[q]->find('\0') == std::string::npos);
       Check(before[q]->size() <= headLimit);
-      Check(glyph::TrimProfileBlanks(*before[q]).size() == before[q]->size());
     }
   }
   const std::optional<std::string> after = Write(text, written, value, headLimit);

@@ -82,6 +82,8 @@ TEST(ProfileRewriteTest, RefusesWhatCouldNotBeReadBack) {
       {"line break in the value", "S", "key", "a\r\nb=c"},
       {"line break in the section", "S]\n[T", "key", "v"},
       {"NUL in the value", "S", "key", "a\0b"s},
+      {"value in quotes", "S", "key", " \"a\" "},
+      {"value in single quotes", "S", "key", "''"},
       {"lone lead byte ending the section", "S\x81", "key", "v"},
       {"value beyond the bound", "S", "key", std::string(kMaxProfileValueBytes + 1, 'v')},
   };
@@ -89,6 +91,7 @@ TEST(ProfileRewriteTest, RefusesWhatCouldNotBeReadBack) {
     EXPECT_EQ(Rewrite("[S]\nkey=old\n", c.section, c.key, c.value), std::nullopt) << c.what;
   }
   EXPECT_TRUE(Rewrite("", "S", "key", std::string(kMaxProfileValueBytes, 'v')).has_value());
+  EXPECT_TRUE(Rewrite("", "S", "key", "\"a").has_value());
 }
 
 // A value that would no longer fit the head after the old spelling gets
