@@ -26,7 +26,8 @@ std::string KindKey(int kind);
 std::string NumberText(long value);
 
 // One key's value (raw bytes of the file), or empty when the file, section or
-// key is missing.
+// key is missing. Values of up to kMaxProfileValueBytes (128 KiB) arrive
+// whole, so that no folder path is cut.
 std::string ReadIniValue(std::string_view section, std::string_view key,
                          const std::u16string& file);
 // Stores one key's value. Returns false, leaving the old file whole, when
