@@ -209,7 +209,8 @@ TEST_F(PictureLoaderTest, UnloadableFilesFailAndChangeNothing) {
       {u"cut.bmp", Bytes(bitmap.begin(), bitmap.end() - 10)},
       {u"cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
       {u"headonly.jpg", Bytes(jpeg.begin(), jpeg.begin() + 200)},
-      {u"cut.gif", Bytes(gif.begin(), gif.begin() + 12)},
+      {u"header.gif", Bytes(gif.begin(), gif.begin() + 12)},
+      {u"cut.gif", Bytes(gif.begin(), gif.end() - 6)},
       {u"bare.wmf", MakePlaceableMetafile(false)},
       {u"cut.wmf", [] {
          Bytes b = MakePlaceableMetafile();

@@ -37,11 +37,11 @@ bool BitmapComplete(std::span<const std::uint8_t> b) {
     compression = Le32(b, 30);
     imageSize = Le32(b, 34);
   }
-  if (width == 0 || height == 0) return false;
+  if (width == 0 || height == 0 || bitCount > 64 || dataOffset > b.size()) return false;
   constexpr std::uint32_t kRgb = 0, kBitfields = 3;
   if (compression == kRgb || compression == kBitfields) {
     const std::uint64_t stride = (width * bitCount + 31) / 32 * 4;
-    return dataOffset + stride * height <= b.size();
+    return stride <= (b.size() - dataOffset) / height;
   }
   // Run-length and embedded formats: the header's own byte count, if given.
   return dataOffset + imageSize <= b.size();
@@ -55,9 +55,39 @@ bool MetafileComplete(std::span<const std::uint8_t> b) {
   return words >= 9 && 22 + words * 2 <= b.size();
 }
 
+// Steps over a chain of data sub-blocks ending in an empty one.
+bool SkipSubBlocks(std::span<const std::uint8_t> b, std::size_t* at) {
+  while (*at < b.size()) {
+    const std::size_t length = b[(*at)++];
+    if (length == 0) return true;
+    *at += length;
+  }
+  return false;
+}
+
+// The first image, the one shown, must be whole: its descriptor, colour
+// table and every data sub-block up to the terminating empty one.
 bool GifComplete(std::span<const std::uint8_t> b) {
-  // Header and logical screen descriptor; the first image must be reachable.
-  return b.size() >= 13 + 10;
+  if (b.size() < 13) return false;
+  std::size_t at = 13;
+  if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);  // global colour table
+  while (at < b.size()) {
+    const std::uint8_t block = b[at++];
+    if (block == 0x21) {  // extension: label, then sub-blocks
+      ++at;
+      if (!SkipSubBlocks(b, &at)) return false;
+    } else if (block == 0x2C) {  // image descriptor
+      if (b.size() - at < 9) return false;
+      const std::uint8_t flags = b[at + 8];
+      at += 9;
+      if (flags & 0x80) at += 3u << ((flags & 7) + 1);  // local colour table
+      ++at;  // LZW minimum code size
+      return at <= b.size() && SkipSubBlocks(b, &at);
+    } else {
+      return false;  // the trailer before any image, or no GIF block at all
+    }
+  }
+  return false;
 }
 
 }  // namespace
