@@ -38,7 +38,9 @@ function(glyph_unit_tests name dir)
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/e2e/with-wine.sh)
     add_test(NAME win_${name} COMMAND ${name})
-    set_tests_properties(win_${name} PROPERTIES TIMEOUT 300 LABELS wine)
+    # The rig's own limit comes first, so that it cleans up after itself.
+    set_tests_properties(win_${name} PROPERTIES TIMEOUT 300 LABELS wine
+                         ENVIRONMENT GLYPH_TIMEOUT=270)
   else()
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)

@@ -119,7 +119,7 @@ kill_prefix_processes() {
 }
 
 cleanup() {
-  local status=$?
+  local status=$? i
   trap - EXIT INT TERM HUP
   if [[ -n $command_pid ]] && kill -0 "$command_pid" 2>/dev/null; then
     kill -TERM "$command_pid" 2>/dev/null
@@ -133,7 +133,12 @@ cleanup() {
     wait_for_end "$server_pid" 500 || kill -KILL "$server_pid" 2>/dev/null
     wait "$server_pid" 2>/dev/null
   fi
-  kill_prefix_processes
+  # Once more, for a process that was being started meanwhile.
+  for ((i = 0; i < 10; i++)); do
+    [[ -z $(prefix_processes) ]] && break
+    kill_prefix_processes
+    sleep 0.02
+  done
   # The server's socket folder outlives the server; it is ours alone.
   [[ $server_dir == */server-* ]] && rm -rf "$server_dir"
   [[ -n $command_pid ]] && { kill -KILL "$command_pid" 2>/dev/null; wait "$command_pid" 2>/dev/null; }
