@@ -58,7 +58,10 @@ BYTE CharsetFor(std::u16string_view face, FontCharset charset) {
     case FontCharset::Japanese: return SHIFTJIS_CHARSET;
     case FontCharset::Automatic: break;
   }
-  return HasNonAscii(face) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+  // A Latin face name asks for the Western character set: with the default
+  // one, a Japanese system maps a missing "Lucida Console" onto a Japanese
+  // face that lacks the block and shade characters the art is made of.
+  return HasNonAscii(face) ? SHIFTJIS_CHARSET : ANSI_CHARSET;
 }
 
 struct ChosenFont {

@@ -60,7 +60,7 @@ class GdiFont final : public Font {
 
 // Character set to ask GDI for. Automatic picks the Japanese set for a face
 // name written with non-ASCII characters (such as "ＭＳ Ｐゴシック") and the
-// default set otherwise.
+// Western (ANSI) set otherwise.
 enum class FontCharset { Automatic, Default, Japanese };
 
 class GdiTextService final : public TextService {
