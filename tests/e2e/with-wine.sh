@@ -84,12 +84,6 @@ unset WINELOADER WINESERVER
 
 "$here/wine/make-template.sh" "$template" || { echo "with-wine: no Wine template" >&2; exit 2; }
 
-# --- the run's own world; everything below is undone by cleanup ---------
-mkdir -p "$build_dir/wine-runs"
-run_dir=$(mktemp -d "$build_dir/wine-runs/run.XXXXXX")
-prefix=$run_dir/prefix
-xvfb_pid= compositor_pid= server_pid= server_dir= command_pid=
-
 # wait_for_end PID TICKS: true once the process is gone, polling every 10 ms
 # for at most TICKS polls.
 wait_for_end() {
@@ -101,22 +95,50 @@ wait_for_end() {
   return 1
 }
 
-# The pids of the processes whose environment names this run's prefix: every
-# process started under it. The scan itself runs without the variable, so it
-# never lists itself.
-prefix_processes() {
-  env -u WINEPREFIX grep -lzxF "WINEPREFIX=$prefix" /proc/[0-9]*/environ 2>/dev/null |
-    env -u WINEPREFIX sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p'
+# The pids of the processes started for the run in RUN_DIR: each carries
+# GLYPH_RIG_DIR=RUN_DIR in its environment, Wine passing it on to every
+# Windows process. The scan itself runs without the variable, so it never
+# lists itself.
+run_processes() {
+  env -u GLYPH_RIG_DIR grep -lzxF "GLYPH_RIG_DIR=$1" /proc/[0-9]*/environ 2>/dev/null |
+    env -u GLYPH_RIG_DIR sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p'
 }
 
-# Ends them at once, except the rig's own server, which ends by its own
-# steps below.
-kill_prefix_processes() {
-  local pids
-  pids=$(prefix_processes | grep -vxF "${server_pid:-none}")
+# kill_run_processes RUN_DIR [PID...]: ends them at once, except the pids
+# given, which end by their own steps.
+kill_run_processes() {
+  local pids spared
+  pids=$(run_processes "$1")
+  shift
+  for spared in "$@"; do
+    pids=$(grep -vxF "$spared" <<<"$pids")
+  done
   [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
   return 0
 }
+
+# Runs whose rig was killed outright (no chance to clean up): end what they
+# left running and remove them.
+remove_stale_runs() {
+  local stale owner
+  for stale in "$build_dir"/wine-runs/run.*; do
+    [[ -f $stale/owner ]] || continue
+    owner=$(<"$stale/owner")
+    [[ $owner =~ ^[0-9]+$ ]] && kill -0 "$owner" 2>/dev/null && continue
+    kill_run_processes "$stale"
+    rm -rf "$stale"
+  done
+}
+
+# --- the run's own world; everything below is undone by cleanup ---------
+mkdir -p "$build_dir/wine-runs"
+remove_stale_runs
+run_dir=$(mktemp -d "$build_dir/wine-runs/run.XXXXXX")
+prefix=$run_dir/prefix
+echo "$$" > "$run_dir/owner"
+# Marks every process of this run, see run_processes.
+export GLYPH_RIG_DIR=$run_dir
+xvfb_pid= compositor_pid= server_pid= server_dir= command_pid=
 
 cleanup() {
   local status=$? i
@@ -124,10 +146,10 @@ cleanup() {
   if [[ -n $command_pid ]] && kill -0 "$command_pid" 2>/dev/null; then
     kill -TERM "$command_pid" 2>/dev/null
   fi
-  # Every Wine process of this run carries the run's prefix in its
-  # environment: end them all by pid, then the server. (wineserver -k does
-  # the same but polls for the end in steps of a tenth of a second and more.)
-  kill_prefix_processes
+  # Every process of this run carries its mark: end them all by pid, the
+  # server last but for the display. (wineserver -k would do the Wine part
+  # but polls for the end in growing steps of a tenth of a second.)
+  kill_run_processes "$run_dir" "$server_pid" "$xvfb_pid" "$compositor_pid"
   if [[ -n $server_pid ]]; then
     kill -TERM "$server_pid" 2>/dev/null
     wait_for_end "$server_pid" 500 || kill -KILL "$server_pid" 2>/dev/null
@@ -135,8 +157,8 @@ cleanup() {
   fi
   # Once more, for a process that was being started meanwhile.
   for ((i = 0; i < 10; i++)); do
-    [[ -z $(prefix_processes) ]] && break
-    kill_prefix_processes
+    [[ -z $(run_processes "$run_dir" | grep -vxF -e "$xvfb_pid" -e "$compositor_pid") ]] && break
+    kill_run_processes "$run_dir" "$xvfb_pid" "$compositor_pid"
     sleep 0.02
   done
   # The server's socket folder outlives the server; it is ours alone.
@@ -145,6 +167,7 @@ cleanup() {
   [[ -n $compositor_pid ]] && { kill "$compositor_pid" 2>/dev/null; wait "$compositor_pid" 2>/dev/null; }
   [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
   if [[ ${GLYPH_KEEP_RUN:-0} == 1 ]]; then
+    rm -f "$run_dir/owner"  # not stale: kept on purpose
     echo "with-wine: kept $run_dir" >&2
   else
     rm -rf "$run_dir"
@@ -174,6 +197,7 @@ else
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
        3>"$display_file" >"$run_dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
+  echo "$xvfb_pid" > "$run_dir/xvfb.pid"
   for ((i = 0; i < 1000; i++)); do
     [[ -s $display_file ]] && grep -q $'\n' "$display_file" && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -222,7 +246,6 @@ export GLYPH_DATA_DIR=$(windows_path "$source_dir/tests/data")
 export GLYPH_PICTURES_DIR=$(windows_path "$build_dir/e2e-pictures")
 export GLYPH_DUMP_DIR=$(windows_path "$build_dir/e2e-dumps")
 export GLYPH_SCREEN=$screen
-export GLYPH_RIG_DIR=$run_dir
 
 case $command_path in
   *.exe | *.EXE | *.scr | *.SCR) runner=("$wine" "$command_path") ;;
