@@ -83,7 +83,7 @@ void DialogController::BrowseFolder() {
     if (step == DialogFileCollector::Step::kFinished) break;
     if (step == DialogFileCollector::Step::kTaken) {
       view_.SetText(TextControl::kPictureCount, DecimalText(collector.Count()));
-      view_.Yield();
+      view_.YieldToEventLoop();
     } else {
       // Once per failure; the collector has ended the pattern that failed.
       view_.ShowMessage(host_.files.LastErrorText());
@@ -96,7 +96,7 @@ void DialogController::BrowseFolder() {
   const std::vector<std::u16string> names = ListedNames(
       host_.files, collector.Paths(),
       [&] {
-        view_.Yield();
+        view_.YieldToEventLoop();
         return StillCurrent(browse) && version == listVersion_;
       },
       kNamesPerYield, &finished);
@@ -119,7 +119,7 @@ void DialogController::ToggleKind(int kind) {
   std::int16_t& value = state_.kindEnabled[kind];
   value = ToggledKind(value);
   if (std::optional<Mark> mark = MarkForValue(value)) view_.SetKindMark(kind, *mark);
-  view_.Yield();  // so that the new mark is painted before the scan
+  view_.YieldToEventLoop();  // so that the new mark is painted before the scan
   if (closed_) return;
 
   state_.imageFolder = view_.Text(TextControl::kFolderPath);
@@ -142,7 +142,7 @@ void DialogController::ListCatalogue(bool yielding) {
   std::function<bool()> keepGoing;
   if (yielding) {
     keepGoing = [&] {
-      view_.Yield();
+      view_.YieldToEventLoop();
       return !closed_ && version == listVersion_;
     };
   }

@@ -56,7 +56,7 @@ const ControlLayout* FindControl(int id);
 inline constexpr std::u16string_view kDialogCaption = u"Glyphoramaの設定";
 inline constexpr std::u16string_view kBrowserTitle =
     u"ﾌｫﾙﾀﾞをｸﾘｯｸして選択状態にしてから ＯＫ を押してください";
-inline constexpr std::u16string_view kCreditLine = u"Glyphorama  文字絵のスクリーンセーバー";
+inline constexpr std::u16string_view kCreditLine = u"Glyphorama 文字絵セーバー";
 inline constexpr std::u16string_view kDialogFace = u"ＭＳ Ｐゴシック";
 inline constexpr double kDialogFontPoints = 9.75;
 

@@ -49,7 +49,7 @@ class DialogView {
 
   // Runs pending input and painting. Any handler of the dialog may run in
   // here, closing the dialog included.
-  virtual void Yield() = 0;
+  virtual void YieldToEventLoop() = 0;
 
   // The folder browser, opening at `current`. Nothing when the user cancels
   // or chooses something that is not a file-system folder.

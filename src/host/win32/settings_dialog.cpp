@@ -1,8 +1,14 @@
-// Placeholder: the dialog window is being built and replaces this file.
 #include "host/win32/settings_dialog.h"
+
+#include <windows.h>
+
+#include "host/win32/dialog_window.h"
 
 namespace glyph::win32 {
 
-void ShowSettingsDialog(SaverState&, HostServices&) {}
+void ShowSettingsDialog(SaverState& state, HostServices& host) {
+  DialogWindow dialog(state, host, GetModuleHandleW(nullptr));
+  if (dialog.Open()) dialog.RunModal();
+}
 
 }  // namespace glyph::win32

@@ -56,7 +56,7 @@ class FakeView final : public DialogView {
     (bar == Bar::kFadeCount ? countBar : speedBar) = value;
   }
   // Runs the next queued action, as if the user's input arrived just then.
-  void Yield() override {
+  void YieldToEventLoop() override {
     ++yields;
     if (onYield.empty()) return;
     std::function<void()> action = std::move(onYield.front());
