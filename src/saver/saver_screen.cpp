@@ -14,10 +14,12 @@ std::int16_t ToInt16(int value) {
 
 SaverScreen::SaverScreen(SaverState& state, TextService& text, PictureLoader& pictures,
                          RandomSource& random, SaverSurfaces surfaces, SaverView& view,
-                         bool mouseMovesEnd, Colour artBackground, Colour artInk)
+                         bool mouseMovesEnd, Colour artBackground, Colour artInk,
+                         PictureLoadAhead* loadAhead)
     : state_(state),
       text_(text),
       pictures_(pictures),
+      loadAhead_(loadAhead),
       surfaces_(surfaces),
       view_(view),
       renderer_(surfaces.charScan, surfaces.resized),
@@ -79,6 +81,10 @@ bool SaverScreen::ConvertNextPicture() {
   artColumns_ = renderer_.ArtColumnsFor(state_.screenPixelsX);
   renderer_.RenderArt(surfaces_.original, artColumns_, artTarget_);
   view_.ArtChanged();
+  if (loadAhead_) {
+    const std::u16string next = cycle_.NextPath();
+    if (!next.empty()) loadAhead_->LoadAhead(next, state_.screenPixelsX, state_.screenPixelsY);
+  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "render/art_renderer.h"
 #include "render/text_target.h"
 #include "saver/exit_watch.h"
+#include "saver/picture_load_ahead.h"
 #include "saver/slide_cycle.h"
 
 namespace glyph {
@@ -47,10 +48,12 @@ class SaverScreen {
   static constexpr int kSlideIntervalMs = 1000;
 
   // artBackground and artInk are the window's colours (the system's window
-  // and window-text colours).
+  // and window-text colours). loadAhead, when given, hears after every
+  // conversion which picture comes next.
   SaverScreen(SaverState& state, TextService& text, PictureLoader& pictures,
               RandomSource& random, SaverSurfaces surfaces, SaverView& view,
-              bool mouseMovesEnd, Colour artBackground, Colour artInk);
+              bool mouseMovesEnd, Colour artBackground, Colour artInk,
+              PictureLoadAhead* loadAhead = nullptr);
 
   // The window's load up to its showing: screen size, art font and tone
   // table, first picture converted onto the art surface. False when no
@@ -87,6 +90,7 @@ class SaverScreen {
   SaverState& state_;
   TextService& text_;
   PictureLoader& pictures_;
+  PictureLoadAhead* loadAhead_;
   SaverSurfaces surfaces_;
   SaverView& view_;
   ArtRenderer renderer_;

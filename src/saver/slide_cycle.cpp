@@ -38,6 +38,14 @@ bool SlideCycle::LoadNextPicture() {
   return false;
 }
 
+std::u16string SlideCycle::NextPath() const {
+  const std::size_t place = static_cast<std::size_t>(showIndex_) + 1;
+  if (showIndex_ < 0 || place > state_.showOrder.size()) return {};
+  const std::int32_t position = state_.showOrder[place - 1];
+  if (position < 1 || static_cast<std::size_t>(position) > state_.picturePaths.size()) return {};
+  return state_.picturePaths[static_cast<std::size_t>(position) - 1];
+}
+
 std::int32_t SlideCycle::Advance() {
   ++showIndex_;
   if (showIndex_ < 1 || static_cast<std::size_t>(showIndex_) > state_.showOrder.size()) {

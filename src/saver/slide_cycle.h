@@ -30,6 +30,10 @@ class SlideCycle {
   // catalogue loads; ShowIndex has then moved on past the entries tried.
   bool LoadNextPicture();
 
+  // The path the next LoadNextPicture tries first (the order for the next
+  // pass is already built when a pass ends); empty when there is none.
+  std::u16string NextPath() const;
+
   std::int32_t ShowIndex() const { return showIndex_; }
   // The catalogue position (1-based) of the picture loaded last; 0 before.
   std::int32_t ShownPosition() const { return shownPosition_; }

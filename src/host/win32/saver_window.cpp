@@ -14,9 +14,10 @@ SaverWindow::SaverWindow(HINSTANCE instance, SaverState& state, HostServices& se
     : instance_(instance),
       state_(state),
       mouseMovesEnd_(options.mouseMovesEnd),
-      screen_(state, services.text, services.pictures, services.random,
+      pictures_(services.pictures),
+      screen_(state, services.text, pictures_, services.random,
               SaverSurfaces{original_, resized_, charScan_, art_}, *this, options.mouseMovesEnd,
-              SystemColour(COLOR_WINDOW), SystemColour(COLOR_WINDOWTEXT)) {}
+              SystemColour(COLOR_WINDOW), SystemColour(COLOR_WINDOWTEXT), &pictures_) {}
 
 SaverWindow::~SaverWindow() {
   overlay_.reset();

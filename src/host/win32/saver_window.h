@@ -8,6 +8,7 @@
 #include "host/services.h"
 #include "host/win32/dib_surface.h"
 #include "host/win32/overlay_window.h"
+#include "host/win32/saver_load_ahead.h"
 #include "host/win32/window_routing.h"
 #include "saver/saver_screen.h"
 
@@ -15,7 +16,8 @@ namespace glyph::win32 {
 
 // The full-screen saver window "Glyphorama_S": a borderless popup over the
 // whole screen, topmost, not in the task bar. The art is printed into a
-// screen-sized DIB, which WM_PAINT copies to the window. The slide cycle,
+// screen-sized DIB, which WM_PAINT copies to the window. The next picture
+// is decoded in the background while the current one is shown. The slide cycle,
 // the conversions and the exit rules are SaverScreen's; this class gives
 // them a window, the one-second timer and the overlay.
 //
@@ -59,6 +61,7 @@ class SaverWindow final : public WindowHandler, public SaverView {
   HWND window_ = nullptr;
   bool shown_ = false;
   DibSurface original_, resized_, charScan_, art_;
+  SaverLoadAhead pictures_;  // decodes the next picture while one is shown
   SaverScreen screen_;
   std::unique_ptr<OverlayWindow> overlay_;
 };

@@ -61,12 +61,42 @@ struct SaverFixture {
     for (int i = 1; i <= state.pictureCount; ++i) state.showOrder.push_back(static_cast<std::int16_t>(i));
     view.art = &art;
   }
-  SaverScreen Screen(bool mouseMovesEnd = true) {
+  SaverScreen Screen(bool mouseMovesEnd = true, PictureLoadAhead* loadAhead = nullptr) {
     return SaverScreen(state, text, pictures, random,
                        SaverSurfaces{original, resized, charScan, art}, view, mouseMovesEnd,
-                       kWhite, kBlack);
+                       kWhite, kBlack, loadAhead);
   }
 };
+
+class RecordingLoadAhead : public PictureLoadAhead {
+ public:
+  std::vector<std::u16string> paths;
+  int maxWidth = 0, maxHeight = 0;
+  void LoadAhead(const std::u16string& path, int w, int h) override {
+    paths.push_back(path);
+    maxWidth = w;
+    maxHeight = h;
+  }
+};
+
+TEST(SaverScreen, NamesThePictureThatComesNextAfterEveryConversion) {
+  SaverFixture f({u"a.bmp", u"b.bmp", u"c.bmp"});
+  f.state.showOrder = {3, 1, 2};  // the pass after it is 1, 2, 3 (sequential)
+  for (const char16_t* path : {u"a.bmp", u"b.bmp", u"c.bmp"}) f.pictures.pictures[path] = {60, 40};
+  RecordingLoadAhead ahead;
+  SaverScreen screen = f.Screen(true, &ahead);
+  ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+  screen.Show();
+  for (int i = 0; i < 3; ++i) {
+    f.state.nextPictureDue = true;
+    screen.OnSlideTimer();
+  }
+  // Shown: c, a, b, then a of the new order; each time the next is named.
+  EXPECT_THAT(f.pictures.LoadedPaths(), ElementsAre(u"c.bmp", u"a.bmp", u"b.bmp", u"a.bmp"));
+  EXPECT_THAT(ahead.paths, ElementsAre(u"a.bmp", u"b.bmp", u"a.bmp", u"b.bmp"));
+  EXPECT_EQ(ahead.maxWidth, kScreenWidth);
+  EXPECT_EQ(ahead.maxHeight, kScreenHeight);
+}
 
 TEST(SaverScreen, PrintsTheFirstArtBeforeTheWindowIsShown) {
   SaverFixture f({u"a.bmp", u"b.bmp"});

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace glyph {
+
+// A hint to the picture loader: this picture is the one the saver will ask
+// for next, with these bounds. A loader may start decoding it at once, so
+// that the slide to it does not wait for the decoder. The pictures shown
+// and their order stay exactly those of the plain loads.
+class PictureLoadAhead {
+ public:
+  virtual ~PictureLoadAhead() = default;
+  virtual void LoadAhead(const std::u16string& path, int maxWidth, int maxHeight) = 0;
+};
+
+}  // namespace glyph
