@@ -18,9 +18,14 @@ int ArtRenderer::ArtColumnsFor(int screenPixelsX) const {
 }
 
 void ArtRenderer::RenderArt(const Surface& original, int artColumns, TextTarget& window) {
+  RenderArt(original, PictureSize{original.Width(), original.Height()}, artColumns, window);
+}
+
+void ArtRenderer::RenderArt(const Surface& original, PictureSize natural, int artColumns,
+                            TextTarget& window) {
   const int pictureWidth = original.Width();
   const int pictureHeight = original.Height();
-  int rows = ArtRows(pictureWidth, pictureHeight, artColumns, CellWidth(), CellHeight());
+  int rows = ArtRows(natural.width, natural.height, artColumns, CellWidth(), CellHeight());
   // Only the part of the picture that the kept rows show is reduced, so the
   // visible art looks the same as if every row had been made.
   int sourceHeight = pictureHeight;

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/pictures.h"
 #include "host/surface.h"
 #include "host/text.h"
 #include "render/glyph_tone_table.h"
@@ -58,6 +59,11 @@ class ArtRenderer {
   // bottom edge), so a freak picture, such as one pixel wide and thousands
   // high, cannot exhaust memory.
   void RenderArt(const Surface& original, int artColumns, TextTarget& window);
+  // The same for a picture held smaller than its natural size (a huge photo
+  // decoded reduced): the row count comes from the natural size, the pixels
+  // from the surface, so the art has the rows the whole picture gives.
+  void RenderArt(const Surface& original, PictureSize natural, int artColumns,
+                 TextTarget& window);
 
   // The art of the last converted picture: byte codes, rows joined by CR LF.
   const std::string& ArtText() const { return artText_; }

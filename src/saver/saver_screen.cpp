@@ -79,7 +79,7 @@ bool SaverScreen::LoadPicture(const std::u16string& path) {
 bool SaverScreen::ConvertNextPicture() {
   if (!cycle_.LoadNextPicture()) return false;
   artColumns_ = renderer_.ArtColumnsFor(state_.screenPixelsX);
-  renderer_.RenderArt(surfaces_.original, artColumns_, artTarget_);
+  renderer_.RenderArt(surfaces_.original, natural_, artColumns_, artTarget_);
   view_.ArtChanged();
   if (loadAhead_) {
     const std::u16string next = cycle_.NextPath();

@@ -38,7 +38,8 @@ bool FakePictureLoader::Load(const std::u16string& path, Surface& target, Pictur
     return false;
   }
   const Picture& p = found->second;
-  if (!target.Resize(p.width / p.reduction, p.height / p.reduction)) return false;
+  const int heldHeight = p.heldHeight > 0 ? p.heldHeight : p.height / p.reduction;
+  if (!target.Resize(p.width / p.reduction, heldHeight)) return false;
   target.Clear(p.colour);
   if (natural) *natural = {p.width, p.height};
   return true;

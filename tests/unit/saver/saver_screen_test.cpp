@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,19 @@ TEST(SaverScreen, AsksForThePictureNoLargerThanTheScreenAndKeepsItsNaturalSize) 
   EXPECT_EQ(screen.NaturalSize().width, 12000);
   EXPECT_EQ(screen.NaturalSize().height, 8000);
   EXPECT_EQ(screen.Picture().Width(), 1500);
+}
+
+TEST(SaverScreen, TheArtHasTheRowsOfTheNaturalSize) {
+  SaverFixture f({u"held-small.jpg"});
+  // Held much flatter than it is: the rows must follow the natural size.
+  f.pictures.pictures[u"held-small.jpg"] = {600, 400, kBlack, 1, /*heldHeight=*/100};
+  SaverScreen screen = f.Screen();
+  ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+  const std::string& art = screen.Art().ArtText();
+  const auto rows = 1 + std::count(art.begin(), art.end(), '\n');
+  // 40 columns of 3 x 6 cells: 400 / (600 / 40) / 2 = 13.3 rows.
+  EXPECT_EQ(rows, 13);
+  EXPECT_EQ(screen.Art().Resized().Width(), 40);
 }
 
 TEST(SaverScreen, StartsWithTheFirstPictureThatLoads) {
