@@ -125,9 +125,14 @@ MemorySurface DrawSunset(int width, int height) {
       const double hump = horizonV - 0.09 * std::max(0.0, 1.0 - std::pow((u - 0.12) / 0.2, 2.0));
       if (u < 0.34 && v > hump && v < horizonV + 0.01) c = island;
       if (std::abs(u - 0.16 - (horizonV - v) * 0.25) < 0.012 && v > 0.38 && v < hump + 0.01) c = island;
-      if (v > 0.36 && v < 0.42 && std::abs(u - 0.22) < 0.12 - std::abs(v - 0.39) * 3.0 &&
-          std::sin(u * 80.0) > -0.3) {
-        c = island;  // the leaves
+      // The leaves: thin ellipses fanning out from the top of the pole,
+      // the outer ones drooping.
+      const double crownU = 0.16 + (horizonV - 0.38) * 0.25, crownV = 0.38;
+      for (double angle : {2.7, -2.6, -2.0, -1.1, -0.5, 0.45}) {
+        const double cu = crownU + std::cos(angle) * 0.07, cv = crownV + std::sin(angle) * 0.035 + 0.012;
+        const double du = (u - cu) * std::cos(angle) + (v - cv) * aspect * std::sin(angle);
+        const double dv = -(u - cu) * std::sin(angle) + (v - cv) * aspect * std::cos(angle);
+        if (std::pow(du / 0.075, 2.0) + std::pow(dv / 0.012, 2.0) < 1.0) c = island;
       }
       s.Row(y)[x] = ToPixel(c);
     }
