@@ -12,9 +12,10 @@ namespace glyph::dialog {
 // spells it, or the empty text when the file no longer exists.
 std::u16string ListedName(FileSystem& files, const std::u16string& path);
 
-// The listed names of many paths. Every `every` names it asks `keepGoing`
-// whether to go on (the dialog yields to its event loop there); when that
-// says no, the names found so far are returned and *finished is false.
+// The listed names of many paths, the same as ListedName of each, found by
+// one listing per folder. Every `every` names it asks `keepGoing` whether to
+// go on (the dialog yields to its event loop there); when that says no, the
+// names found so far are returned and *finished is false.
 std::vector<std::u16string> ListedNames(FileSystem& files,
                                         const std::vector<std::u16string>& paths,
                                         const std::function<bool()>& keepGoing, int every,

@@ -19,8 +19,11 @@ void DrawLabel(HDC dc, const RECT& place, const DibSurface& backdrop,
   PaintBackdrop(dc, place, backdrop);
   RECT area{0, 0, place.right - place.left, place.bottom - place.top};
   if (layout.Has(dialog::kSingleBorder)) {
-    DrawEdge(dc, &area, EDGE_SUNKEN, BF_RECT);
-    InflateRect(&area, -3, -2);
+    // One pixel, so that a five-digit count fits the narrow counter.
+    DrawEdge(dc, &area, BDR_SUNKENINNER, BF_RECT);
+    InflateRect(&area, -1, -1);
+    if (!layout.Has(dialog::kRightAligned)) area.left += 2;
+    area.top += 1;
   }
   UINT format = DT_NOPREFIX | DT_SINGLELINE | DT_TOP;
   if (layout.Has(dialog::kCentred)) {

@@ -361,6 +361,12 @@ LRESULT DialogWindow::HandleDialog(HWND window, UINT message, WPARAM w, LPARAM l
     case WM_SIZE:
       PaintGradient();
       return 0;
+    case WM_TIMER:
+      if (w == kCountTimer) {
+        ShowPendingCount();
+        return 0;
+      }
+      return DefWindowProcW(window, message, w, l);
     case WM_CLOSE:
       controller_.RequestClose();
       return 0;

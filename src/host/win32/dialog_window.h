@@ -92,6 +92,10 @@ class DialogWindow final : public dialog::DialogView {
   HWND TextWindow(dialog::TextControl control) const;
   const dialog::ControlLayout* LayoutOf(HWND control) const;
   bool IsClickable(HWND control) const;
+  // The count label changes with every file a browse takes: it is repainted
+  // at most every kCountRepaintMs, and its last text always shows.
+  void ShowCount(HWND label, const std::u16string& text);
+  void ShowPendingCount();
 
   SaverState& state_;
   HostServices& host_;
@@ -108,6 +112,10 @@ class DialogWindow final : public dialog::DialogView {
   DibSurface panelBackdrop_;   // the inner panel's image: texture, plates, marks
   DibSurface thumbnail_;       // the preview box's image
   bool comStarted_ = false;
+  std::optional<std::u16string> pendingCount_;
+  ULONGLONG countShownAt_ = 0;
+  static constexpr UINT_PTR kCountTimer = 1;
+  static constexpr ULONGLONG kCountRepaintMs = 30;
 };
 
 }  // namespace glyph::win32

@@ -55,6 +55,10 @@ void DialogWindow::SetText(dialog::TextControl control, std::u16string_view text
   HWND window = TextWindow(control);
   if (!window) return;
   const std::u16string caption(text);
+  if (control == dialog::TextControl::kPictureCount) {
+    ShowCount(window, caption);
+    return;
+  }
   SetWindowTextW(window, Wide(caption));
   if (const dialog::ControlLayout* layout = LayoutOf(window); layout && layout->Has(dialog::kSizesToText)) {
     // The old text's area shows the backdrop again.
@@ -66,7 +70,36 @@ void DialogWindow::SetText(dialog::TextControl control, std::u16string_view text
 }
 
 std::u16string DialogWindow::Text(dialog::TextControl control) const {
+  if (control == dialog::TextControl::kPictureCount && pendingCount_) return *pendingCount_;
   return WindowText(TextWindow(control));
+}
+
+// Repainting the label for each of tens of thousands of files would cost
+// far more than taking the files; the eye sees no difference at this rate.
+void DialogWindow::ShowCount(HWND label, const std::u16string& text) {
+  const ULONGLONG now = GetTickCount64();
+  if (now - countShownAt_ < kCountRepaintMs) {
+    if (!pendingCount_ && window_) SetTimer(window_, kCountTimer, static_cast<UINT>(kCountRepaintMs), nullptr);
+    pendingCount_ = text;
+    return;
+  }
+  pendingCount_.reset();
+  if (window_) KillTimer(window_, kCountTimer);
+  countShownAt_ = now;
+  SetWindowTextW(label, Wide(text));
+  InvalidateRect(label, nullptr, FALSE);
+}
+
+void DialogWindow::ShowPendingCount() {
+  if (window_) KillTimer(window_, kCountTimer);
+  if (!pendingCount_) return;
+  const std::u16string text = std::move(*pendingCount_);
+  pendingCount_.reset();
+  countShownAt_ = GetTickCount64();
+  if (HWND label = Control(IDC_DLG_PICTURE_COUNT)) {
+    SetWindowTextW(label, Wide(text));
+    InvalidateRect(label, nullptr, FALSE);
+  }
 }
 
 void DialogWindow::SetKindMark(int kind, dialog::Mark mark) {

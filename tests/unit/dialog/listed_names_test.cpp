@@ -1,0 +1,58 @@
+// The names the picture list shows for full paths.
+#include <gtest/gtest.h>
+
+#include "dialog/listed_names.h"
+#include "unit/dialog/fake_host.h"
+
+namespace glyph::dialog {
+namespace {
+
+class ListedNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files_.Add(u"D:\\Pics", u"a.bmp");
+    files_.Add(u"D:\\Pics", u"Big.JPG");
+    files_.Add(u"D:\\Pics", u"secret.gif", kAttrHidden);
+    files_.Add(u"E:\\More", u"z.wmf");
+  }
+  std::vector<std::u16string> Names(const std::vector<std::u16string>& paths) {
+    bool finished = false;
+    std::vector<std::u16string> names = ListedNames(files_, paths, nullptr, 0, &finished);
+    EXPECT_TRUE(finished);
+    return names;
+  }
+  testing::FakeFiles files_;
+};
+
+TEST_F(ListedNamesTest, AgreeWithOneListingPerPath) {
+  const std::vector<std::u16string> paths = {
+      u"D:\\Pics\\a.bmp",      u"D:\\Pics\\big.jpg",  // the file system's spelling comes back
+      u"D:\\Pics\\gone.bmp",   u"D:\\Pics\\secret.gif",  // missing, hidden: empty entries
+      u"E:\\More\\z.wmf",      u"F:\\Nowhere\\q.bmp",
+  };
+  std::vector<std::u16string> one;
+  for (const std::u16string& path : paths) one.push_back(ListedName(files_, path));
+  EXPECT_EQ(one, (std::vector<std::u16string>{u"a.bmp", u"Big.JPG", u"", u"", u"z.wmf", u""}));
+  EXPECT_EQ(Names(paths), one);
+}
+
+TEST_F(ListedNamesTest, ListEachFolderOnce) {
+  Names({u"D:\\Pics\\a.bmp", u"D:\\Pics\\Big.JPG", u"E:\\More\\z.wmf", u"D:\\Pics\\a.bmp"});
+  EXPECT_EQ(files_.listedPatterns, (std::vector<std::u16string>{u"D:\\Pics\\*", u"E:\\More\\*"}));
+}
+
+TEST_F(ListedNamesTest, StopWhenTheCallerSaysSo) {
+  for (int i = 0; i < 10; ++i) files_.Add(u"G:\\Ten", u"p" + std::u16string(1, char16_t(u'0' + i)) + u".bmp");
+  std::vector<std::u16string> paths;
+  for (int i = 0; i < 10; ++i) paths.push_back(u"G:\\Ten\\p" + std::u16string(1, char16_t(u'0' + i)) + u".bmp");
+  int asked = 0;
+  bool finished = true;
+  const std::vector<std::u16string> names =
+      ListedNames(files_, paths, [&] { return ++asked < 3; }, 3, &finished);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(asked, 3);
+  EXPECT_LT(names.size(), paths.size());
+}
+
+}  // namespace
+}  // namespace glyph::dialog
