@@ -238,7 +238,7 @@ TEST_F(Dialog, APreviewDuringABrowseLeavesTheBrowseWhole) {
 TEST_F(Dialog, AnOverlappedListFillGivesWayToTheNewerOne) {
   // Enough pictures that the fill after a switch yields partway.
   for (int i = 0; i < kNamesPerYield * 2; ++i) {
-    host_.files.Add(u"F:\\Many", u"p" + Utf8ToUtf16(std::to_string(1000 + i)) + u".bmp", 0);
+    host_.files.Add(u"F:\\Many", testing::NumberedName(1000 + i, u".bmp"), 0);
   }
   host_.files.Add(u"F:\\Many", u"z.gif", 0);
   LoadWithFolder(u"F:\\Many");

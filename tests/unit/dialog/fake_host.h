@@ -108,6 +108,14 @@ class FixedRandom final : public RandomSource {
   double Draw() override { return 0.5; }
 };
 
+// "p" followed by the number and the extension, such as p1000.bmp.
+inline std::u16string NumberedName(int number, std::u16string_view extension) {
+  std::u16string name = u"p";
+  for (char digit : std::to_string(number)) name.push_back(static_cast<char16_t>(digit));
+  name.append(extension);
+  return name;
+}
+
 // The services together, as the program's entry point owns them.
 struct FakeHost {
   explicit FakeHost(std::u16string programFolder = u"C:\\Program")

@@ -42,9 +42,12 @@ TEST_F(ListedNamesTest, ListEachFolderOnce) {
 }
 
 TEST_F(ListedNamesTest, StopWhenTheCallerSaysSo) {
-  for (int i = 0; i < 10; ++i) files_.Add(u"G:\\Ten", u"p" + std::u16string(1, char16_t(u'0' + i)) + u".bmp");
   std::vector<std::u16string> paths;
-  for (int i = 0; i < 10; ++i) paths.push_back(u"G:\\Ten\\p" + std::u16string(1, char16_t(u'0' + i)) + u".bmp");
+  for (int i = 0; i < 10; ++i) {
+    const std::u16string name = testing::NumberedName(i, u".bmp");
+    files_.Add(u"G:\\Ten", name);
+    paths.push_back(std::u16string(u"G:\\Ten\\").append(name));
+  }
   int asked = 0;
   bool finished = true;
   const std::vector<std::u16string> names =
