@@ -20,9 +20,9 @@
 #   GLYPH_KEEP_RUN=1          keep the run folder (prefix, logs) for a look
 #   GLYPH_BUILD_DIR           build tree; found from COMMAND's path otherwise
 #   GLYPH_WINE_TEMPLATE       template prefix; BUILD_DIR/wine-template otherwise
-# Environment it gives the program (Windows paths): GLYPH_SCR, GLYPH_RUN_DIR,
-# GLYPH_URL_LOG, GLYPH_DATA_DIR, GLYPH_PICTURES_DIR, GLYPH_DUMP_DIR and
-# GLYPH_SCREEN.
+# Environment it gives the program (Windows paths): GLYPH_SCR, GLYPH_RUN_DIR
+# (C:\glyph-run, with GLYPH_RUN_DIR_UNIX its Unix path), GLYPH_URL_LOG,
+# GLYPH_DATA_DIR, GLYPH_PICTURES_DIR, GLYPH_DUMP_DIR and GLYPH_SCREEN.
 set -uo pipefail
 
 if (($# < 1)); then
@@ -234,12 +234,15 @@ for ((i = 0; i < 1000; i++)); do
   sleep 0.01
 done
 
-scratch=$run_dir/scratch
+# The scratch folder lies on drive C: of the prefix: Wine's folder browser
+# cannot open folders of drive Z: (it finds no volume behind the Unix root).
+scratch=$prefix/drive_c/glyph-run
 mkdir -p "$scratch"
 : > "$run_dir/urls.txt"
 scr=$build_dir/bin/Glyphorama.scr
 export GLYPH_SCR=$(windows_path "$scr")
-export GLYPH_RUN_DIR=$(windows_path "$scratch")
+export GLYPH_RUN_DIR='C:\glyph-run'
+export GLYPH_RUN_DIR_UNIX=$scratch
 export GLYPH_URL_LOG=$(windows_path "$run_dir/urls.txt")
 export GLYPH_URL_LOG_UNIX=$run_dir/urls.txt
 export GLYPH_DATA_DIR=$(windows_path "$source_dir/tests/data")

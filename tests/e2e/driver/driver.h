@@ -56,21 +56,26 @@
 // the frames itself.
 //
 // Input under Wine, as measured by the rig's own scenarios (rig_driver.cpp):
-// - PressKey / ClickMouse / MoveMouseTo use SendInput. Wine delivers them as
-//   hardware input: keys to the window with the keyboard focus, buttons and
-//   moves to the window under the pointer, which moves to the exact pixel
-//   asked for. That is what the saver and the dialog see as user input. A
-//   window newly shown by another process becomes the foreground window by
-//   itself; FocusWindow makes sure of it before keys are sent.
+// - MoveMouseTo and ClickMouse move the X pointer and click through the X
+//   server (xdotool), as a real mouse does; Wine turns the X events into
+//   WM_MOUSEMOVE and button messages at the exact pixel, in order, for the
+//   window under the pointer. Mouse input injected with SendInput is not
+//   used for this: when a window has just appeared under the pointer, Wine
+//   can lose the injected position to the X pointer's (measured: about one
+//   move in eight lost right after a window shows). A move to where the
+//   pointer already is produces no message, as with a real mouse.
+// - PressKey uses SendInput: Wine delivers the key as hardware input to the
+//   window with the keyboard focus. A window newly shown by another process
+//   becomes the foreground window by itself; FocusWindow makes sure of it.
 // - PostKey / PostClick post the messages to one window directly; use them
 //   when a test must address a given control whatever has the focus.
-// - RunUnixCommand runs a Unix program from inside the test; "xdotool key"
-//   reaches the focused window too, for the rare case where only real X
-//   events will do.
+// - RunUnixCommand runs any Unix program (xdotool key, for instance) from
+//   inside the test.
 
 // Environment set by with-wine.sh and read by RigEnvironment(): GLYPH_SCR
 // (Windows path of the built Glyphorama.scr), GLYPH_RUN_DIR (a scratch folder
-// removed after the test), GLYPH_URL_LOG (file to which every address opened
+// on drive C:, removed after the test; Wine's folder browser cannot open
+// folders of drive Z:), GLYPH_URL_LOG (file to which every address opened
 // through the shell's web browser is appended, one line each), GLYPH_DATA_DIR
 // (tests/data), GLYPH_PICTURES_DIR (pictures made at build time:
 // progressive-640x480.jpg, photo-6000x4000.jpg), GLYPH_DUMP_DIR (debugging
@@ -98,7 +103,8 @@ class Process;
 
 struct RigPaths {
   std::u16string program;      // the built Glyphorama.scr
-  std::u16string runDir;       // scratch folder of this test
+  std::u16string runDir;       // scratch folder of this test (C:\glyph-run)
+  std::string runDirUnix;      // the same folder's Unix path
   std::u16string urlLog;       // addresses opened through the shell
   std::u16string dataDir;      // tests/data
   std::u16string picturesDir;  // pictures generated at build time
@@ -409,10 +415,10 @@ enum class VirtualKey : unsigned short {
 };
 enum class MouseButton { kLeft, kRight, kMiddle };
 
-// Hardware-like input through SendInput (see the notes at the top).
-void PressKey(VirtualKey key);  // down and up
+// Hardware-like input (see the notes at the top).
+void PressKey(VirtualKey key);  // down and up, SendInput
 void PressKey(unsigned short virtualKey);
-void MoveMouseTo(int x, int y);                     // screen pixels
+void MoveMouseTo(int x, int y);                     // screen pixels, X pointer
 void ClickMouse(MouseButton button, int x, int y);  // move there, press, release
 // Brings the window to the foreground and gives it the focus; true when it
 // has it afterwards.
@@ -420,6 +426,9 @@ bool FocusWindow(Window window);
 // Input posted to one window directly.
 bool PostKey(Window window, VirtualKey key);
 bool PostClick(Window window, int clientX, int clientY, MouseButton button = MouseButton::kLeft);
+// The Unix path of a Windows path (any drive), as Wine maps it; empty when it
+// has none. For handing paths to RunUnixCommand.
+std::string UnixPathOf(const std::u16string& windowsPath);
 // Runs a Unix program (e.g. {"xdotool", "key", "a"}) and waits for it with a
 // bound; returns its exit code, nullopt when it could not run or timed out.
 std::optional<int> RunUnixCommand(const std::vector<std::string>& argv,

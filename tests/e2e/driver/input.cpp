@@ -62,13 +62,49 @@ void PressKey(unsigned short virtualKey) {
 
 void PressKey(VirtualKey key) { PressKey(static_cast<unsigned short>(key)); }
 
-void MoveMouseTo(int x, int y) { SendMouseEvent(MOUSEEVENTF_MOVE, x, y); }
+namespace {
+
+int XButtonOf(MouseButton button) {
+  switch (button) {
+    case MouseButton::kMiddle:
+      return 2;
+    case MouseButton::kRight:
+      return 3;
+    case MouseButton::kLeft:
+      break;
+  }
+  return 1;
+}
+
+// The pointer moves through the X server, as a real mouse does: Wine then
+// derives every mouse message from X events, in order. Injected moves
+// (SendInput) race with the X events of a window that has just appeared
+// under the pointer, and Wine can lose the injected position.
+bool XPointer(std::vector<std::string> words) {
+  words.insert(words.begin(), {"xdotool", "mousemove"});
+  return RunUnixCommand(words) == 0;
+}
+
+}  // namespace
+
+void MoveMouseTo(int x, int y) {
+  if (!XPointer({std::to_string(x), std::to_string(y)})) {
+    SendMouseEvent(MOUSEEVENTF_MOVE, x, y);
+  }
+}
 
 void ClickMouse(MouseButton button, int x, int y) {
+  // mousedown and mouseup rather than click, which waits 100 ms after.
+  const std::string xButton = std::to_string(XButtonOf(button));
+  if (XPointer({std::to_string(x), std::to_string(y), "mousedown", xButton, "mouseup", xButton})) {
+    return;
+  }
+  // Each event carries the position itself: a button event without one
+  // takes wherever Wine last saw the pointer, which can lag behind a move.
   ButtonFlags flags = FlagsOf(button);
   SendMouseEvent(MOUSEEVENTF_MOVE, x, y);
-  SendMouseEvent(flags.down, x, y);
-  SendMouseEvent(flags.up, x, y);
+  SendMouseEvent(MOUSEEVENTF_MOVE | flags.down, x, y);
+  SendMouseEvent(MOUSEEVENTF_MOVE | flags.up, x, y);
 }
 
 bool FocusWindow(Window window) {
@@ -104,28 +140,37 @@ SpawnFunction UnixSpawn() {
                : nullptr;
 }
 
-// Z:\a\b -> /a/b; Wine maps drive Z: to the Unix root.
+}  // namespace
+
 std::string UnixPathOf(const std::u16string& windowsPath) {
-  std::string path = ToUtf8(windowsPath);
-  if (path.size() >= 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':') path.erase(0, 2);
-  for (char& c : path) c = c == '\\' ? '/' : c;
+  // Wine's own mapping, exported by its kernel32; the result is allocated
+  // on the process heap.
+  using Mapper = char*(__cdecl*)(const wchar_t*);
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  auto map = kernel ? reinterpret_cast<Mapper>(reinterpret_cast<void*>(
+                          GetProcAddress(kernel, "wine_get_unix_file_name")))
+                    : nullptr;
+  if (!map) return {};
+  char* unix = map(detail::Wide(windowsPath));
+  if (!unix) return {};
+  std::string path = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
   return path;
 }
 
-}  // namespace
-
 std::optional<int> RunUnixCommand(const std::vector<std::string>& argv, Duration bound) {
   SpawnFunction spawn = UnixSpawn();
-  std::u16string scratch = RigEnvironment().runDir;
-  if (!spawn || argv.empty() || scratch.empty()) return std::nullopt;
+  const RigPaths rig = RigEnvironment();
+  if (!spawn || argv.empty() || rig.runDir.empty() || rig.runDirUnix.empty()) return std::nullopt;
   wchar_t statusName[MAX_PATH];
-  if (!GetTempFileNameW(detail::Wide(scratch), L"cmd", 0, statusName)) return std::nullopt;
+  if (!GetTempFileNameW(detail::Wide(rig.runDir), L"cmd", 0, statusName)) return std::nullopt;
   std::u16string statusPath = detail::FromWide(statusName);
   RemoveFile(statusPath);
 
   // A shell runs the program under a time limit and leaves its exit code in
   // the status file, which appears whole (written, then renamed).
-  const std::string status = UnixPathOf(statusPath);
+  const std::string status =
+      rig.runDirUnix + "/" + ToUtf8(statusPath.substr(statusPath.find_last_of(u'\\') + 1));
   const std::string seconds = std::to_string(bound.count() / 1000 + 1);
   std::vector<std::string> words = {"/bin/sh", "-c",
                                     "timeout " + seconds + " \"$@\"; echo $? > '" + status +

@@ -19,6 +19,7 @@ RigPaths RigEnvironment() {
   return RigPaths{
       .program = EnvironmentValue(L"GLYPH_SCR"),
       .runDir = EnvironmentValue(L"GLYPH_RUN_DIR"),
+      .runDirUnix = ToUtf8(EnvironmentValue(L"GLYPH_RUN_DIR_UNIX")),
       .urlLog = EnvironmentValue(L"GLYPH_URL_LOG"),
       .dataDir = EnvironmentValue(L"GLYPH_DATA_DIR"),
       .picturesDir = EnvironmentValue(L"GLYPH_PICTURES_DIR"),

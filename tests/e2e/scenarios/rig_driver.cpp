@@ -106,10 +106,12 @@ TEST_F(RigHost, MouseMoveLandsOnTheExactPixel) {
       return false;
     });
     EXPECT_TRUE(arrived) << "no WM_MOUSEMOVE at " << p.x << ", " << p.y;
+    // The pointer itself follows through the X server a moment later.
     POINT cursor{};
-    GetCursorPos(&cursor);
-    EXPECT_EQ(cursor.x, kHostRect.left + p.x);
-    EXPECT_EQ(cursor.y, kHostRect.top + p.y);
+    EXPECT_TRUE(WaitUntil([&] {
+      GetCursorPos(&cursor);
+      return cursor.x == kHostRect.left + p.x && cursor.y == kHostRect.top + p.y;
+    })) << "pointer at " << cursor.x << ", " << cursor.y;
   }
 }
 
@@ -126,6 +128,16 @@ TEST_F(RigHost, XdotoolKeyReachesTheFocusedWindow) {
   std::optional<HostWindow::Received> key = Wait(message::kKeyDown);
   ASSERT_TRUE(key);
   EXPECT_EQ(key->wParam, static_cast<std::uintptr_t>('B'));
+}
+
+TEST(RigUnixCommand, SeesTheFilesOfTheScratchFolder) {
+  const std::u16string file = RigEnvironment().runDir + u"\\ファイル.txt";
+  ASSERT_TRUE(WriteFileBytes(file, "bytes"));
+  const std::string unix = UnixPathOf(file);
+  ASSERT_FALSE(unix.empty());
+  EXPECT_EQ(RunUnixCommand({"grep", "-qx", "bytes", unix}), 0);
+  EXPECT_EQ(RunUnixCommand({"test", "-f", RigEnvironment().runDirUnix + "/ファイル.txt"}), 0);
+  EXPECT_EQ(UnixPathOf(u"Z:\\tmp"), "/tmp");
 }
 
 TEST(RigUnixCommand, ReportsTheExitCode) {
