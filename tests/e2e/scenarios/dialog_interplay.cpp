@@ -16,8 +16,8 @@ using namespace dialog_kit;
 std::u16string ManyPictures(const ProgramCopy& program, int count) {
   const std::u16string folder = program.Subfolder(u"many");
   if (!WriteBmp(folder + u"\\p00000.bmp", SolidPicture(4, 4, Rgb(90, 90, 90)))) return {};
-  std::string unix = ToUtf8(folder.substr(2));  // Z:\a\b -> /a/b
-  for (char& c : unix) c = c == '\\' ? '/' : c;
+  const std::string unix = UnixPathOf(folder);
+  if (unix.empty()) return {};
   const std::string script = "cd '" + unix + "' && seq -f 'p%05g.bmp' 1 " + std::to_string(count - 1) +
                              " | xargs -n 1000 sh -c 'for f; do cp p00000.bmp \"$f\"; done' copy";
   const std::optional<int> status = RunUnixCommand({"sh", "-c", script}, Duration{60000});
