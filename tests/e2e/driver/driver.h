@@ -423,6 +423,10 @@ void ClickMouse(MouseButton button, int x, int y);  // move there, press, releas
 // Brings the window to the foreground and gives it the focus; true when it
 // has it afterwards.
 bool FocusWindow(Window window);
+// Whether the mouse cursor shows (GetCursorInfo). Under Wine this is the
+// cursor state of the foreground window's thread, so a test sees whether
+// the program in the foreground has hidden it; nullopt when it cannot be read.
+std::optional<bool> CursorShowing();
 // Input posted to one window directly.
 bool PostKey(Window window, VirtualKey key);
 bool PostClick(Window window, int clientX, int clientY, MouseButton button = MouseButton::kLeft);

@@ -113,6 +113,13 @@ bool FocusWindow(Window window) {
   return WaitUntil([&] { return GetForegroundWindow() == hwnd; }, Duration{3000});
 }
 
+std::optional<bool> CursorShowing() {
+  CURSORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetCursorInfo(&info)) return std::nullopt;
+  return (info.flags & CURSOR_SHOWING) != 0;
+}
+
 bool PostKey(Window window, VirtualKey key) {
   UINT scan = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
   LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);

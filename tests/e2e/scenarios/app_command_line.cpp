@@ -59,6 +59,26 @@ TEST(AppCommandLine, SettingsSwitchWithAParentHandleOpensTheDialog) {
   EXPECT_TRUE(dialog.WaitForExit());
 }
 
+TEST(AppCommandLine, TheSaverSwitchHidesTheCursorAndNoArgumentsLeaveIt) {
+  ReadyCopy copy("cursor");
+  struct Case {
+    std::u16string_view arguments;
+    bool showing;
+  };
+  // The hiding start first: it shows that the cursor state read is the
+  // saver's, not the driver's own.
+  for (const Case& c : {Case{u"/s", false}, Case{u"", true}}) {
+    Process saver = copy.program.Start(c.arguments);
+    Window window = WaitForWindow(u"Glyphorama_S", kDefaultWait, true);
+    ASSERT_TRUE(window) << ToUtf8(c.arguments);
+    ASSERT_TRUE(FocusWindow(window)) << ToUtf8(c.arguments);
+    EXPECT_EQ(CursorShowing(), std::optional<bool>(c.showing)) << ToUtf8(c.arguments);
+    PressKey(VirtualKey::kSpace);
+    EXPECT_TRUE(saver.WaitForExit()) << ToUtf8(c.arguments);
+    ASSERT_TRUE(WaitForWindowGone(u"Glyphorama_S"));
+  }
+}
+
 class AppSecondStart : public ::testing::Test {
  protected:
   ReadyCopy copy{"second"};

@@ -2,6 +2,8 @@
 // first position in both coordinates; and what does not.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "driver/driver.h"
 #include "scenarios/saver_scenario_kit.h"
 
@@ -79,6 +81,31 @@ TEST_F(SaverExit, MovesOverTheOverlayFollowTheSameRule) {
   EXPECT_FALSE(saver.WaitForExit(kStillRunning));
   MoveMouseTo(600, 450);
   EXPECT_TRUE(saver.WaitForExit());
+}
+
+TEST_F(SaverExit, AKeyDuringThePauseEndsItOnceThePauseIsOver) {
+  constexpr unsigned kNullMessage = 0;  // WM_NULL
+  Process saver = StartSaver(u"/s", 300, 300, u" 20");  // three cycles
+  Window overlay = WaitForWindow(u"Glyphorama_G", kDefaultWait, /*mustBeVisible=*/true);
+  ASSERT_TRUE(overlay);
+  // The last step of the first fade-out, then the pause, during which the
+  // program answers no message.
+  ASSERT_TRUE(WaitUntil([&] { return LayeredOpacity(overlay) == 5; }, kDefaultWait, Duration{1}));
+  ASSERT_TRUE(WaitUntil([&] {
+    return Exists(overlay) && !SendTo(overlay, kNullMessage, 0, 0, Duration{30});
+  })) << "no pause after the fade-out";
+  const auto pressed = std::chrono::steady_clock::now();
+  PressKey(VirtualKey::kSpace);
+  // A message sent now is answered when the pause is over (sent messages
+  // are handled before input), so the key has not ended the program sooner,
+  // nor cut the pause short: of its second, at most a small part had passed
+  // when the key came.
+  EXPECT_TRUE(SendTo(overlay, kNullMessage, 0, 0, Duration{5000}))
+      << "the saver ended before the pause was over";
+  const auto waited =
+      std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - pressed);
+  EXPECT_GE(waited.count(), 250) << "the key cut the pause short";
+  EXPECT_TRUE(saver.WaitForExit()) << "the key of the pause was lost";
 }
 
 TEST_F(SaverExit, StartedWithoutArgumentsMovesNeverEndItButKeysDo) {
