@@ -445,6 +445,42 @@ TEST_F(DialogSaving, SetWritesEveryKeyFromTheControlsAndCloses) {
   EXPECT_EQ(Bytes(), expected);
 }
 
+// The folder text cannot stand on one line of the file: that one key is
+// not written, the keys after it still are, and the dialog closes.
+TEST_F(DialogSaving, AWriteThatFailsStopsNeitherTheOtherWritesNorTheClosing) {
+  saving_.Load();
+  view_.texts[TextControl::kFolderPath] = u"D:\\Pics\r\n[Other]";
+  saving_.Command(2);
+  EXPECT_EQ(view_.closes, 1);
+  const std::string expected =
+      "[Section]\r\n"
+      "\x89\xE6\x91\x9C\xC1\xAA\xDD\xBC\xDE= 0\r\n"
+      "\xCC\xAA\xB0\xC4\xDE\xB2\xDD\xB1\xB3\xC4\x89\xF1\x90\x94= 3\r\n"
+      "\xCC\xAA\xB0\xC4\xDE\xB2\xDD\xB1\xB3\xC4\x91\xAC\x82\xB3= 1\r\n"
+      "\x89\xE6\x91\x9C\x8E\xED\x97\xDE\x5F\x30= 1\r\n"
+      "\x89\xE6\x91\x9C\x8E\xED\x97\xDE\x5F\x31= 1\r\n"
+      "\x89\xE6\x91\x9C\x8E\xED\x97\xDE\x5F\x32= 1\r\n"
+      "\x89\xE6\x91\x9C\x8E\xED\x97\xDE\x5F\x33= 1\r\n";
+  EXPECT_EQ(Bytes(), expected);
+}
+
+TEST_F(DialogSaving, AReadOnlyFileStaysAsItWasAndTheDialogStillCloses) {
+  const std::filesystem::path file = folder_ / "Glyphorama.ini";
+  const std::string before = "[Section]\r\nkept=as it was\r\n";
+  std::ofstream(file, std::ios::binary) << before;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  saving_.Load();
+  saving_.ChooseOrder(1);
+  saving_.Command(2);
+  EXPECT_EQ(view_.closes, 1);
+  EXPECT_EQ(Bytes(), before);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+
 TEST_F(DialogSaving, CancelAndTheCloseBoxWriteNothing) {
   saving_.Load();
   saving_.ChooseOrder(1);
