@@ -56,9 +56,6 @@ class DialogController {
 
   bool Closed() const { return closed_; }
   const std::u16string& HomePage() const { return homePage_; }
-  // What the preview holds: the last picture that loaded (45 x 41 black
-  // before any) and its natural size.
-  PictureSize PreviewPictureSize() const { return previewSize_; }
 
  private:
   // Lists the catalogue's pictures; when `yielding`, yields now and then
@@ -80,6 +77,8 @@ class DialogController {
   // Bumped whenever the list is cleared or refilled: a fill that yields and
   // finds it changed has been overtaken and gives up.
   unsigned listVersion_ = 0;
+  // What the preview holds: the last picture that loaded (45 x 41 black
+  // before any) and its natural size.
   MemorySurface previewPicture_;
   PictureSize previewSize_;
   MemorySurface thumbnail_;

@@ -61,9 +61,9 @@ bool IsStorableProfileEntry(std::string_view section, std::string_view key,
 // Copies the profile text of in to out with the key set to value: replaced
 // in place (the whole line rewritten when the old spelling before "=" would
 // push the value beyond the head), or added after the last key line of the
-// first such section, or
-// added with a new section at the end. New lines end with CR LF. False on a
-// read or write error or an entry that cannot be stored.
+// first such section, or added with a new section at the end. New lines end
+// with CR LF. False on a read or write error or an entry that cannot be
+// stored.
 bool RewriteProfile(std::istream& in, std::ostream& out, std::string_view section,
                     std::string_view key, std::string_view value,
                     std::size_t headLimit = kProfileLineHeadBytes);

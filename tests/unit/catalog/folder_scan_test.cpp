@@ -28,7 +28,7 @@ Paths Catalogue(const SaverState& state) {
   return Paths(state.picturePaths.begin(), state.picturePaths.begin() + state.pictureCount);
 }
 
-struct FileSpec {
+struct FileEntry {
   std::u16string name;
   std::uint32_t attributes;
 };
@@ -76,7 +76,7 @@ TEST(FolderExistsTest, FalseWhenTheListingYieldsNothingOrFails) {
 
 struct ScanCase {
   const char* what;
-  std::vector<FileSpec> files;           // in listing order
+  std::vector<FileEntry> files;           // in listing order
   std::array<std::int16_t, 4> kinds;
   Paths expected;                        // sorted catalogue
 };
@@ -120,7 +120,7 @@ TEST(ScanFolderTest, TakesAFileOnlyInThePassOfItsWholeAttributeValue) {
   for (const ScanCase& c : cases) {
     FakeFileSystem files;
     files.AddRoot(u"D:\\Pics");
-    for (const FileSpec& f : c.files) files.Add(u"D:\\Pics\\" + f.name, f.attributes);
+    for (const FileEntry& f : c.files) files.Add(u"D:\\Pics\\" + f.name, f.attributes);
     SaverState state;
     state.kindEnabled = c.kinds;
     ScanFolder(state, files, u"D:\\Pics");
