@@ -72,9 +72,9 @@ struct ChosenFont {
 };
 
 // Creates the font and asks GDI what it really chose.
-ChosenFont MakeFont(const LOGFONTW& spec) {
+ChosenFont MakeFont(const LOGFONTW& wanted) {
   ChosenFont chosen;
-  chosen.font = CreateFontIndirectW(&spec);
+  chosen.font = CreateFontIndirectW(&wanted);
   if (!chosen.font) return chosen;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, chosen.font);
@@ -214,24 +214,24 @@ std::unique_ptr<Font> GdiTextService::CreateFont(std::u16string_view face, doubl
 std::unique_ptr<GdiFont> GdiTextService::CreateGdiFont(std::u16string_view face, double points,
                                                        bool fixedPitch, TextQuality quality,
                                                        FontCharset charset) {
-  LOGFONTW spec{};
-  spec.lfHeight = HeightForPoints(points, dotsPerInch_);
-  spec.lfWeight = FW_NORMAL;
-  spec.lfCharSet = CharsetFor(face, charset);
-  spec.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  spec.lfQuality = quality == TextQuality::Crisp ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
-  spec.lfPitchAndFamily = fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE;
+  LOGFONTW wanted{};
+  wanted.lfHeight = HeightForPoints(points, dotsPerInch_);
+  wanted.lfWeight = FW_NORMAL;
+  wanted.lfCharSet = CharsetFor(face, charset);
+  wanted.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  wanted.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  wanted.lfQuality = quality == TextQuality::Crisp ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
+  wanted.lfPitchAndFamily = fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE;
   const std::size_t n = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
-  std::copy_n(face.data(), n, reinterpret_cast<char16_t*>(spec.lfFaceName));
+  std::copy_n(face.data(), n, reinterpret_cast<char16_t*>(wanted.lfFaceName));
 
-  ChosenFont chosen = MakeFont(spec);
+  ChosenFont chosen = MakeFont(wanted);
   if (fixedPitch && chosen.font && !chosen.fixedPitch && !SameFace(chosen.face, face)) {
     // The face is missing and the mapper still chose a proportional font:
     // let it pick any fixed-pitch face instead.
     DeleteObject(chosen.font);
-    spec.lfFaceName[0] = 0;
-    chosen = MakeFont(spec);
+    wanted.lfFaceName[0] = 0;
+    chosen = MakeFont(wanted);
   }
   if (!chosen.font) {
     // Out of GDI resources: the stock fixed font keeps the caller working.
