@@ -10,7 +10,6 @@ OverlayWindow::OverlayWindow(HINSTANCE instance, HWND owner, SaverState& state,
                              bool mouseMovesEnd, std::function<void()> endProgram)
     : instance_(instance),
       owner_(owner),
-      state_(state),
       endProgram_(std::move(endProgram)),
       fade_(state, *this, mouseMovesEnd) {}
 

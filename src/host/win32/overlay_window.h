@@ -61,7 +61,6 @@ class OverlayWindow final : public WindowHandler, public OverlayView {
   HINSTANCE instance_;
   HWND owner_;
   HWND window_ = nullptr;
-  SaverState& state_;
   std::function<void()> endProgram_;
   DibSurface display_;
   FadeOverlay fade_;

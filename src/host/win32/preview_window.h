@@ -30,9 +30,8 @@ class PreviewWindow final : public WindowHandler {
   // window or the preview could not be made; nothing is left open.
   bool Start(HWND host);
 
-  // The thread timer that watches the windows; the message loop hands its
-  // WM_TIMER (which has no window) to OnThreadTimer.
-  UINT_PTR WatchTimer() const { return watchTimer_; }
+  // The thread timer that watches the windows: the message loop hands every
+  // WM_TIMER without a window to it.
   void OnThreadTimer(UINT_PTR timer);
 
   HWND Handle() const { return window_; }
