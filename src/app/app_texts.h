@@ -1,12 +1,15 @@
 #pragma once
 #include <string_view>
 
+#include "dialog/dialog_layout.h"
+
 namespace glyph {
 
 // Window captions. The saver's and the dialog's are the instance markers: a
-// start finding either open ends at once.
+// start finding either open ends at once. The dialog's is the one its
+// window is made with.
 inline constexpr std::u16string_view kSaverCaption = u"Glyphorama_S";
-inline constexpr std::u16string_view kDialogCaption = u"Glyphoramaの設定";
+inline constexpr std::u16string_view kDialogCaption = dialog::kDialogCaption;
 inline constexpr std::u16string_view kOverlayCaption = u"Glyphorama_G";
 inline constexpr std::u16string_view kPreviewCaption = u"Preview Window";
 
