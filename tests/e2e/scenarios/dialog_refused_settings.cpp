@@ -88,6 +88,18 @@ TEST(DialogRefusedSettings, ValuesOutsideTheControlsLeaveTheirDesign) {
   EXPECT_TRUE(SamePixels(sequential.sequential, random.random)) << "the on mark";
   EXPECT_TRUE(SamePixels(sequential.random, random.sequential)) << "the off mark";
 
+  // From 9 the lower arrow counts down to 8, the upper one back up to 9.
+  ASSERT_TRUE(FocusWindow(dialog.window));
+  const Window countBar = Control(dialog, IDC_DLG_COUNT_BAR);
+  const Window countText = Control(dialog, IDC_DLG_COUNT_TEXT);
+  const Rect bar = WindowRect(countBar);
+  ClickMouse(MouseButton::kLeft, bar.left + bar.Width() / 2, bar.bottom - 4);
+  EXPECT_TRUE(WaitForCaption(countText, u"8"));
+  EXPECT_EQ(ScrollPosition(countBar), std::optional<int>(1));
+  ClickMouse(MouseButton::kLeft, bar.left + bar.Width() / 2, bar.top + 4);
+  EXPECT_TRUE(WaitForCaption(countText, u"9"));
+  EXPECT_EQ(ScrollPosition(countBar), std::optional<int>(0));
+
   PostTo(dialog.window, message::kClose);
   ASSERT_TRUE(dialog.process.WaitForExit());
   EXPECT_EQ(program.ReadSettingsBytes(), written);
