@@ -11,8 +11,8 @@
 
 #include "host/jpeg_reduced_decoder.h"
 #include "host/memory_surface.h"
+#include "host/picture_signature.h"
 #include "host/win32/dib_surface.h"
-#include "host/win32/picture_bytes.h"
 
 namespace glyph::win32 {
 namespace {

@@ -1,10 +1,10 @@
-#include "host/win32/picture_bytes.h"
+#include "host/picture_signature.h"
 
 #include <cstring>
 
 #include "host/jpeg_reduced_decoder.h"
 
-namespace glyph::win32 {
+namespace glyph {
 namespace {
 
 std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
@@ -111,4 +111,4 @@ bool PictureLooksComplete(PictureKind kind, std::span<const std::uint8_t> b) {
   return false;
 }
 
-}  // namespace glyph::win32
+}  // namespace glyph

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-namespace glyph::win32 {
+namespace glyph {
 
 // What a picture file's first bytes say it is.
 enum class PictureKind { kUnknown, kBitmap, kGif, kJpeg, kPlaceableMetafile };
@@ -14,4 +14,4 @@ PictureKind SniffPicture(std::span<const std::uint8_t> bytes);
 // treated as unreadable instead.
 bool PictureLooksComplete(PictureKind kind, std::span<const std::uint8_t> bytes);
 
-}  // namespace glyph::win32
+}  // namespace glyph
