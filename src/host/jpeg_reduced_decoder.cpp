@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <iterator>
 #include <new>
 #include <vector>
@@ -24,12 +25,35 @@ using Status = JpegDecodeStatus;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
+// Whether max / factor is a whole power of two (1, 2 or 4 for factors 1..4).
+bool PowerOfTwoRatio(int max, int factor) {
+  if (max % factor) return false;
+  const int ratio = max / factor;
+  return (ratio & (ratio - 1)) == 0;
+}
+
+// Bits first..last of a block's mask of nonzero coefficients (last <= 63).
+std::uint64_t BandMask(int first, int last) {
+  if (first > last) return 0;
+  return (~std::uint64_t{0} >> (63 - last)) & (~std::uint64_t{0} << first);
+}
+
 bool IsUnsupportedFrame(int marker) {
   // Lossless, hierarchical and arithmetic-coded frames.
   return (marker >= 0xC3 && marker <= 0xCF && marker != jpeg::kDht && marker != 0xC8 &&
           marker != jpeg::kDac) ||
          marker == jpeg::kDac;
 }
+
+// Each scan of a progressive file visits every block of its components,
+// and a run of blocks without coefficients in the scan's band costs a few
+// bits however long it is: the time a file takes grows with its blocks
+// times its scans rather than with its size. Bounding the visits by the
+// file's bits keeps that time in proportion to the size. Encoders stay well
+// below the bound: even a flat picture, about one bit per block in each DC
+// scan, takes three visits per bit with the usual scans, and about seven
+// with the most finely split ones.
+constexpr std::uint64_t kBlockVisitsPerBit = 16;
 
 // How one component becomes output samples.
 struct Plan {
@@ -39,6 +63,7 @@ struct Plan {
   std::array<std::int8_t, 64> keep{};  // zigzag position -> index in the nx x ny block, or -1
   std::array<std::uint16_t, 64> quant{};  // natural order, fixed at the component's first scan
   bool quantFixed = false;
+  bool dcCoded = false;  // a progressive first DC scan has carried the component
   std::vector<std::uint8_t> plane;  // one MCU row of samples at output size
   int storeWide = 0, storeHigh = 0;  // blocks in the coefficient store
   std::vector<std::int16_t> coefficients;  // nx x ny per block, not dequantized
@@ -55,6 +80,8 @@ class Decoder {
 
  private:
   Status Prepare();
+  bool DataCanHoldFrame() const;
+  std::uint64_t ScanBlocks(const Scan& scan) const;
   Status PrepareStore();
   bool FixQuant(const Scan& scan);
   bool TablesDefined(const Scan& scan, bool needDc, bool needAc) const;
@@ -95,6 +122,7 @@ class Decoder {
   int rowHeight_ = 0;  // output rows per MCU row
   int rowWidth_ = 0;   // output samples per MCU row, padding included
   int eobRun_ = 0;
+  std::uint64_t blockVisits_ = 0;  // of the buffered scans so far
   std::array<int, 256> crToR_{}, cbToB_{}, crToG_{}, cbToG_{};
 };
 
@@ -165,7 +193,12 @@ Status Decoder::Prepare() {
   const int base = 8 / reduction_;
   for (int i = 0; i < frame_.count; ++i) {
     const jpeg::Component& c = frame_.components[i];
-    if (frame_.hMax % c.h || frame_.vMax % c.v) return Status::kUnsupported;
+    // The transform sizes are powers of two, so a component's blocks must
+    // stand for a power-of-two number of the finest ones: 3 x 1 sampling is
+    // left to other decoders.
+    if (!PowerOfTwoRatio(frame_.hMax, c.h) || !PowerOfTwoRatio(frame_.vMax, c.v)) {
+      return Status::kUnsupported;
+    }
     Plan& p = plans_[i];
     // A block covers 8 * hMax / h by 8 * vMax / v output samples before the
     // reduction. A subsampled component decodes straight at the output's
@@ -180,6 +213,7 @@ Status Decoder::Prepare() {
       p.keep[k] = static_cast<std::int8_t>(u < p.nx && v < p.ny ? v * p.nx + u : -1);
     }
   }
+  if (!DataCanHoldFrame()) return Status::kCorrupt;
   rowWidth_ = frame_.mcusWide * 8 * frame_.hMax / reduction_;
   rowHeight_ = 8 * frame_.vMax / reduction_;
   try {
@@ -201,6 +235,20 @@ Status Decoder::Prepare() {
     cbToG_[i] = static_cast<int>(-0.344136 * d * 65536);
   }
   return Status::kOk;
+}
+
+// Every block of every component is coded in at least one bit: a Huffman
+// code is never shorter, and a progressive component's first scan codes its
+// DC coefficients. A frame with more blocks than the file has bits cannot be
+// decoded from it; refusing it before any allocation keeps a tiny file that
+// claims 65535 x 65535 from asking for gigabytes.
+bool Decoder::DataCanHoldFrame() const {
+  std::uint64_t blocks = 0;
+  for (int i = 0; i < frame_.count; ++i) {
+    const jpeg::Component& c = frame_.components[i];
+    blocks += static_cast<std::uint64_t>(c.blocksWide) * static_cast<std::uint64_t>(c.blocksHigh);
+  }
+  return blocks <= 8 * static_cast<std::uint64_t>(data_.size());
 }
 
 Status Decoder::PrepareStore() {
@@ -230,6 +278,22 @@ bool Decoder::FixQuant(const Scan& scan) {
     p.quantFixed = true;
   }
   return true;
+}
+
+// The blocks a scan codes: the component's own for a scan of one, whole
+// MCUs for an interleaved scan.
+std::uint64_t Decoder::ScanBlocks(const Scan& scan) const {
+  if (scan.count == 1) {
+    const jpeg::Component& c = frame_.components[scan.component[0]];
+    return static_cast<std::uint64_t>(c.blocksWide) * static_cast<std::uint64_t>(c.blocksHigh);
+  }
+  std::uint64_t perMcu = 0;
+  for (int i = 0; i < scan.count; ++i) {
+    const jpeg::Component& c = frame_.components[scan.component[i]];
+    perMcu += static_cast<std::uint64_t>(c.h) * c.v;
+  }
+  return perMcu * static_cast<std::uint64_t>(frame_.mcusWide) *
+         static_cast<std::uint64_t>(frame_.mcusHigh);
 }
 
 // Runs fn(scanComponent, blockX, blockY) for every block of the scan in
@@ -426,8 +490,11 @@ bool Decoder::DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Pl
     }
   }
   if (eobRun_ > 0) {
-    for (; k <= scan.se; ++k) {
-      if (*nonzero >> k & 1) refine(k);
+    // Only the nonzero coefficients left in the band take a bit: visiting
+    // just those keeps a long run over blocks without any cheap.
+    for (std::uint64_t pending = *nonzero & BandMask(k, scan.se); pending;
+         pending &= pending - 1) {
+      refine(std::countr_zero(pending));
     }
     --eobRun_;
   }
@@ -505,11 +572,22 @@ Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end
       return Status::kCorrupt;
     }
     if (!TablesDefined(scan, dc && scan.ah == 0, !dc)) return Status::kCorrupt;
+    // A component's first scan must be the first of its DC coefficients.
+    const bool dcFirst = dc && scan.ah == 0;
+    for (int i = 0; i < scan.count; ++i) {
+      Plan& p = plans_[scan.component[i]];
+      if (!dcFirst && !p.dcCoded) return Status::kCorrupt;
+      p.dcCoded = true;
+    }
   } else {
     if (scan.ss != 0 || scan.se != 63 || scan.ah != 0 || scan.al != 0) return Status::kCorrupt;
     if (!TablesDefined(scan, true, true)) return Status::kCorrupt;
   }
   if (!FixQuant(scan)) return Status::kCorrupt;
+  blockVisits_ += ScanBlocks(scan);
+  if (blockVisits_ > kBlockVisitsPerBit * 8 * static_cast<std::uint64_t>(data_.size())) {
+    return Status::kUnsupported;
+  }
   BitReader reader(data_, start);
   const Status status = ForEachScanBlock(
       scan, reader,
