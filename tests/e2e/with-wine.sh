@@ -124,7 +124,10 @@ remove_stale_runs() {
   for stale in "$build_dir"/wine-runs/run.*; do
     [[ -f $stale/owner ]] || continue
     owner=$(<"$stale/owner")
-    [[ $owner =~ ^[0-9]+$ ]] && kill -0 "$owner" 2>/dev/null && continue
+    # The owner file is put in place whole (see below); one that is not a
+    # pid is not ours to judge.
+    [[ $owner =~ ^[0-9]+$ ]] || continue
+    kill -0 "$owner" 2>/dev/null && continue
     kill_run_processes "$stale"
     rm -rf "$stale"
   done
@@ -135,7 +138,9 @@ mkdir -p "$build_dir/wine-runs"
 remove_stale_runs
 run_dir=$(mktemp -d "$build_dir/wine-runs/run.XXXXXX")
 prefix=$run_dir/prefix
-echo "$$" > "$run_dir/owner"
+# Written aside and renamed, so that a run starting meanwhile never reads
+# an empty owner and takes this run for a stale one.
+echo "$$" > "$run_dir/owner.new" && mv "$run_dir/owner.new" "$run_dir/owner"
 # Marks every process of this run, see run_processes.
 export GLYPH_RIG_DIR=$run_dir
 xvfb_pid= compositor_pid= server_pid= server_dir= command_pid=
