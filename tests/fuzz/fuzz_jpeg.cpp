@@ -1,0 +1,55 @@
+// Feeds arbitrary bytes to the JPEG header reader, the end-of-image check
+// and the reduced decoder at every reduction. Nothing may crash, hang or
+// allocate beyond what the data can describe; a decoded picture must have
+// the size its header gives, reduced. The output surfaces need no bound of
+// their own here: the decoder refuses a frame with more blocks than the
+// data has bits, before it sizes anything.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "host/jpeg_reduced_decoder.h"
+#include "host/memory_surface.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+struct Screen {
+  int width, height;
+};
+constexpr Screen kScreens[] = {{0, 0}, {1, 1}, {640, 480}, {1920, 1080}};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  glyph::JpegHeader header;
+  const bool haveHeader = glyph::ReadJpegHeader(bytes, &header);
+  if (haveHeader) {
+    Check(header.width >= 0 && header.width <= 65535);
+    Check(header.height >= 0 && header.height <= 65535);
+    Check(header.components >= 1 && header.components <= 4);
+    for (const Screen& screen : kScreens) {
+      const int r = glyph::ChooseJpegReduction(header.width, header.height, screen.width,
+                                               screen.height);
+      Check(r == 1 || ((r == 2 || r == 4 || r == 8) && CeilDiv(header.width, r) >= screen.width &&
+                       CeilDiv(header.height, r) >= screen.height));
+    }
+  }
+  glyph::JpegHasEndOfImage(bytes);
+  for (int reduction : {1, 2, 4, 8}) {
+    glyph::MemorySurface out;
+    const glyph::JpegDecodeStatus status = glyph::DecodeJpegReduced(bytes, reduction, out);
+    if (status != glyph::JpegDecodeStatus::kOk) continue;
+    Check(haveHeader);
+    Check(out.Width() == CeilDiv(header.width, reduction));
+    Check(out.Height() == CeilDiv(header.height, reduction));
+  }
+  return 0;
+}
