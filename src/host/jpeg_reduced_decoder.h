@@ -42,7 +42,10 @@ enum class JpegDecodeStatus {
 // only the coefficients the reduction needs. On any status but kOk the
 // target's contents are undefined: decode into a scratch surface when the
 // caller's must stay unchanged on failure. Every read is bounded: corrupt
-// data ends in kCorrupt, never in a crash or an endless loop.
+// data ends in kCorrupt, never in a crash or an endless loop. Memory and
+// time grow with the data's size: a frame with more blocks than the data has
+// bits is kCorrupt before anything is sized, and scans that would visit
+// many more blocks than the data has bits are kUnsupported.
 JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduction,
                                    Surface& target);
 
