@@ -71,6 +71,7 @@ void OverlayWindow::EndProgram() {
 }
 
 LRESULT OverlayWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (RouteExitInput(message, lParam, fade_)) return 0;
   switch (message) {
     case WM_PAINT:
       PaintFromDc(window, display_.Dc());
@@ -89,9 +90,6 @@ LRESULT OverlayWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARA
       if (wParam == kFadeInTimer) fade_.OnFadeInTick();
       if (wParam == kFadeOutTimer) fade_.OnFadeOutTick();
       return 0;
-    case WM_MOUSEMOVE:
-      fade_.OnMouseMove(static_cast<float>(MouseX(lParam)), static_cast<float>(MouseY(lParam)));
-      return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_NCDESTROY:
@@ -99,14 +97,6 @@ LRESULT OverlayWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     default:
       break;
-  }
-  if (IsKeyDown(message)) {
-    fade_.OnKey();
-    return 0;
-  }
-  if (IsButtonDown(message)) {
-    fade_.OnMouseButton();
-    return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

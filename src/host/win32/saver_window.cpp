@@ -79,6 +79,7 @@ void SaverWindow::EndProgram() {
 }
 
 LRESULT SaverWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (RouteExitInput(message, lParam, screen_)) return 0;
   switch (message) {
     case WM_PAINT:
       PaintFromDc(window, art_.Dc());
@@ -87,9 +88,6 @@ LRESULT SaverWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 1;
     case WM_TIMER:
       if (wParam == kSlideTimer) screen_.OnSlideTimer();
-      return 0;
-    case WM_MOUSEMOVE:
-      screen_.OnMouseMove(static_cast<float>(MouseX(lParam)), static_cast<float>(MouseY(lParam)));
       return 0;
     case WM_SYSCOMMAND:
       // The system asks the running saver to start the saver again: there
@@ -104,14 +102,6 @@ LRESULT SaverWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 0;
     default:
       break;
-  }
-  if (IsKeyDown(message)) {
-    screen_.OnKey();
-    return 0;
-  }
-  if (IsButtonDown(message)) {
-    screen_.OnMouseButton();
-    return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -40,6 +40,26 @@ inline int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 bool IsKeyDown(UINT message);
 bool IsButtonDown(UINT message);
 
+// Hands the exit input of a saver window (a key, a mouse button, a mouse
+// move) to its handler, which has OnKey, OnMouseButton and OnMouseMove.
+// True when the message was such input.
+template <typename ExitInput>
+bool RouteExitInput(UINT message, LPARAM lParam, ExitInput& input) {
+  if (message == WM_MOUSEMOVE) {
+    input.OnMouseMove(static_cast<float>(MouseX(lParam)), static_cast<float>(MouseY(lParam)));
+    return true;
+  }
+  if (IsKeyDown(message)) {
+    input.OnKey();
+    return true;
+  }
+  if (IsButtonDown(message)) {
+    input.OnMouseButton();
+    return true;
+  }
+  return false;
+}
+
 // Paints the client area from a DC holding its image (BitBlt of the
 // invalid part) and validates it.
 void PaintFromDc(HWND window, HDC image);
