@@ -74,9 +74,11 @@ TEST(SaverDisplay, OverlayFadesInAndOutWithTheExactOpacities) {
   // Centred, sized to the fitted 3:4 picture.
   const Rect screen = ScreenRect();
   const int width = screen.Height() * 3 / 4;
-  EXPECT_EQ(WindowRect(overlay),
-            (Rect{(screen.Width() - width) / 2, 0, (screen.Width() - width) / 2 + width,
-                  screen.Height()}));
+  // The window exists a moment before its load has placed it.
+  const Rect centred{(screen.Width() - width) / 2, 0, (screen.Width() - width) / 2 + width,
+                     screen.Height()};
+  EXPECT_TRUE(WaitUntil([&] { return WindowRect(overlay) == centred; }))
+      << ::testing::PrintToString(WindowRect(overlay));
 
   // Every change of opacity with the time it was seen, until the second
   // cycle has started.
