@@ -64,32 +64,20 @@ ProfileEdit PlanEdit(const KeyLocation& location, std::string_view section,
   return edit;
 }
 
-// Copies count bytes (or all up to the end with kToEnd); false when the
-// input ends early or the output fails.
-bool CopyBytes(std::streambuf& from, std::ostream& to, std::uint64_t count) {
-  std::vector<char> buffer(64 * 1024);
+// Moves past count bytes of from (or all up to the end with kToEnd),
+// writing them to `to` unless it is null. Skipped bytes are read too, so
+// that a file cut short since it was scanned fails instead of losing its end
+// unnoticed. False when the input ends before count bytes or the output
+// fails.
+bool PassBytes(std::streambuf& from, std::ostream* to, std::uint64_t count,
+               std::vector<char>& buffer) {
   while (count > 0) {
     const auto want = static_cast<std::streamsize>(
         std::min<std::uint64_t>(count, buffer.size()));
     const std::streamsize got = from.sgetn(buffer.data(), want);
     if (got <= 0) return count == kToEnd;
-    to.write(buffer.data(), got);
-    if (!to) return false;
+    if (to != nullptr && !to->write(buffer.data(), got)) return false;
     if (count != kToEnd) count -= static_cast<std::uint64_t>(got);
-  }
-  return true;
-}
-
-// Reads past count bytes, so that a file cut short since it was scanned
-// fails the copy instead of losing its end unnoticed.
-bool SkipBytes(std::streambuf& from, std::uint64_t count) {
-  std::vector<char> buffer(64 * 1024);
-  while (count > 0) {
-    const auto want = static_cast<std::streamsize>(
-        std::min<std::uint64_t>(count, buffer.size()));
-    const std::streamsize got = from.sgetn(buffer.data(), want);
-    if (got <= 0) return false;
-    count -= static_cast<std::uint64_t>(got);
   }
   return true;
 }
@@ -109,11 +97,12 @@ bool ApplyEdit(std::istream& in, std::ostream& out, const ProfileEdit& edit) {
   if (from == nullptr) return false;
   in.clear();
   if (from->pubseekpos(0, std::ios::in) != std::streampos(0)) return false;
-  if (!CopyBytes(*from, out, edit.offset)) return false;
+  std::vector<char> buffer(64 * 1024);
+  if (!PassBytes(*from, &out, edit.offset, buffer)) return false;
   out.write(edit.inserted.data(), static_cast<std::streamsize>(edit.inserted.size()));
   if (!out) return false;
-  if (edit.removed > 0 && !SkipBytes(*from, edit.removed)) return false;
-  if (!CopyBytes(*from, out, kToEnd)) return false;
+  if (!PassBytes(*from, nullptr, edit.removed, buffer)) return false;
+  if (!PassBytes(*from, &out, kToEnd, buffer)) return false;
   out.flush();
   return static_cast<bool>(out);
 }
