@@ -1,5 +1,7 @@
 #include "host/win32/dialog_drawing.h"
 
+#include <algorithm>
+
 namespace glyph::win32 {
 
 namespace {
@@ -72,6 +74,16 @@ void DrawCommandButton(const DRAWITEMSTRUCT& item, const DibSurface& face,
 void DrawRaisedEdge(HDC dc, int width, int height) {
   RECT area{0, 0, width, height};
   DrawEdge(dc, &area, EDGE_RAISED, BF_RECT);
+}
+
+std::u16string WindowText(HWND window) {
+  if (!window) return {};
+  const int length = GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::u16string text(static_cast<size_t>(length), u'\0');
+  const int copied = GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+  text.resize(static_cast<size_t>(std::max(copied, 0)));
+  return text;
 }
 
 SIZE TextSize(std::u16string_view text, HFONT font) {

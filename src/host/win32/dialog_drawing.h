@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 #include "dialog/dialog_layout.h"
@@ -29,6 +30,9 @@ void DrawCommandButton(const DRAWITEMSTRUCT& item, const DibSurface& face,
 
 // The raised edge along all four sides of a box's drawable area.
 void DrawRaisedEdge(HDC dc, int width, int height);
+
+// A window's caption text; empty for no window.
+std::u16string WindowText(HWND window);
 
 // The size a label takes to fit its text in the font.
 SIZE TextSize(std::u16string_view text, HFONT font);

@@ -208,10 +208,7 @@ void DialogWindow::CreateControls() {
 }
 
 void DialogWindow::FitToText(HWND control, const dialog::ControlLayout& layout) {
-  const int length = GetWindowTextLengthW(control);
-  std::u16string text(static_cast<size_t>(length > 0 ? length : 0), u'\0');
-  if (length > 0) GetWindowTextW(control, reinterpret_cast<wchar_t*>(text.data()), length + 1);
-  const SIZE size = TextSize(text, layout.Has(dialog::kUnderlined) ? fonts_.Underlined() : fonts_.Normal());
+  const SIZE size = TextSize(WindowText(control), layout.Has(dialog::kUnderlined) ? fonts_.Underlined() : fonts_.Normal());
   SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -487,9 +484,7 @@ void DialogWindow::HandleClickable(HWND control, UINT message) {
 void DialogWindow::DrawItem(const DRAWITEMSTRUCT& item) {
   const dialog::ControlLayout* layout = LayoutOf(item.hwndItem);
   if (!layout) return;
-  const int length = GetWindowTextLengthW(item.hwndItem);
-  std::u16string text(static_cast<size_t>(length > 0 ? length : 0), u'\0');
-  if (length > 0) GetWindowTextW(item.hwndItem, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+  const std::u16string text = WindowText(item.hwndItem);
   const DibSurface& backdrop =
       layout->container == dialog::Container::kWindow ? windowBackdrop_ : panelBackdrop_;
   switch (layout->kind) {

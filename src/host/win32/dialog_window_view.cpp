@@ -3,9 +3,8 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
-
 #include "dialog/fade_bars.h"
+#include "host/raster.h"
 #include "host/win32/dialog_animation.h"
 #include "host/win32/dialog_drawing.h"
 #include "host/win32/dialog_folder_browser.h"
@@ -20,16 +19,6 @@ const wchar_t* Wide(std::u16string_view s) { return reinterpret_cast<const wchar
 // A turn of the event loop handles at most this many messages, so that a
 // stream of them cannot hold up the work that yields.
 constexpr int kMessagesPerYield = 500;
-
-std::u16string WindowText(HWND window) {
-  if (!window) return {};
-  const int length = GetWindowTextLengthW(window);
-  if (length <= 0) return {};
-  std::u16string text(static_cast<size_t>(length), u'\0');
-  const int copied = GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
-  text.resize(static_cast<size_t>(std::max(copied, 0)));
-  return text;
-}
 
 const dialog::BarRange& RangeOf(dialog::Bar bar) {
   return bar == dialog::Bar::kFadeCount ? dialog::kFadeCountBar : dialog::kFadeSpeedBar;
@@ -196,9 +185,7 @@ void DialogWindow::ShowThumbnail(const Surface& picture) {
   if (!box) return;
   if (picture.Width() > 0 && picture.Height() > 0 &&
       thumbnail_.Resize(picture.Width(), picture.Height())) {
-    for (int y = 0; y < picture.Height(); ++y) {
-      std::copy(picture.Row(y), picture.Row(y) + picture.Width(), thumbnail_.Row(y));
-    }
+    BlockCopy(picture, 0, 0, picture.Width(), picture.Height(), thumbnail_, 0, 0);
     DrawRaisedEdge(thumbnail_.Dc(), thumbnail_.Width(), thumbnail_.Height());
     thumbnail_.Flush();
     SetWindowPos(box, nullptr, 0, 0, thumbnail_.Width(), thumbnail_.Height(),
