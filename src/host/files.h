@@ -19,6 +19,15 @@ enum FileAttribute : std::uint32_t {
 // a wildcard pattern under an attribute mask. Mask 0, 1 or 32 yields
 // ordinary files, read-only and archive ones included; 16 adds folders and
 // the dot entries; hidden and system entries are never yielded.
+// Whether a listing under mask yields an entry of these attributes, by the
+// rule above: hidden and system entries never, folders only with the
+// directory bit.
+inline bool ListingYields(std::uint32_t attributes, std::uint32_t mask) {
+  if (attributes & (kAttrHidden | kAttrSystem)) return false;
+  if (attributes & kAttrDirectory) return (mask & kAttrDirectory) != 0;
+  return true;
+}
+
 class FileListing {
  public:
   virtual ~FileListing() = default;

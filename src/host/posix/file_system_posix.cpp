@@ -60,9 +60,7 @@ class PosixFileListing final : public FileListing {
     struct stat status {};
     const std::string path = folder_ + "/" + std::string(name);
     if (stat(path.c_str(), &status) != 0) return std::nullopt;
-    if (!PosixFileSystem::Yields(PosixFileSystem::AttributesOf(status, name), mask_)) {
-      return std::nullopt;
-    }
+    if (!ListingYields(PosixFileSystem::AttributesOf(status, name), mask_)) return std::nullopt;
     return text;
   }
 
@@ -88,12 +86,6 @@ std::uint32_t PosixFileSystem::AttributesOf(const struct stat& status, std::stri
   if ((status.st_mode & S_IWUSR) == 0) value |= kAttrReadOnly;
   if (!name.empty() && name.front() == '.' && !IsDotEntry(name)) value |= kAttrHidden;
   return value;
-}
-
-bool PosixFileSystem::Yields(std::uint32_t attributes, std::uint32_t mask) {
-  if (attributes & (kAttrHidden | kAttrSystem)) return false;
-  if (attributes & kAttrDirectory) return (mask & kAttrDirectory) != 0;
-  return true;
 }
 
 std::unique_ptr<FileListing> PosixFileSystem::List(const std::u16string& pattern,

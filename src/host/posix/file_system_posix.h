@@ -31,9 +31,6 @@ class PosixFileSystem final : public FileSystem {
 
   // The attribute value of a file of this status and (last component) name.
   static std::uint32_t AttributesOf(const struct stat& status, std::string_view name);
-  // Whether an entry of these attributes is yielded under the mask: hidden
-  // and system entries never, directories only with the directory bit.
-  static bool Yields(std::uint32_t attributes, std::uint32_t mask);
 
  private:
   friend class PosixFileListing;

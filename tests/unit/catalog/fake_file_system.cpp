@@ -37,12 +37,6 @@ bool Matches(std::u16string_view wild, std::u16string_view name) {
   return Matches(wild.substr(1), name.substr(1));
 }
 
-bool Yields(std::uint32_t attributes, std::uint32_t mask) {
-  if (attributes & (kAttrHidden | kAttrSystem)) return false;
-  if (attributes & kAttrDirectory) return (mask & kAttrDirectory) != 0;
-  return true;
-}
-
 class FakeListing final : public FileListing {
  public:
   FakeListing(std::vector<std::u16string> names, int failAfter, int failWithName)
@@ -96,7 +90,7 @@ std::unique_ptr<FileListing> FakeFileSystem::List(const std::u16string& pattern,
   if (found == folders_.end() || unlistableFolders.count(folder)) return nullptr;
   std::vector<std::u16string> names;
   for (const auto& [name, attributes] : found->second.entries) {
-    if (Matches(wildcard, name) && Yields(attributes, mask)) names.push_back(name);
+    if (Matches(wildcard, name) && ListingYields(attributes, mask)) names.push_back(name);
   }
   return std::make_unique<FakeListing>(std::move(names), CallFor(failListingAfter, wildcard),
                                        CallFor(failWithNameAt, wildcard));
