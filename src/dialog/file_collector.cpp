@@ -1,5 +1,6 @@
 #include "dialog/file_collector.h"
 
+#include <iterator>
 #include <utility>
 
 #include "catalog/catalog.h"
@@ -14,10 +15,10 @@ std::int16_t DialogFileCollector::Attribute() const { return kPassAttributes[pas
 
 bool DialogFileCollector::AdvancePattern() {
   for (;;) {
-    if (++kind_ == 4) {
+    if (++kind_ == static_cast<int>(std::size(kKindPatterns))) {
       kind_ = 0;
-      if (++pass_ == 3) {
-        pass_ = 2;
+      if (++pass_ == static_cast<int>(std::size(kPassAttributes))) {
+        pass_ = static_cast<int>(std::size(kPassAttributes)) - 1;
         return false;
       }
     }
