@@ -30,12 +30,6 @@ void CopyBlock(const Surface& src, int sx, int sy, int w, int h, Surface& dst, i
   }
 }
 
-int LineCount(std::u16string_view text) {
-  int lines = 0;
-  ForEachLine(text, [&](std::u16string_view, int) { ++lines; });
-  return lines;
-}
-
 std::u16string FaceOf(HDC dc) {
   wchar_t face[LF_FACESIZE] = {};
   const int n = GetTextFaceW(dc, LF_FACESIZE, face);
@@ -180,7 +174,7 @@ void GdiFont::Print(Surface& target, int x, int y, std::u16string_view text, Col
   // glyph cells keep what they had.
   const TextSize size = Measure(text);
   const Rect box{std::max(x, 0), std::max(y, 0), std::min(x + size.width, target.Width()),
-                 std::min(y + LineCount(text) * lineHeight_, target.Height())};
+                 std::min(y + size.height, target.Height())};
   if (box.Width() <= 0 || box.Height() <= 0) return;
   DibSurface scratch;
   if (!scratch.Resize(box.Width(), box.Height())) return;
