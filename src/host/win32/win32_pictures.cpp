@@ -177,13 +177,13 @@ Win32PictureLoader::~Win32PictureLoader() {
 }
 
 bool Win32PictureLoader::EnsureCom() {
-  if (!comStarted_ && !comAvailable_) {
+  if (!comAvailable_) {
     const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     comStarted_ = SUCCEEDED(hr);
     // Another part of the thread chose the other model: COM works anyway.
     comAvailable_ = comStarted_ || hr == RPC_E_CHANGED_MODE;
   }
-  return comAvailable_ || comStarted_;
+  return comAvailable_;
 }
 
 bool Win32PictureLoader::Load(const std::u16string& path, Surface& target, PictureSize* natural,
