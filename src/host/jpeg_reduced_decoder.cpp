@@ -71,6 +71,14 @@ struct Plan {
   int prediction = 0;
 };
 
+// Adds a block's coded DC difference to its component's prediction.
+bool AddDcDifference(BitReader& reader, const HuffmanTable& dc, Plan& plan) {
+  const int s = dc.Decode(reader);
+  if (s < 0 || s > 11) return false;
+  plan.prediction += s ? reader.Extend(s) : 0;
+  return true;
+}
+
 class Decoder {
  public:
   Decoder(std::span<const std::uint8_t> data, int reduction, Surface& target)
@@ -348,9 +356,7 @@ bool Decoder::DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc,
                                     const HuffmanTable& ac, Plan& plan, Block* out) {
   std::fill(std::begin(out->values), std::end(out->values), 0.0f);
   out->usedX = out->usedY = 1;
-  const int s = dc.Decode(reader);
-  if (s < 0 || s > 11) return false;
-  plan.prediction += s ? reader.Extend(s) : 0;
+  if (!AddDcDifference(reader, dc, plan)) return false;
   if (plan.prediction < -32768 || plan.prediction > 32767) return false;
   out->values[0] = static_cast<float>(plan.prediction * plan.quant[0]);
   for (int k = 1; k < 64; ++k) {
@@ -385,9 +391,7 @@ bool Decoder::DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc,
 
 bool Decoder::DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
                                       const HuffmanTable& ac, Plan& plan, std::int16_t* out) {
-  const int s = dc.Decode(reader);
-  if (s < 0 || s > 11) return false;
-  plan.prediction += s ? reader.Extend(s) : 0;
+  if (!AddDcDifference(reader, dc, plan)) return false;
   if (plan.prediction < -32768 || plan.prediction > 32767) return false;
   out[0] = static_cast<std::int16_t>(plan.prediction);
   for (int k = 1; k < 64; ++k) {
@@ -409,9 +413,7 @@ bool Decoder::DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
 
 bool Decoder::DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, Plan& plan,
                             std::int16_t* out, int al) {
-  const int s = dc.Decode(reader);
-  if (s < 0 || s > 11) return false;
-  plan.prediction += s ? reader.Extend(s) : 0;
+  if (!AddDcDifference(reader, dc, plan)) return false;
   const int value = plan.prediction * (1 << al);
   if (value < -32768 || value > 32767) return false;
   out[0] = static_cast<std::int16_t>(value);
