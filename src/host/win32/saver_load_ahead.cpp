@@ -1,5 +1,6 @@
 #include "host/win32/saver_load_ahead.h"
 
+#include "host/raster.h"
 #include "host/win32/win32_pictures.h"
 #include "host/win32/window_routing.h"
 
@@ -86,10 +87,9 @@ bool SaverLoadAhead::TakePrepared(const std::u16string& path, int maxWidth, int 
   if (auto* dib = dynamic_cast<DibSurface*>(&target)) {
     dib->Swap(job->picture);
   } else {
-    if (!target.Resize(job->picture.Width(), job->picture.Height())) return false;
-    for (int y = 0; y < job->picture.Height(); ++y) {
-      std::copy(job->picture.Row(y), job->picture.Row(y) + job->picture.Width(), target.Row(y));
-    }
+    const int width = job->picture.Width(), height = job->picture.Height();
+    if (!target.Resize(width, height)) return false;
+    BlockCopy(job->picture, 0, 0, width, height, target, 0, 0);
   }
   if (natural) *natural = job->natural;
   return true;
