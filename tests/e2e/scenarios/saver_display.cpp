@@ -87,18 +87,18 @@ TEST(SaverDisplay, OverlayFadesInAndOutWithTheExactOpacities) {
     std::chrono::steady_clock::time_point at;
     bool visible;
   };
+  const std::vector<int> cycle = OneCycle();
   std::vector<Seen> seen;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline && Exists(overlay)) {
     const std::optional<int> opacity = LayeredOpacity(overlay);
     if (opacity && (seen.empty() || seen.back().opacity != *opacity)) {
       seen.push_back({*opacity, std::chrono::steady_clock::now(), IsVisible(overlay)});
-      if (seen.size() >= OneCycle().size() + 2 && seen.back().opacity == 20) break;
+      if (seen.size() >= cycle.size() + 2 && seen.back().opacity == 20) break;
     }
   }
   std::vector<int> values;
   for (const Seen& s : seen) values.push_back(s.opacity);
-  const std::vector<int> cycle = OneCycle();
   ASSERT_GE(values.size(), cycle.size() + 1) << ::testing::PrintToString(values);
   EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + cycle.size()), cycle)
       << ::testing::PrintToString(values);
