@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "render/pixel_grey.h"
+
 namespace glyph {
 namespace {
 
@@ -12,7 +14,7 @@ namespace {
 std::array<char, 766> CodesBySum(const GlyphToneTable& tones) {
   std::array<char, 766> codes{};
   for (int sum = 0; sum < 766; ++sum) {
-    codes[sum] = static_cast<char>(tones.toneToGlyph[(sum + 1) / 3]);
+    codes[sum] = static_cast<char>(tones.toneToGlyph[GreyOfByteSum(sum)]);
   }
   return codes;
 }

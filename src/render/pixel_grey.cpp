@@ -10,9 +10,7 @@ std::int32_t PixelGrey(std::int32_t colour) {
   const std::int32_t red = std::abs(colour % 256);
   const std::int32_t green = std::abs(colour % 65536 / 256);
   const std::int32_t blue = std::abs(colour / 65536);
-  // A sum of integers is never halfway between multiples of 3, so adding 1
-  // before the truncating division rounds to the nearest.
-  return (red + green + blue + 1) / 3;
+  return GreyOfByteSum(red + green + blue);
 }
 
 }  // namespace glyph
