@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "host/raster.h"
 #include "host/win32/dib_surface.h"
 
 namespace glyph::win32 {
@@ -20,13 +20,6 @@ void ForEachLine(std::u16string_view text, Fn fn) {
     fn(text.substr(0, end), index++);
     if (end == std::u16string_view::npos) return;
     text.remove_prefix(end + 2);
-  }
-}
-
-// Copies a w x h block; both rectangles lie inside their surfaces.
-void CopyBlock(const Surface& src, int sx, int sy, int w, int h, Surface& dst, int dx, int dy) {
-  for (int row = 0; row < h; ++row) {
-    std::memcpy(dst.Row(dy + row) + dx, src.Row(sy + row) + sx, sizeof(Pixel) * w);
   }
 }
 
@@ -179,10 +172,10 @@ void GdiFont::Print(Surface& target, int x, int y, std::u16string_view text, Col
   DibSurface scratch;
   if (!scratch.Resize(box.Width(), box.Height())) return;
   target.Flush();
-  CopyBlock(target, box.left, box.top, box.Width(), box.Height(), scratch, 0, 0);
+  BlockCopy(target, box.left, box.top, box.Width(), box.Height(), scratch, 0, 0);
   PrintOnDc(scratch.Dc(), x - box.left, y - box.top, text, ink, background);
   GdiFlush();
-  CopyBlock(scratch, 0, 0, box.Width(), box.Height(), target, box.left, box.top);
+  BlockCopy(scratch, 0, 0, box.Width(), box.Height(), target, box.left, box.top);
 }
 
 GdiTextService::GdiTextService() {
