@@ -4,14 +4,15 @@
 #include <olectl.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <vector>
 
 #include "host/jpeg_reduced_decoder.h"
 #include "host/memory_surface.h"
 #include "host/picture_signature.h"
+#include "host/raster.h"
 #include "host/win32/dib_surface.h"
 
 namespace glyph::win32 {
@@ -72,9 +73,7 @@ bool Deliver(DibSurface& scratch, Surface& target) {
     return true;
   }
   if (!target.Resize(scratch.Width(), scratch.Height())) return false;
-  for (int y = 0; y < scratch.Height(); ++y) {
-    std::memcpy(target.Row(y), scratch.Row(y), sizeof(Pixel) * scratch.Width());
-  }
+  BlockCopy(scratch, 0, 0, scratch.Width(), scratch.Height(), target, 0, 0);
   return true;
 }
 
