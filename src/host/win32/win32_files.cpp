@@ -54,10 +54,12 @@ class Win32FileListing final : public FileListing {
   bool atEnd_ = false;
 };
 
+// The system's attribute bits are the values the listing rule is written in.
+static_assert(FILE_ATTRIBUTE_HIDDEN == kAttrHidden && FILE_ATTRIBUTE_SYSTEM == kAttrSystem &&
+              FILE_ATTRIBUTE_DIRECTORY == kAttrDirectory);
+
 bool Win32FileSystem::Yields(DWORD attributes, std::uint32_t mask) {
-  if (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) return false;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return (mask & kAttrDirectory) != 0;
-  return true;
+  return ListingYields(attributes, mask);
 }
 
 std::unique_ptr<FileListing> Win32FileSystem::List(const std::u16string& pattern,
