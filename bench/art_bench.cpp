@@ -5,11 +5,11 @@
 #include <iomanip>
 #include <set>
 
-#include "host/raster.h"
-#include "render/art_charset.h"
-#include "render/art_renderer.h"
-#include "render/glyph_tone_table.h"
-#include "render/picture_to_text.h"
+#include "base/raster.h"
+#include "art/art_charset.h"
+#include "art/art_renderer.h"
+#include "art/glyph_tone_table.h"
+#include "art/picture_to_text.h"
 
 namespace glyph::bench {
 namespace {

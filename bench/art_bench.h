@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/surface.h"
-#include "host/text.h"
+#include "base/surface.h"
+#include "platform/text.h"
 
 namespace glyph::bench {
 

@@ -6,7 +6,7 @@
 
 #include "bench/art_bench.h"
 #include "bench/memory_font.h"
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 
 namespace glyph::bench {
 namespace {

@@ -1,16 +1,16 @@
 // The bench with the real Windows host: GDI fonts printing into DIB
 // sections, and pictures loaded by the host's picture loader.
 // Usage: art_bench.exe SCREEN_JPEG LARGE_JPEG
-#include "host/win32/dib_surface.h"
-#include "host/win32/gdi_text.h"
-#include "host/win32/win32_pictures.h"
+#include "platform/win32/dib_surface.h"
+#include "platform/win32/gdi_text.h"
+#include "platform/win32/win32_pictures.h"
 
 #include <iostream>
 #include <string>
 
 #include "bench/art_bench.h"
-#include "host/utf.h"
-#include "render/art_charset.h"
+#include "base/utf.h"
+#include "art/art_charset.h"
 
 namespace glyph::bench {
 namespace {

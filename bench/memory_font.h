@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "host/text.h"
+#include "platform/text.h"
 
 namespace glyph::bench {
 

@@ -4,7 +4,7 @@
 # screen must take under 100 ms. Not a test: run the target run_saver_bench.
 if(WIN32)
   add_executable(saver_bench saver_bench_win32.cpp)
-  target_link_libraries(saver_bench PRIVATE glyph_host_win32 glyph_saver glyph_catalog psapi)
+  target_link_libraries(saver_bench PRIVATE scr_win32 psapi)
   glyph_warnings(saver_bench)
 
   # Noisy pictures, so the files are as large as photographs of their size.

@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "app/saver_state.h"
+#include "scr/startup/saver_state.h"
 #include "catalog/catalog.h"
-#include "host/clock_random.h"
-#include "host/services.h"
-#include "host/utf.h"
-#include "host/win32/codepage_win32.h"
-#include "host/win32/gdi_text.h"
-#include "host/win32/saver_window.h"
-#include "host/win32/win32_files.h"
-#include "host/win32/win32_pictures.h"
-#include "host/win32/win32_process.h"
+#include "base/clock_random.h"
+#include "platform/services.h"
+#include "base/utf.h"
+#include "platform/win32/codepage_win32.h"
+#include "platform/win32/gdi_text.h"
+#include "scr/win32/saver_window.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_pictures.h"
+#include "platform/win32/win32_process.h"
 
 namespace glyph::bench {
 namespace {

@@ -1,8 +1,9 @@
 # glyph_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR
-# (an interface library while DIR has none yet), with src/ on the include
-# path and the project's warning flags.
+# (relative to the calling CMakeLists.txt; an interface library while DIR
+# has none), with src/ on the include path and the project's warning flags.
+# DEPS are linked publicly: a library's headers name what it links.
 function(glyph_module name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARGN})
@@ -15,34 +16,19 @@ function(glyph_module name dir)
   endif()
 endfunction()
 
-function(glyph_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+# glyph_program_module(NAME DIR [DEPS ...]): a library of one program's own
+# code, as glyph_module, with programs/ on the include path as well, so that
+# its headers are named by program ("scr/dialog/...").
+function(glyph_program_module name dir)
+  glyph_module(${name} ${dir} ${ARGN})
+  get_target_property(kind ${name} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/programs)
+  else()
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/programs)
+  endif()
 endfunction()
 
-# glyph_unit_tests(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp
-# in DIR. Natively CTest runs each test case; for Windows the whole program
-# runs under Wine through the test rig.
-function(glyph_unit_tests name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-      GLYPH_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  glyph_warnings(${name})
-  if(WIN32)
-    # One Wine run per program: the rig's start-up is paid once, not per case.
-    set_target_properties(${name} PROPERTIES
-        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/e2e/with-wine.sh)
-    add_test(NAME win_${name} COMMAND ${name})
-    # The rig's own limit comes first, so that it cleans up after itself.
-    set_tests_properties(win_${name} PROPERTIES TIMEOUT 300 LABELS wine
-                         ENVIRONMENT GLYPH_TIMEOUT=270)
-  else()
-    include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-  endif()
+function(glyph_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()

@@ -1,10 +1,10 @@
-#include "render/art_renderer.h"
+#include "art/art_renderer.h"
 
 #include <cmath>
 
-#include "host/raster.h"
-#include "render/art_charset.h"
-#include "render/picture_to_text.h"
+#include "base/raster.h"
+#include "art/art_charset.h"
+#include "art/picture_to_text.h"
 
 namespace glyph {
 

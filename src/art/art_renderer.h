@@ -2,11 +2,11 @@
 #include <string>
 #include <string_view>
 
-#include "host/pictures.h"
-#include "host/surface.h"
-#include "host/text.h"
-#include "render/glyph_tone_table.h"
-#include "render/text_target.h"
+#include "platform/pictures.h"
+#include "base/surface.h"
+#include "platform/text.h"
+#include "art/glyph_tone_table.h"
+#include "art/text_target.h"
 
 namespace glyph {
 

@@ -1,9 +1,9 @@
-#include "render/glyph_tone_table.h"
+#include "art/glyph_tone_table.h"
 
 #include <cmath>
 #include <string>
 
-#include "render/art_charset.h"
+#include "art/art_charset.h"
 
 namespace glyph {
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "host/surface.h"
-#include "render/text_target.h"
+#include "base/surface.h"
+#include "art/text_target.h"
 
 namespace glyph {
 

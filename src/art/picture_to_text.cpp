@@ -1,9 +1,9 @@
-#include "render/picture_to_text.h"
+#include "art/picture_to_text.h"
 
 #include <array>
 #include <cmath>
 
-#include "render/pixel_grey.h"
+#include "art/pixel_grey.h"
 
 namespace glyph {
 namespace {

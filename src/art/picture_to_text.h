@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "host/surface.h"
-#include "render/glyph_tone_table.h"
+#include "base/surface.h"
+#include "art/glyph_tone_table.h"
 
 namespace glyph {
 

@@ -1,4 +1,4 @@
-#include "render/pixel_grey.h"
+#include "art/pixel_grey.h"
 
 #include <cstdlib>
 

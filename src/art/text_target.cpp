@@ -1,4 +1,4 @@
-#include "render/text_target.h"
+#include "art/text_target.h"
 
 namespace glyph {
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string_view>
 
-#include "host/colour.h"
-#include "host/surface.h"
-#include "host/text.h"
+#include "base/colour.h"
+#include "base/surface.h"
+#include "platform/text.h"
 
 namespace glyph {
 

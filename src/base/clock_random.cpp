@@ -1,4 +1,4 @@
-#include "host/clock_random.h"
+#include "base/clock_random.h"
 
 #include <chrono>
 #include <utility>

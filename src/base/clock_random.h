@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "host/random.h"
+#include "base/random.h"
 
 namespace glyph {
 

@@ -1,4 +1,4 @@
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 
 #include <new>
 

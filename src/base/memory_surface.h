@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "host/surface.h"
+#include "base/surface.h"
 
 namespace glyph {
 

@@ -1,9 +1,9 @@
-#include "host/native_path.h"
+#include "base/native_path.h"
 
 #include <string>
 #include <type_traits>
 
-#include "host/utf.h"
+#include "base/utf.h"
 
 namespace glyph {
 

@@ -1,4 +1,4 @@
-#include "host/raster.h"
+#include "base/raster.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/surface.h"
+#include "base/surface.h"
 
 namespace glyph {
 

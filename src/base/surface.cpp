@@ -1,4 +1,4 @@
-#include "host/surface.h"
+#include "base/surface.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/colour.h"
+#include "base/colour.h"
 
 namespace glyph {
 

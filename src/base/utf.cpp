@@ -1,4 +1,4 @@
-#include "host/utf.h"
+#include "base/utf.h"
 
 namespace glyph {
 namespace {

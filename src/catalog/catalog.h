@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/saver_state.h"
-#include "host/files.h"
-#include "host/random.h"
+#include "scr/startup/saver_state.h"
+#include "platform/files.h"
+#include "base/random.h"
 
 namespace glyph {
 

@@ -1,4 +1,4 @@
-#include "host/jpeg_frame.h"
+#include "codec/jpeg_frame.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/jpeg_bits.h"
+#include "codec/jpeg_bits.h"
 
 namespace glyph::jpeg {
 

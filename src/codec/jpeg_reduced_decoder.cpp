@@ -1,4 +1,4 @@
-#include "host/jpeg_reduced_decoder.h"
+#include "codec/jpeg_reduced_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <new>
 #include <vector>
 
-#include "host/jpeg_bits.h"
-#include "host/jpeg_frame.h"
-#include "host/jpeg_scaled_idct.h"
+#include "codec/jpeg_bits.h"
+#include "codec/jpeg_frame.h"
+#include "codec/jpeg_scaled_idct.h"
 
 namespace glyph {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/surface.h"
+#include "base/surface.h"
 
 namespace glyph {
 

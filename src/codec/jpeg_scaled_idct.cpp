@@ -1,4 +1,4 @@
-#include "host/jpeg_scaled_idct.h"
+#include "codec/jpeg_scaled_idct.h"
 
 #include <cmath>
 #include <numbers>

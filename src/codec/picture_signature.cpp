@@ -1,8 +1,8 @@
-#include "host/picture_signature.h"
+#include "codec/picture_signature.h"
 
 #include <cstring>
 
-#include "host/jpeg_reduced_decoder.h"
+#include "codec/jpeg_reduced_decoder.h"
 
 namespace glyph {
 namespace {

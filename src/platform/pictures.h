@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "host/surface.h"
+#include "base/surface.h"
 
 namespace glyph {
 

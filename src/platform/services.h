@@ -1,10 +1,10 @@
 #pragma once
-#include "host/codepage.h"
-#include "host/files.h"
-#include "host/pictures.h"
-#include "host/process.h"
-#include "host/random.h"
-#include "host/text.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/pictures.h"
+#include "platform/process.h"
+#include "base/random.h"
+#include "platform/text.h"
 
 namespace glyph {
 

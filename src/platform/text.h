@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/colour.h"
-#include "host/surface.h"
+#include "base/colour.h"
+#include "base/surface.h"
 
 namespace glyph {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "app/saver_state.h"
-#include "host/pictures.h"
-#include "host/surface.h"
+#include "scr/startup/saver_state.h"
+#include "platform/pictures.h"
+#include "base/surface.h"
 #include "saver/exit_watch.h"
 #include "saver/fit_picture.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/raster.h"
+#include "base/raster.h"
 
 namespace glyph {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/pictures.h"
-#include "host/surface.h"
+#include "platform/pictures.h"
+#include "base/surface.h"
 
 namespace glyph {
 

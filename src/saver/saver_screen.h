@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
 
-#include "app/saver_state.h"
-#include "host/pictures.h"
-#include "host/random.h"
-#include "host/surface.h"
-#include "host/text.h"
-#include "render/art_renderer.h"
-#include "render/text_target.h"
+#include "scr/startup/saver_state.h"
+#include "platform/pictures.h"
+#include "base/random.h"
+#include "base/surface.h"
+#include "platform/text.h"
+#include "art/art_renderer.h"
+#include "art/text_target.h"
 #include "saver/exit_watch.h"
 #include "saver/picture_load_ahead.h"
 #include "saver/slide_cycle.h"

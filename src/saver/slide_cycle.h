@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "app/saver_state.h"
-#include "host/random.h"
+#include "scr/startup/saver_state.h"
+#include "base/random.h"
 
 namespace glyph {
 

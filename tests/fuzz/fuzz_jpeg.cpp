@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "host/jpeg_reduced_decoder.h"
-#include "host/memory_surface.h"
+#include "codec/jpeg_reduced_decoder.h"
+#include "base/memory_surface.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "settings/number_text.h"
-#include "settings/profile_syntax.h"
-#include "settings/settings.h"
+#include "scr/settings/number_text.h"
+#include "scr/settings/profile_syntax.h"
+#include "scr/settings/settings.h"
 
 namespace {
 

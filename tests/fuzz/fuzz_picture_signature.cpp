@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "host/picture_signature.h"
+#include "codec/picture_signature.h"
 
 namespace {
 

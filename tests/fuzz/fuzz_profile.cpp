@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "settings/profile_file.h"
-#include "settings/profile_syntax.h"
-#include "settings/settings.h"
+#include "scr/settings/profile_file.h"
+#include "scr/settings/profile_syntax.h"
+#include "scr/settings/settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "bitmap_font.h"
 
-#include "render/art_charset.h"
+#include "art/art_charset.h"
 
 namespace glyph::tools {
 namespace {

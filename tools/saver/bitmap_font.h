@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/text.h"
+#include "platform/text.h"
 
 namespace glyph::tools {
 

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "bitmap_font.h"
-#include "host/memory_surface.h"
-#include "render/art_renderer.h"
-#include "render/text_target.h"
+#include "base/memory_surface.h"
+#include "art/art_renderer.h"
+#include "art/text_target.h"
 #include "scenes.h"
 #include "wmf_writer.h"
 

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Remakes the preview's stored sample (src/resources/preview_sample.jpg) and
+# Remakes the preview's stored sample (programs/scr/resources/preview_sample.jpg) and
 # the demo pictures (samples/): builds the generator natively, runs it and
 # encodes its PPM output with ImageMagick.
 set -euo pipefail
@@ -15,7 +15,7 @@ cmake --build "$build" --target saver_pictures >/dev/null
 # Three colour components always (a black-and-white picture would otherwise
 # be written as a one-component JPEG), baseline, no metadata.
 convert "$work/preview_sample.ppm" -strip -type TrueColor -interlace none -quality 90 \
-  "$root/src/resources/preview_sample.jpg"
+  "$root/programs/scr/resources/preview_sample.jpg"
 mkdir -p "$root/samples"
 convert "$work/landscape.ppm" -strip -type TrueColor -interlace none -quality 90 \
   "$root/samples/landscape.jpg"

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 
 namespace glyph::tools {
 

@@ -1,4 +1,4 @@
-#include "dialog/decimal_text.h"
+#include "scr/dialog/decimal_text.h"
 
 namespace glyph::dialog {
 

@@ -1,19 +1,19 @@
-#include "dialog/dialog_controller.h"
+#include "scr/dialog/dialog_controller.h"
 
 #include <algorithm>
 #include <functional>
 #include <utility>
 
 #include "catalog/catalog.h"
-#include "dialog/decimal_text.h"
-#include "dialog/fade_bars.h"
-#include "dialog/file_collector.h"
-#include "dialog/listed_names.h"
-#include "dialog/saved_settings.h"
-#include "dialog/thumbnail.h"
-#include "dialog/web_address.h"
-#include "host/raster.h"
-#include "settings/settings.h"
+#include "scr/dialog/decimal_text.h"
+#include "scr/dialog/fade_bars.h"
+#include "scr/dialog/file_collector.h"
+#include "scr/dialog/listed_names.h"
+#include "scr/dialog/saved_settings.h"
+#include "scr/dialog/thumbnail.h"
+#include "scr/dialog/web_address.h"
+#include "base/raster.h"
+#include "scr/settings/settings.h"
 
 namespace glyph::dialog {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/saver_state.h"
-#include "dialog/dialog_view.h"
-#include "host/memory_surface.h"
-#include "host/pictures.h"
-#include "host/services.h"
+#include "scr/startup/saver_state.h"
+#include "scr/dialog/dialog_view.h"
+#include "base/memory_surface.h"
+#include "platform/pictures.h"
+#include "platform/services.h"
 
 namespace glyph::dialog {
 

@@ -1,8 +1,8 @@
-#include "dialog/dialog_layout.h"
+#include "scr/dialog/dialog_layout.h"
 
 #include <array>
 
-#include "resources/dialog_ids.h"
+#include "scr/resources/dialog_ids.h"
 
 namespace glyph::dialog {
 

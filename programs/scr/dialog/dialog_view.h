@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dialog/marks.h"
-#include "host/surface.h"
+#include "scr/dialog/marks.h"
+#include "base/surface.h"
 
 namespace glyph::dialog {
 

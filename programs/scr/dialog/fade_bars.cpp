@@ -1,4 +1,4 @@
-#include "dialog/fade_bars.h"
+#include "scr/dialog/fade_bars.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "dialog/file_collector.h"
+#include "scr/dialog/file_collector.h"
 
 #include <iterator>
 #include <utility>

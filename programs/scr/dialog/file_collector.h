@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files.h"
+#include "platform/files.h"
 
 namespace glyph::dialog {
 

@@ -1,8 +1,8 @@
-#include "dialog/gradient.h"
+#include "scr/dialog/gradient.h"
 
 #include <cmath>
 
-#include "dialog/rounding.h"
+#include "scr/dialog/rounding.h"
 
 namespace glyph::dialog {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/colour.h"
-#include "host/surface.h"
+#include "base/colour.h"
+#include "base/surface.h"
 
 namespace glyph::dialog {
 

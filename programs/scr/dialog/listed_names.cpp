@@ -1,4 +1,4 @@
-#include "dialog/listed_names.h"
+#include "scr/dialog/listed_names.h"
 
 #include <map>
 #include <optional>

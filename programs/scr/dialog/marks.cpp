@@ -1,4 +1,4 @@
-#include "dialog/marks.h"
+#include "scr/dialog/marks.h"
 
 namespace glyph::dialog {
 

@@ -1,6 +1,6 @@
-#include "dialog/placement.h"
+#include "scr/dialog/placement.h"
 
-#include "dialog/rounding.h"
+#include "scr/dialog/rounding.h"
 
 namespace glyph::dialog {
 

@@ -1,6 +1,6 @@
-#include "dialog/saved_settings.h"
+#include "scr/dialog/saved_settings.h"
 
-#include "settings/settings.h"
+#include "scr/settings/settings.h"
 
 namespace glyph::dialog {
 

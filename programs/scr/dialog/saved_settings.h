@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/codepage.h"
+#include "platform/codepage.h"
 
 namespace glyph::dialog {
 

@@ -1,7 +1,7 @@
-#include "dialog/thumbnail.h"
+#include "scr/dialog/thumbnail.h"
 
-#include "dialog/decimal_text.h"
-#include "dialog/rounding.h"
+#include "scr/dialog/decimal_text.h"
+#include "scr/dialog/rounding.h"
 
 namespace glyph::dialog {
 

@@ -1,6 +1,6 @@
-#include "dialog/tiling.h"
+#include "scr/dialog/tiling.h"
 
-#include "host/raster.h"
+#include "base/raster.h"
 
 namespace glyph::dialog {
 

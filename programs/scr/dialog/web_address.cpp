@@ -1,4 +1,4 @@
-#include "dialog/web_address.h"
+#include "scr/dialog/web_address.h"
 
 namespace glyph::dialog {
 

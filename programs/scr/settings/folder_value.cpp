@@ -1,7 +1,7 @@
 #include <string>
 
-#include "host/utf.h"
-#include "settings/settings.h"
+#include "base/utf.h"
+#include "scr/settings/settings.h"
 
 namespace glyph {
 namespace {

@@ -1,8 +1,8 @@
 #include <exception>
 
-#include "host/native_path.h"
-#include "settings/profile_file.h"
-#include "settings/settings.h"
+#include "base/native_path.h"
+#include "scr/settings/profile_file.h"
+#include "scr/settings/settings.h"
 
 namespace glyph {
 

@@ -1,4 +1,4 @@
-#include "settings/line_reader.h"
+#include "scr/settings/line_reader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "catalog/catalog.h"
-#include "settings/number_text.h"
-#include "settings/settings.h"
+#include "scr/settings/number_text.h"
+#include "scr/settings/settings.h"
 
 namespace glyph {
 namespace {

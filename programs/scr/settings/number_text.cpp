@@ -1,10 +1,10 @@
-#include "settings/number_text.h"
+#include "scr/settings/number_text.h"
 
 #include <algorithm>
 #include <string>
 
-#include "settings/profile_syntax.h"
-#include "settings/settings.h"
+#include "scr/settings/profile_syntax.h"
+#include "scr/settings/settings.h"
 
 namespace glyph {
 namespace {

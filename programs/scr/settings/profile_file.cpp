@@ -1,4 +1,4 @@
-#include "settings/profile_file.h"
+#include "scr/settings/profile_file.h"
 
 #include <exception>
 #include <fstream>

@@ -1,8 +1,8 @@
 #include <optional>
 
-#include "settings/line_reader.h"
-#include "settings/profile_file.h"
-#include "settings/profile_syntax.h"
+#include "scr/settings/line_reader.h"
+#include "scr/settings/profile_file.h"
+#include "scr/settings/profile_syntax.h"
 
 namespace glyph {
 namespace {

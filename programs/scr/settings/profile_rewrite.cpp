@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/profile_file.h"
-#include "settings/profile_syntax.h"
+#include "scr/settings/profile_file.h"
+#include "scr/settings/profile_syntax.h"
 
 namespace glyph {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/profile_syntax.h"
+#include "scr/settings/profile_syntax.h"
 
 namespace glyph {
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/saver_state.h"
-#include "host/services.h"
+#include "scr/startup/saver_state.h"
+#include "platform/services.h"
 
 namespace glyph {
 

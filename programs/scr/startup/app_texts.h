@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "dialog/dialog_layout.h"
+#include "scr/dialog/dialog_layout.h"
 
 namespace glyph {
 

@@ -1,6 +1,6 @@
-#include "app/preview_drawing.h"
+#include "scr/startup/preview_drawing.h"
 
-#include "host/raster.h"
+#include "base/raster.h"
 
 namespace glyph {
 

@@ -1,7 +1,7 @@
-#include "app/startup.h"
+#include "scr/startup/startup.h"
 
-#include "app/app_texts.h"
-#include "app/command_line.h"
+#include "scr/startup/app_texts.h"
+#include "scr/startup/command_line.h"
 #include "catalog/catalog.h"
 
 namespace glyph {

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/saver_state.h"
-#include "app/startup_host.h"
-#include "host/random.h"
+#include "scr/startup/saver_state.h"
+#include "scr/startup/startup_host.h"
+#include "base/random.h"
 
 namespace glyph {
 

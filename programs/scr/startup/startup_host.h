@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/saver_state.h"
+#include "scr/startup/saver_state.h"
 
 namespace glyph {
 

@@ -1,4 +1,4 @@
-#include "host/win32/dialog_animation.h"
+#include "scr/win32/dialog_animation.h"
 
 namespace glyph::win32 {
 

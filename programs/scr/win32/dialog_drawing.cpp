@@ -1,4 +1,4 @@
-#include "host/win32/dialog_drawing.h"
+#include "scr/win32/dialog_drawing.h"
 
 #include <algorithm>
 

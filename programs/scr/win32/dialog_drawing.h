@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/dialog_layout.h"
-#include "host/win32/dib_surface.h"
+#include "scr/dialog/dialog_layout.h"
+#include "platform/win32/dib_surface.h"
 
 namespace glyph::win32 {
 

@@ -1,4 +1,4 @@
-#include "host/win32/dialog_folder_browser.h"
+#include "scr/win32/dialog_folder_browser.h"
 
 #include <shlobj.h>
 

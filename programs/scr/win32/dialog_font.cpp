@@ -1,10 +1,10 @@
-#include "host/win32/dialog_font.h"
+#include "scr/win32/dialog_font.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "dialog/dialog_layout.h"
-#include "host/win32/gdi_text.h"
+#include "scr/dialog/dialog_layout.h"
+#include "platform/win32/gdi_text.h"
 
 namespace glyph::win32 {
 

@@ -1,9 +1,9 @@
-#include "host/win32/dialog_pictures.h"
+#include "scr/win32/dialog_pictures.h"
 
 #include <span>
 
-#include "host/jpeg_reduced_decoder.h"
-#include "resources/dialog_ids.h"
+#include "codec/jpeg_reduced_decoder.h"
+#include "scr/resources/dialog_ids.h"
 
 namespace glyph::win32 {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "host/win32/dib_surface.h"
+#include "platform/win32/dib_surface.h"
 
 namespace glyph::win32 {
 

@@ -1,17 +1,17 @@
-#include "host/win32/dialog_window.h"
+#include "scr/win32/dialog_window.h"
 
 #include <objbase.h>
 
 #include "build_config.h"
-#include "dialog/fade_bars.h"
-#include "dialog/gradient.h"
-#include "dialog/placement.h"
-#include "dialog/thumbnail.h"
-#include "dialog/tiling.h"
-#include "host/raster.h"
-#include "host/win32/dialog_animation.h"
-#include "host/win32/dialog_drawing.h"
-#include "resources/dialog_ids.h"
+#include "scr/dialog/fade_bars.h"
+#include "scr/dialog/gradient.h"
+#include "scr/dialog/placement.h"
+#include "scr/dialog/thumbnail.h"
+#include "scr/dialog/tiling.h"
+#include "base/raster.h"
+#include "scr/win32/dialog_animation.h"
+#include "scr/win32/dialog_drawing.h"
+#include "scr/resources/dialog_ids.h"
 
 namespace glyph::win32 {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/saver_state.h"
-#include "dialog/dialog_controller.h"
-#include "dialog/dialog_layout.h"
-#include "dialog/dialog_view.h"
-#include "host/services.h"
-#include "host/win32/dialog_font.h"
-#include "host/win32/dialog_pictures.h"
-#include "host/win32/dib_surface.h"
+#include "scr/startup/saver_state.h"
+#include "scr/dialog/dialog_controller.h"
+#include "scr/dialog/dialog_layout.h"
+#include "scr/dialog/dialog_view.h"
+#include "platform/services.h"
+#include "scr/win32/dialog_font.h"
+#include "scr/win32/dialog_pictures.h"
+#include "platform/win32/dib_surface.h"
 
 namespace glyph::win32 {
 

@@ -1,14 +1,14 @@
 // The dialog window as the behaviour sees it (dialog::DialogView).
-#include "host/win32/dialog_window.h"
+#include "scr/win32/dialog_window.h"
 
 #include <shellapi.h>
 
-#include "dialog/fade_bars.h"
-#include "host/raster.h"
-#include "host/win32/dialog_animation.h"
-#include "host/win32/dialog_drawing.h"
-#include "host/win32/dialog_folder_browser.h"
-#include "resources/dialog_ids.h"
+#include "scr/dialog/fade_bars.h"
+#include "base/raster.h"
+#include "scr/win32/dialog_animation.h"
+#include "scr/win32/dialog_drawing.h"
+#include "scr/win32/dialog_folder_browser.h"
+#include "scr/resources/dialog_ids.h"
 
 namespace glyph::win32 {
 

@@ -1,8 +1,8 @@
-#include "host/win32/overlay_window.h"
+#include "scr/win32/overlay_window.h"
 
 #include <utility>
 
-#include "app/app_texts.h"
+#include "scr/startup/app_texts.h"
 
 namespace glyph::win32 {
 

@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "app/saver_state.h"
-#include "host/pictures.h"
-#include "host/win32/dib_surface.h"
-#include "host/win32/window_routing.h"
+#include "scr/startup/saver_state.h"
+#include "platform/pictures.h"
+#include "platform/win32/dib_surface.h"
+#include "scr/win32/window_routing.h"
 #include "saver/fade_overlay.h"
 
 namespace glyph::win32 {

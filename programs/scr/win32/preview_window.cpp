@@ -1,12 +1,12 @@
-#include "host/win32/preview_window.h"
+#include "scr/win32/preview_window.h"
 
 #include <cstdint>
 #include <span>
 
-#include "app/app_texts.h"
-#include "app/preview_drawing.h"
-#include "host/jpeg_reduced_decoder.h"
-#include "resources/saver_ids.h"
+#include "scr/startup/app_texts.h"
+#include "scr/startup/preview_drawing.h"
+#include "codec/jpeg_reduced_decoder.h"
+#include "scr/resources/saver_ids.h"
 
 namespace glyph::win32 {
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "host/memory_surface.h"
-#include "host/win32/dib_surface.h"
-#include "host/win32/window_routing.h"
+#include "base/memory_surface.h"
+#include "platform/win32/dib_surface.h"
+#include "scr/win32/window_routing.h"
 
 namespace glyph::win32 {
 

@@ -1,8 +1,8 @@
-#include "host/win32/saver_load_ahead.h"
+#include "scr/win32/saver_load_ahead.h"
 
-#include "host/raster.h"
-#include "host/win32/win32_pictures.h"
-#include "host/win32/window_routing.h"
+#include "base/raster.h"
+#include "platform/win32/win32_pictures.h"
+#include "scr/win32/window_routing.h"
 
 namespace glyph::win32 {
 namespace {

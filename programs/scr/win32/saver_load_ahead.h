@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "host/pictures.h"
-#include "host/win32/dib_surface.h"
+#include "platform/pictures.h"
+#include "platform/win32/dib_surface.h"
 #include "saver/picture_load_ahead.h"
 
 namespace glyph::win32 {

@@ -1,6 +1,6 @@
-#include "host/win32/saver_window.h"
+#include "scr/win32/saver_window.h"
 
-#include "app/app_texts.h"
+#include "scr/startup/app_texts.h"
 
 namespace glyph::win32 {
 namespace {

@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "app/saver_state.h"
-#include "app/startup_host.h"
-#include "host/services.h"
-#include "host/win32/dib_surface.h"
-#include "host/win32/overlay_window.h"
-#include "host/win32/saver_load_ahead.h"
-#include "host/win32/window_routing.h"
+#include "scr/startup/saver_state.h"
+#include "scr/startup/startup_host.h"
+#include "platform/services.h"
+#include "platform/win32/dib_surface.h"
+#include "scr/win32/overlay_window.h"
+#include "scr/win32/saver_load_ahead.h"
+#include "scr/win32/window_routing.h"
 #include "saver/saver_screen.h"
 
 namespace glyph::win32 {

@@ -1,8 +1,8 @@
-#include "host/win32/settings_dialog.h"
+#include "scr/win32/settings_dialog.h"
 
 #include <windows.h>
 
-#include "host/win32/dialog_window.h"
+#include "scr/win32/dialog_window.h"
 
 namespace glyph::win32 {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/saver_state.h"
-#include "host/services.h"
+#include "scr/startup/saver_state.h"
+#include "platform/services.h"
 
 namespace glyph::win32 {
 

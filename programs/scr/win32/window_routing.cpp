@@ -1,4 +1,4 @@
-#include "host/win32/window_routing.h"
+#include "scr/win32/window_routing.h"
 
 namespace glyph::win32 {
 namespace {

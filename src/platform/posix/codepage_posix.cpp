@@ -1,4 +1,4 @@
-#include "host/posix/codepage_posix.h"
+#include "platform/posix/codepage_posix.h"
 
 #include <iconv.h>
 

@@ -1,13 +1,13 @@
-#include "host/posix/file_system_posix.h"
+#include "platform/posix/file_system_posix.h"
 
 #include <dirent.h>
 
 #include <cerrno>
 #include <system_error>
 
-#include "host/posix/posix_path.h"
-#include "host/posix/wildcard_match.h"
-#include "host/utf.h"
+#include "platform/posix/posix_path.h"
+#include "platform/posix/wildcard_match.h"
+#include "base/utf.h"
 
 namespace glyph::posix {
 namespace {

@@ -1,6 +1,6 @@
-#include "host/posix/posix_path.h"
+#include "platform/posix/posix_path.h"
 
-#include "host/utf.h"
+#include "base/utf.h"
 
 namespace glyph::posix {
 

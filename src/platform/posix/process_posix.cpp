@@ -1,9 +1,9 @@
-#include "host/posix/process_posix.h"
+#include "platform/posix/process_posix.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "host/utf.h"
+#include "base/utf.h"
 
 namespace glyph::posix {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/process.h"
+#include "platform/process.h"
 
 namespace glyph::posix {
 

@@ -1,4 +1,4 @@
-#include "host/posix/wildcard_match.h"
+#include "platform/posix/wildcard_match.h"
 
 #include <cstddef>
 

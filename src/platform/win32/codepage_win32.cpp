@@ -1,4 +1,4 @@
-#include "host/win32/codepage_win32.h"
+#include "platform/win32/codepage_win32.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/codepage.h"
+#include "platform/codepage.h"
 
 namespace glyph::win32 {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "host/surface.h"
+#include "base/surface.h"
 
 namespace glyph::win32 {
 

@@ -1,10 +1,10 @@
-#include "host/win32/gdi_text.h"
+#include "platform/win32/gdi_text.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "host/raster.h"
-#include "host/win32/dib_surface.h"
+#include "base/raster.h"
+#include "platform/win32/dib_surface.h"
 
 namespace glyph::win32 {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/text.h"
+#include "platform/text.h"
 
 // <windows.h> maps CreateFont to CreateFontA/W. Include it (or any header of
 // this folder) before host/text.h in every Windows source so the interface's

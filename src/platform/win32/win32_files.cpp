@@ -1,4 +1,4 @@
-#include "host/win32/win32_files.h"
+#include "platform/win32/win32_files.h"
 
 #include <string_view>
 

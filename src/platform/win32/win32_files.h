@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/files.h"
+#include "platform/files.h"
 
 namespace glyph::win32 {
 

@@ -1,4 +1,4 @@
-#include "host/win32/win32_pictures.h"
+#include "platform/win32/win32_pictures.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -9,11 +9,11 @@
 #include <new>
 #include <vector>
 
-#include "host/jpeg_reduced_decoder.h"
-#include "host/memory_surface.h"
-#include "host/picture_signature.h"
-#include "host/raster.h"
-#include "host/win32/dib_surface.h"
+#include "codec/jpeg_reduced_decoder.h"
+#include "base/memory_surface.h"
+#include "codec/picture_signature.h"
+#include "base/raster.h"
+#include "platform/win32/dib_surface.h"
 
 namespace glyph::win32 {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/pictures.h"
+#include "platform/pictures.h"
 
 namespace glyph::win32 {
 

@@ -1,4 +1,4 @@
-#include "host/win32/win32_process.h"
+#include "platform/win32/win32_process.h"
 
 #include <vector>
 

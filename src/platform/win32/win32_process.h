@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/process.h"
+#include "platform/process.h"
 
 namespace glyph::win32 {
 

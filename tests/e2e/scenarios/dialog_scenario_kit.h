@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../src/resources/dialog_ids.h"
+#include "scr/resources/dialog_ids.h"
 #include "driver/driver.h"
 
 namespace glyph::e2e::dialog_kit {

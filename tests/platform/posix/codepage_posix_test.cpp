@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/posix/codepage_posix.h"
+#include "platform/posix/codepage_posix.h"
 
 namespace glyph::posix {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/posix/file_system_posix.h"
-#include "host/utf.h"
+#include "platform/posix/file_system_posix.h"
+#include "base/utf.h"
 #include "temp_folder.h"
 
 namespace glyph::posix {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "host/posix/file_system_posix.h"
-#include "host/utf.h"
+#include "platform/posix/file_system_posix.h"
+#include "base/utf.h"
 #include "temp_folder.h"
 
 namespace glyph::posix {

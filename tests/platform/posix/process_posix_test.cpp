@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/posix/process_posix.h"
-#include "host/utf.h"
+#include "platform/posix/process_posix.h"
+#include "base/utf.h"
 
 namespace glyph::posix {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/utf.h"
-#include "settings/settings.h"
+#include "base/utf.h"
+#include "scr/settings/settings.h"
 #include "temp_folder.h"
 
 namespace glyph::posix {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/posix/wildcard_match.h"
+#include "platform/posix/wildcard_match.h"
 
 namespace glyph::posix {
 namespace {

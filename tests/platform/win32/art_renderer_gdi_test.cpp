@@ -1,14 +1,14 @@
 // The character-art renderer with the real Windows text renderer.
-#include "host/win32/dib_surface.h"
-#include "host/win32/gdi_text.h"
+#include "platform/win32/dib_surface.h"
+#include "platform/win32/gdi_text.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "host/memory_surface.h"
-#include "host/raster.h"
-#include "render/art_renderer.h"
+#include "base/memory_surface.h"
+#include "base/raster.h"
+#include "art/art_renderer.h"
 
 namespace glyph::win32 {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/win32/codepage_win32.h"
+#include "platform/win32/codepage_win32.h"
 
 namespace glyph::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/win32/dib_surface.h"
+#include "platform/win32/dib_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/win32/win32_files.h"
+#include "platform/win32/win32_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <set>
 
-#include "win32/win32_test_support.h"
+#include "platform/win32/win32_test_support.h"
 
 namespace glyph::win32 {
 namespace {

@@ -1,12 +1,12 @@
-#include "host/win32/gdi_text.h"
+#include "platform/win32/gdi_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "host/memory_surface.h"
-#include "host/utf.h"
-#include "host/win32/dib_surface.h"
+#include "base/memory_surface.h"
+#include "base/utf.h"
+#include "platform/win32/dib_surface.h"
 
 namespace glyph::win32 {
 namespace {

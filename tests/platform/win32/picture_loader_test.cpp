@@ -1,12 +1,12 @@
-#include "host/win32/win32_pictures.h"
+#include "platform/win32/win32_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "host/memory_surface.h"
-#include "host/win32/dib_surface.h"
-#include "win32/win32_test_support.h"
+#include "base/memory_surface.h"
+#include "platform/win32/dib_surface.h"
+#include "platform/win32/win32_test_support.h"
 
 namespace glyph::win32 {
 namespace {

@@ -1,8 +1,8 @@
-#include "host/win32/win32_process.h"
+#include "platform/win32/win32_process.h"
 
 #include <gtest/gtest.h>
 
-#include "win32/win32_test_support.h"
+#include "platform/win32/win32_test_support.h"
 
 namespace glyph::win32 {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/utf.h"
+#include "base/utf.h"
 
 namespace glyph::win32::test {
 
@@ -16,13 +16,16 @@ inline const wchar_t* Wide(const std::u16string& s) {
 
 // A file of tests/data as a Windows path. The data folder is a Unix path
 // when the tests run under Wine, which shows the Unix root as drive Z:.
-inline std::u16string DataPath(const std::string& relative) {
-  std::string path = std::string(GLYPH_TEST_DATA_DIR) + "/" + relative;
+inline std::u16string WindowsPathOf(std::string path) {
   if (!path.empty() && path[0] == '/') path = "Z:" + path;
   for (char& c : path) {
     if (c == '/') c = '\\';
   }
   return Utf8ToUtf16(path);
+}
+
+inline std::u16string DataPath(const std::string& relative) {
+  return WindowsPathOf(std::string(GLYPH_TEST_DATA_DIR) + "/" + relative);
 }
 
 inline std::vector<std::uint8_t> ReadBytes(const std::u16string& path) {

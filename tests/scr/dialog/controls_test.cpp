@@ -3,14 +3,14 @@
 
 #include <set>
 
-#include "dialog/dialog_layout.h"
-#include "dialog/fade_bars.h"
-#include "dialog/marks.h"
-#include "dialog/placement.h"
-#include "dialog/rounding.h"
-#include "dialog/thumbnail.h"
-#include "dialog/web_address.h"
-#include "resources/dialog_ids.h"
+#include "scr/dialog/dialog_layout.h"
+#include "scr/dialog/fade_bars.h"
+#include "scr/dialog/marks.h"
+#include "scr/dialog/placement.h"
+#include "scr/dialog/rounding.h"
+#include "scr/dialog/thumbnail.h"
+#include "scr/dialog/web_address.h"
+#include "scr/resources/dialog_ids.h"
 
 namespace glyph::dialog {
 namespace {

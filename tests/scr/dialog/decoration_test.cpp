@@ -1,9 +1,9 @@
 // The drawn decoration: the shaded background and the texture tiles.
 #include <gtest/gtest.h>
 
-#include "dialog/gradient.h"
-#include "dialog/tiling.h"
-#include "host/memory_surface.h"
+#include "scr/dialog/gradient.h"
+#include "scr/dialog/tiling.h"
+#include "base/memory_surface.h"
 
 namespace glyph::dialog {
 namespace {

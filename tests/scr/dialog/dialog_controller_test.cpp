@@ -5,12 +5,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/saver_state.h"
+#include "scr/startup/saver_state.h"
 #include "catalog/catalog.h"
-#include "dialog/dialog_controller.h"
-#include "host/utf.h"
-#include "unit/dialog/fake_host.h"
-#include "unit/dialog/fake_view.h"
+#include "scr/dialog/dialog_controller.h"
+#include "base/utf.h"
+#include "scr/dialog/fake_host.h"
+#include "scr/dialog/fake_view.h"
 
 namespace glyph::dialog {
 namespace {

@@ -1,4 +1,4 @@
-#include "unit/dialog/fake_host.h"
+#include "scr/dialog/fake_host.h"
 
 namespace glyph::dialog::testing {
 

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "host/codepage.h"
-#include "host/files.h"
-#include "host/pictures.h"
-#include "host/process.h"
-#include "host/random.h"
-#include "host/services.h"
-#include "host/text.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/pictures.h"
+#include "platform/process.h"
+#include "base/random.h"
+#include "platform/services.h"
+#include "platform/text.h"
 
 namespace glyph::dialog::testing {
 

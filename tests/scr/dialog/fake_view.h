@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dialog/dialog_view.h"
-#include "dialog/fade_bars.h"
-#include "host/memory_surface.h"
+#include "scr/dialog/dialog_view.h"
+#include "scr/dialog/fade_bars.h"
+#include "base/memory_surface.h"
 
 namespace glyph::dialog::testing {
 

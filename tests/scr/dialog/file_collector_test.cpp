@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "catalog/catalog.h"
-#include "dialog/file_collector.h"
-#include "unit/dialog/fake_host.h"
+#include "scr/dialog/file_collector.h"
+#include "scr/dialog/fake_host.h"
 
 namespace glyph::dialog {
 namespace {

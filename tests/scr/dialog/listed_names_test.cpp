@@ -1,8 +1,8 @@
 // The names the picture list shows for full paths.
 #include <gtest/gtest.h>
 
-#include "dialog/listed_names.h"
-#include "unit/dialog/fake_host.h"
+#include "scr/dialog/listed_names.h"
+#include "scr/dialog/fake_host.h"
 
 namespace glyph::dialog {
 namespace {

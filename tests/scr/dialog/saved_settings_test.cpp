@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "dialog/saved_settings.h"
-#include "host/utf.h"
-#include "unit/dialog/fake_host.h"
+#include "scr/dialog/saved_settings.h"
+#include "base/utf.h"
+#include "scr/dialog/fake_host.h"
 
 namespace glyph::dialog {
 namespace {

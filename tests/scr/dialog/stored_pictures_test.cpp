@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/dialog_layout.h"
+#include "scr/dialog/dialog_layout.h"
 
 namespace glyph::dialog {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadStored(const std::string& name) {
-  std::ifstream in(GLYPH_TEST_DATA_DIR "/../../src/resources/dialog/" + name, std::ios::binary);
+  std::ifstream in(GLYPH_SCR_RESOURCES_DIR "/dialog/" + name, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/settings.h"
+#include "scr/settings/settings.h"
 #include "settings_fakes.h"
 
 namespace glyph {

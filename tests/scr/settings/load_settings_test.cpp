@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
+#include "scr/settings/settings.h"
 #include "settings_fakes.h"
 
 namespace glyph {

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "settings/line_reader.h"
-#include "settings/profile_file.h"
+#include "scr/settings/line_reader.h"
+#include "scr/settings/profile_file.h"
 
 namespace glyph {
 namespace {

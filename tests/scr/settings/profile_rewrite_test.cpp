@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "settings/profile_file.h"
+#include "scr/settings/profile_file.h"
 
 namespace glyph {
 namespace {

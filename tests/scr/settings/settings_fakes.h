@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/services.h"
+#include "platform/services.h"
 
 namespace glyph::testing {
 

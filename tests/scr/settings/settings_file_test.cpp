@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/native_path.h"
-#include "settings/settings.h"
+#include "base/native_path.h"
+#include "scr/settings/settings.h"
 #include "settings_fakes.h"
 
 namespace glyph {

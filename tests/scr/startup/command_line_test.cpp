@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "scr/startup/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/preview_drawing.h"
+#include "scr/startup/preview_drawing.h"
 
 #include <gtest/gtest.h>
 
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 
 namespace glyph {
 namespace {

@@ -6,15 +6,15 @@
 #include <iterator>
 #include <vector>
 
-#include "app/preview_drawing.h"
-#include "host/jpeg_reduced_decoder.h"
-#include "host/memory_surface.h"
+#include "scr/startup/preview_drawing.h"
+#include "codec/jpeg_reduced_decoder.h"
+#include "base/memory_surface.h"
 
 namespace glyph {
 namespace {
 
 std::vector<std::uint8_t> SampleBytes() {
-  std::ifstream in(GLYPH_TEST_DATA_DIR "/../../src/resources/preview_sample.jpg", std::ios::binary);
+  std::ifstream in(GLYPH_SCR_RESOURCES_DIR "/preview_sample.jpg", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "scr/startup/startup.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_texts.h"
-#include "host/utf.h"
+#include "scr/startup/app_texts.h"
+#include "base/utf.h"
 
 namespace glyph {
 namespace {

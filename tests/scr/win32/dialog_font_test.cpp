@@ -1,12 +1,12 @@
-#include "host/win32/dialog_font.h"
+#include "scr/win32/dialog_font.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "dialog/dialog_layout.h"
-#include "host/utf.h"
+#include "scr/dialog/dialog_layout.h"
+#include "base/utf.h"
 
 namespace glyph::win32 {
 namespace {

@@ -1,6 +1,6 @@
 // The preview window of the Windows host, inside a host window of this
 // process, drawing the sample embedded in the program's resources.
-#include "host/win32/preview_window.h"
+#include "scr/win32/preview_window.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/preview_drawing.h"
-#include "host/jpeg_reduced_decoder.h"
-#include "host/memory_surface.h"
-#include "host/win32/dib_surface.h"
-#include "host/win32/win32_pictures.h"
-#include "win32/win32_test_support.h"
+#include "scr/startup/preview_drawing.h"
+#include "codec/jpeg_reduced_decoder.h"
+#include "base/memory_surface.h"
+#include "platform/win32/dib_surface.h"
+#include "platform/win32/win32_pictures.h"
+#include "platform/win32/win32_test_support.h"
 
 namespace glyph::win32 {
 namespace {
@@ -24,7 +24,9 @@ using test::ReadBytes;
 HINSTANCE ThisProgram() { return GetModuleHandleW(nullptr); }
 
 // The stored sample as it lies in the source tree.
-std::u16string StoredSamplePath() { return DataPath("../../src/resources/preview_sample.jpg"); }
+std::u16string StoredSamplePath() {
+  return test::WindowsPathOf(GLYPH_SCR_RESOURCES_DIR "/preview_sample.jpg");
+}
 
 // Handles every waiting message of this thread. The preview ends the
 // program by posting WM_QUIT; returns whether one came.

@@ -1,4 +1,4 @@
-#include "render/art_charset.h"
+#include "art/art_charset.h"
 
 #include <gtest/gtest.h>
 

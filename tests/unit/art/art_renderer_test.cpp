@@ -1,10 +1,10 @@
-#include "render/art_renderer.h"
+#include "art/art_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 #include "fake_text.h"
 
 namespace glyph {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/text.h"
+#include "platform/text.h"
 
 namespace glyph::fakes {
 

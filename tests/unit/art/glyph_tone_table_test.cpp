@@ -1,12 +1,12 @@
-#include "render/glyph_tone_table.h"
+#include "art/glyph_tone_table.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "host/memory_surface.h"
-#include "render/art_charset.h"
+#include "base/memory_surface.h"
+#include "art/art_charset.h"
 #include "fake_text.h"
 
 namespace glyph {

@@ -1,11 +1,11 @@
-#include "render/picture_to_text.h"
+#include "art/picture_to_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 
 namespace glyph {
 namespace {

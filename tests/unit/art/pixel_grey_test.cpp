@@ -1,8 +1,8 @@
-#include "render/pixel_grey.h"
+#include "art/pixel_grey.h"
 
 #include <gtest/gtest.h>
 
-#include "host/colour.h"
+#include "base/colour.h"
 
 namespace glyph {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/utf.h"
+#include "base/utf.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "host/clock_random.h"
+#include "base/clock_random.h"
 
 namespace glyph {
 namespace {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/files.h"
+#include "platform/files.h"
 
 namespace glyph::testing {
 

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
-#include "host/jpeg_reduced_decoder.h"
-#include "host/memory_surface.h"
+#include "codec/jpeg_reduced_decoder.h"
+#include "base/memory_surface.h"
 
 namespace glyph {
 

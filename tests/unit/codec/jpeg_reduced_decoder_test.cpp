@@ -1,4 +1,4 @@
-#include "host/jpeg_reduced_decoder.h"
+#include "codec/jpeg_reduced_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 
 namespace glyph {
 namespace {

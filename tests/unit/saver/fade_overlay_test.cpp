@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 
 namespace glyph {
 namespace {

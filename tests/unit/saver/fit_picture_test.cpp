@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 
 namespace glyph {
 namespace {

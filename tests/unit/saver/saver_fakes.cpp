@@ -1,6 +1,6 @@
 #include "unit/saver/saver_fakes.h"
 
-#include "host/colour.h"
+#include "base/colour.h"
 
 namespace glyph::testing {
 

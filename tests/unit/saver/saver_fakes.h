@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_surface.h"
-#include "host/pictures.h"
-#include "host/random.h"
-#include "host/text.h"
+#include "base/memory_surface.h"
+#include "platform/pictures.h"
+#include "base/random.h"
+#include "platform/text.h"
 
 namespace glyph::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_surface.h"
+#include "base/memory_surface.h"
 #include "unit/saver/saver_fakes.h"
 
 namespace glyph {

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "host/utf.h"
-#include "host/win32/dib_surface.h"
-#include "host/win32/gdi_text.h"
-#include "host/win32/win32_pictures.h"
+#include "base/utf.h"
+#include "platform/win32/dib_surface.h"
+#include "platform/win32/gdi_text.h"
+#include "platform/win32/win32_pictures.h"
 
 namespace {
 

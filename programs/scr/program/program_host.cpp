@@ -1,8 +1,8 @@
-#include "host/win32/program/program_host.h"
+#include "scr/program/program_host.h"
 
-#include "host/win32/settings_dialog.h"
-#include "host/win32/window_routing.h"
-#include "settings/settings.h"
+#include "scr/win32/settings_dialog.h"
+#include "scr/win32/window_routing.h"
+#include "scr/settings/settings.h"
 
 namespace glyph::win32 {
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "app/startup_host.h"
-#include "host/services.h"
-#include "host/win32/preview_window.h"
-#include "host/win32/saver_window.h"
+#include "scr/startup/startup_host.h"
+#include "platform/services.h"
+#include "scr/win32/preview_window.h"
+#include "scr/win32/saver_window.h"
 
 namespace glyph::win32 {
 

@@ -2,16 +2,16 @@
 // state, runs the start-up and then the windows' messages.
 #include <windows.h>
 
-#include "app/saver_state.h"
-#include "app/startup.h"
-#include "host/clock_random.h"
-#include "host/services.h"
-#include "host/win32/codepage_win32.h"
-#include "host/win32/gdi_text.h"
-#include "host/win32/program/program_host.h"
-#include "host/win32/win32_files.h"
-#include "host/win32/win32_pictures.h"
-#include "host/win32/win32_process.h"
+#include "scr/startup/saver_state.h"
+#include "scr/startup/startup.h"
+#include "base/clock_random.h"
+#include "platform/services.h"
+#include "platform/win32/codepage_win32.h"
+#include "platform/win32/gdi_text.h"
+#include "scr/program/program_host.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_pictures.h"
+#include "platform/win32/win32_process.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   glyph::win32::Win32FileSystem files;
