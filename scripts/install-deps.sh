@@ -11,6 +11,9 @@ packages=(
   wine64 fonts-wine fonts-ipafont-gothic
   xvfb xdotool imagemagick xcompmgr
   locales util-linux coreutils procps
+  pkg-config libjpeg62-turbo-dev libgif-dev libwmf-dev libfreetype-dev libfontconfig-dev
+  libpng-dev fonts-dejavu-core libx11-dev libxext-dev x11-utils libxml2-utils
+  xscreensaver
 )
 
 missing=()
