@@ -231,7 +231,8 @@ void DialogController::SaveSettings() {
   values.folder = state_.imageFolder;
   values.kindEnabled = state_.kindEnabled;
   // A write that fails is skipped; the others still run.
-  WriteSavedEntries(SavedEntries(values, host_.codePage), SettingsFilePath(host_.process));
+  WriteSavedEntries(SavedEntries(values, host_.codePage), SettingsFilePath(host_.process),
+                    host_.codePage);
 }
 
 void DialogController::OpenHomePage() {

@@ -141,7 +141,7 @@ TEST_F(LoadSettingsTest, AFolderStoredWholeBeyondTheCodePageReadsBack) {
   const std::u16string folder = u"C:\\사진";
   files_.AddFolder(folder, {u"a.bmp"});
   ASSERT_TRUE(WriteIniValue(kSectionName, kKeyImageFolder, EncodeFolderValue(codePage_, folder),
-                            SettingsFilePath(process_)));
+                            SettingsFilePath(process_), codePage_));
   const SaverState state = Load();
   EXPECT_EQ(state.imageFolder, folder);
   EXPECT_EQ(state.pictureCount, 1);

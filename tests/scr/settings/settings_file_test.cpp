@@ -23,10 +23,11 @@ class SettingsFileTest : public ::testing::Test {
   std::u16string file() const { return SettingsFilePath(FakeProcess(folder_.text())); }
   fs::path native() const { return folder_.path() / "Glyphorama.ini"; }
   bool Write(std::string_view key, std::string_view value) {
-    return WriteIniValue(kSectionName, key, value, file());
+    return WriteIniValue(kSectionName, key, value, file(), codePage_);
   }
 
   TemporaryFolder folder_;
+  const FakeCp932 codePage_;
 };
 
 TEST_F(SettingsFileTest, PathIsTheProgramFolderAndTheFileName) {
@@ -73,12 +74,12 @@ TEST_F(SettingsFileTest, RewritingAValueKeepsEveryOtherLine) {
   std::string after = before;
   after.replace(after.rfind("= 3"), 3, "= 7");
   EXPECT_EQ(ReadBytes(native()), after);
-  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, file()), "7");
+  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, file(), codePage_), "7");
 }
 
 TEST_F(SettingsFileTest, MissingFileReadsEmpty) {
-  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, file()), "");
-  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, u""), "");
+  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, file(), codePage_), "");
+  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, u"", codePage_), "");
 }
 
 TEST_F(SettingsFileTest, AReadOnlyFileIsNotChangedAndTheFailureReported) {
@@ -116,7 +117,7 @@ TEST_F(SettingsFileTest, WhatCannotBeWrittenLeavesNothingBehind) {
   EXPECT_TRUE(fs::is_directory(native()));
   // A folder that does not exist.
   const std::u16string missing = SettingsFilePath(FakeProcess(folder_.text() + u"\\missing"));
-  EXPECT_FALSE(WriteIniValue(kSectionName, "key", "v", missing));
+  EXPECT_FALSE(WriteIniValue(kSectionName, "key", "v", missing, codePage_));
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Glyphorama.ini"});
 }
 
@@ -132,8 +133,8 @@ TEST_F(SettingsFileTest, AJapaneseFolderNameReachesTheFile) {
   const std::u16string japanese = folder_.text() + u"\\画像の設定";
   fs::create_directory(NativePath(japanese));
   const std::u16string path = SettingsFilePath(FakeProcess(japanese));
-  ASSERT_TRUE(WriteIniValue(kSectionName, "key", "v", path));
-  EXPECT_EQ(ReadIniValue(kSectionName, "key", path), "v");
+  ASSERT_TRUE(WriteIniValue(kSectionName, "key", "v", path, codePage_));
+  EXPECT_EQ(ReadIniValue(kSectionName, "key", path, codePage_), "v");
   EXPECT_TRUE(fs::exists(NativePath(japanese) / "Glyphorama.ini"));
 }
 
