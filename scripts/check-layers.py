@@ -196,6 +196,7 @@ def check_includes(rows, faults):
     for path in source_files():
         row, instance = place(rows, path)
         if row is None:
+            faults.append(f"{path}:1: lies in no layer of {TABLE_FILE}")
             continue
         headers = included.setdefault(path, set())
         # "program programs/scr", "platform implementation src/platform/posix"
