@@ -1,27 +1,32 @@
-#include "scr/win32/saver_load_ahead.h"
+#include "saver/saver_load_ahead.h"
 
+#include <system_error>
+#include <utility>
+
+#include "base/memory_surface.h"
+#include "base/native_path.h"
 #include "base/raster.h"
-#include "platform/win32/win32_pictures.h"
-#include "scr/win32/window_routing.h"
 
-namespace glyph::win32 {
-namespace {
+namespace glyph {
 
-std::optional<WIN32_FILE_ATTRIBUTE_DATA> FileStamp(const std::u16string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data)) return std::nullopt;
-  return data;
+std::optional<FileStamp> StampOf(const std::u16string& path) {
+  const std::filesystem::path file = NativePath(path);
+  std::error_code error;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  stamp.written = std::filesystem::last_write_time(file, error);
+  if (error) return std::nullopt;
+  return stamp;
 }
 
-bool SameStamp(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b) {
-  return a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
-         CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0;
-}
-
-}  // namespace
-
-SaverLoadAhead::SaverLoadAhead(PictureLoader& direct)
-    : direct_(direct), worker_([this] { Work(); }) {}
+SaverLoadAhead::SaverLoadAhead(PictureLoader& direct, LoaderFactory workerLoader,
+                               SurfaceFactory surfaces, Handover handover)
+    : direct_(direct),
+      workerLoader_(std::move(workerLoader)),
+      surfaces_(std::move(surfaces)),
+      handover_(std::move(handover)),
+      worker_([this] { Work(); }) {}
 
 SaverLoadAhead::~SaverLoadAhead() {
   {
@@ -32,15 +37,27 @@ SaverLoadAhead::~SaverLoadAhead() {
   worker_.join();
 }
 
+std::unique_ptr<Surface> SaverLoadAhead::MemorySurfaces() {
+  return std::make_unique<MemorySurface>();
+}
+
+bool SaverLoadAhead::CopyPicture(Surface& prepared, Surface& target) {
+  const int width = prepared.Width(), height = prepared.Height();
+  if (!target.Resize(width, height)) return false;
+  BlockCopy(prepared, 0, 0, width, height, target, 0, 0);
+  return true;
+}
+
 void SaverLoadAhead::LoadAhead(const std::u16string& path, int maxWidth, int maxHeight) {
-  std::unique_lock lock(mutex_);
-  // A picture still being decoded is let finish; the new one waits for it.
-  changed_.wait(lock, [this] { return stopping_ || !job_ || job_->done || !jobTaken_; });
-  if (stopping_) return;
   auto job = std::make_unique<Job>();
   job->path = path;
   job->maxWidth = maxWidth;
   job->maxHeight = maxHeight;
+  job->picture = surfaces_();
+  std::unique_lock lock(mutex_);
+  // A picture still being decoded is let finish; the new one waits for it.
+  changed_.wait(lock, [this] { return stopping_ || !job_ || job_->done || !jobTaken_; });
+  if (stopping_) return;
   job_ = std::move(job);
   jobTaken_ = false;
   lock.unlock();
@@ -48,7 +65,7 @@ void SaverLoadAhead::LoadAhead(const std::u16string& path, int maxWidth, int max
 }
 
 void SaverLoadAhead::Work() {
-  Win32PictureLoader loader;  // lives and ends on this thread
+  const std::unique_ptr<PictureLoader> loader = workerLoader_ ? workerLoader_() : nullptr;
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || !jobTaken_; });
@@ -56,9 +73,12 @@ void SaverLoadAhead::Work() {
     jobTaken_ = true;
     Job* job = job_.get();
     lock.unlock();
-    job->stamp = FileStamp(job->path);
-    job->loaded = job->stamp.has_value() &&
-                  loader.Load(job->path, job->picture, &job->natural, job->maxWidth, job->maxHeight);
+    // The job is the worker's alone until it is marked done: LoadAhead waits
+    // for that before replacing it, TakePrepared before taking it.
+    job->stamp = StampOf(job->path);
+    job->loaded = loader && job->picture && job->stamp.has_value() &&
+                  loader->Load(job->path, *job->picture, &job->natural, job->maxWidth,
+                               job->maxHeight);
     lock.lock();
     job->done = true;
     changed_.notify_all();
@@ -82,15 +102,9 @@ bool SaverLoadAhead::TakePrepared(const std::u16string& path, int maxWidth, int 
   changed_.notify_all();
   if (!job->loaded) return false;
   // A file changed or removed since it was decoded is loaded afresh.
-  const std::optional<WIN32_FILE_ATTRIBUTE_DATA> now = FileStamp(path);
-  if (!now || !SameStamp(*now, *job->stamp)) return false;
-  if (auto* dib = dynamic_cast<DibSurface*>(&target)) {
-    dib->Swap(job->picture);
-  } else {
-    const int width = job->picture.Width(), height = job->picture.Height();
-    if (!target.Resize(width, height)) return false;
-    BlockCopy(job->picture, 0, 0, width, height, target, 0, 0);
-  }
+  const std::optional<FileStamp> now = StampOf(path);
+  if (!now || *now != *job->stamp) return false;
+  if (!handover_(*job->picture, target)) return false;
   if (natural) *natural = job->natural;
   return true;
 }
@@ -101,4 +115,4 @@ bool SaverLoadAhead::Load(const std::u16string& path, Surface& target, PictureSi
   return direct_.Load(path, target, natural, maxWidth, maxHeight);
 }
 
-}  // namespace glyph::win32
+}  // namespace glyph

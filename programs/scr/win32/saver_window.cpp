@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/win32/win32_pictures.h"
 #include "scr/startup/app_texts.h"
 
 namespace glyph::win32 {
@@ -15,13 +16,27 @@ SaverLook WindowsLook() {
                    SystemColour(COLOR_WINDOWTEXT)};
 }
 
+// The load-ahead decodes into DIBs, which are handed over by swapping.
+SaverLoadAhead::Handover DibHandover() {
+  return [](Surface& prepared, Surface& target) {
+    auto* from = dynamic_cast<DibSurface*>(&prepared);
+    auto* to = dynamic_cast<DibSurface*>(&target);
+    if (!from || !to) return SaverLoadAhead::CopyPicture(prepared, target);
+    to->Swap(*from);
+    return true;
+  };
+}
+
 }  // namespace
 
 SaverWindow::SaverWindow(HINSTANCE instance, const SaverSettings& settings, Catalogue& catalogue,
                          TextService& text, PictureLoader& pictures, RandomSource& random,
                          const SaverOptions& options)
     : instance_(instance),
-      pictures_(pictures),
+      // The worker's loader lives and ends on its thread (the system's
+      // picture object needs COM there).
+      pictures_(pictures, [] { return std::make_unique<Win32PictureLoader>(); },
+                [] { return std::make_unique<DibSurface>(); }, DibHandover()),
       screen_(settings, catalogue, text, pictures_, random,
               SaverSurfaces{original_, resized_, charScan_, art_}, *this, WindowsLook(),
               options.mouseMovesEnd, &pictures_) {}

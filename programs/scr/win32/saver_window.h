@@ -8,11 +8,11 @@
 #include "platform/pictures.h"
 #include "platform/text.h"
 #include "platform/win32/dib_surface.h"
+#include "saver/saver_load_ahead.h"
 #include "saver/saver_screen.h"
 #include "saver/saver_settings.h"
 #include "scr/startup/startup_host.h"
 #include "scr/win32/overlay_window.h"
-#include "scr/win32/saver_load_ahead.h"
 #include "scr/win32/window_routing.h"
 
 namespace glyph::win32 {
