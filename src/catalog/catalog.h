@@ -16,7 +16,7 @@ inline constexpr std::int16_t kPassAttributes[3] = {0, 32, 1};
 // The listing pattern of one kind: the folder text unchanged, "\" and the
 // kind's wildcard. A folder that already ends in "\" (a drive root such as
 // C:\) thus gives a doubled separator, which the host's listing accepts.
-std::u16string KindPattern(std::u16string_view folder, const PictureKind& kind);
+std::u16string KindPattern(std::u16string_view folder, const PictureKindEntry& kind);
 
 // True when the folder can be listed (pattern WithTrailingBackslash + "*.*",
 // mask 16, at least one name). Never reports an error.

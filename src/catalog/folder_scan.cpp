@@ -63,7 +63,7 @@ void ScanFolder(Catalogue& catalogue, FileSystem& files, std::u16string_view fol
   catalogue.Clear();
   if (folder.empty()) return;
   for (const std::int16_t attribute : kPassAttributes) {
-    for (const PictureKind& kind : kPictureKinds) {
+    for (const PictureKindEntry& kind : kPictureKinds) {
       if (!KindOn(kinds[static_cast<std::size_t>(kind.index)])) continue;
       if (catalogue.Full()) break;
       CollectFiles(catalogue, files, KindPattern(folder, kind), attribute);

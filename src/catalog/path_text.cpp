@@ -18,7 +18,7 @@ std::u16string ParentPath(std::u16string_view path) {
   return result;
 }
 
-std::u16string KindPattern(std::u16string_view folder, const PictureKind& kind) {
+std::u16string KindPattern(std::u16string_view folder, const PictureKindEntry& kind) {
   std::u16string pattern(folder);
   pattern.push_back(u'\\');
   pattern.append(kind.pattern);

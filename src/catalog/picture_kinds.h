@@ -8,14 +8,14 @@ namespace glyph {
 // One picture kind: the wildcard its files are listed by (also the caption
 // of its switch in the settings dialog), its index (its place among the
 // switches and the digit of its settings key) and what it is called.
-struct PictureKind {
+struct PictureKindEntry {
   std::u16string_view pattern;
   int index;
   std::u16string_view name;
 };
 
 // The kinds in scan order.
-inline constexpr std::array<PictureKind, 4> kPictureKinds{{
+inline constexpr std::array<PictureKindEntry, 4> kPictureKinds{{
     {u"*.bmp", 0, u"bitmap"},
     {u"*.gif", 1, u"GIF"},
     {u"*.jpg", 2, u"JPEG"},

@@ -53,7 +53,7 @@ void DialogController::Load() {
   if (!catalogue_.Empty()) ListCatalogue(false);
   view_.SetText(TextControl::kPreviewSize, u"");
   view_.SetText(TextControl::kFolderPath, settings_.imageFolder);
-  for (const PictureKind& kind : kPictureKinds) {
+  for (const PictureKindEntry& kind : kPictureKinds) {
     const std::int16_t value = settings_.kindEnabled[static_cast<std::size_t>(kind.index)];
     if (std::optional<Mark> mark = MarkForValue(value)) view_.SetKindMark(kind.index, *mark);
   }

@@ -50,7 +50,7 @@ void LoadSettings(SaverSettings& settings, Catalogue& catalogue, FileSystem& fil
   ReadNumberSetting(settings.changeMode, kKeyChangeMode, 0, file);
   ReadNumberSetting(settings.fadeCount, kKeyFadeCount, 3, file);
   ReadNumberSetting(settings.fadeSpeed, kKeyFadeSpeed, 1, file);
-  for (const PictureKind& kind : kPictureKinds) {
+  for (const PictureKindEntry& kind : kPictureKinds) {
     ReadNumberSetting(settings.kindEnabled[static_cast<std::size_t>(kind.index)],
                       KindKey(kind.index), 1, file);
   }
