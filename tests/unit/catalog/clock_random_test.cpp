@@ -15,7 +15,7 @@ using Order = std::vector<std::int16_t>;
 
 Order RandomOrder(RandomSource& random, int count) {
   Catalogue catalogue;
-  for (int i = 0; i < count; ++i) catalogue.Append(u"p" + std::u16string(1, u'a' + i % 26));
+  for (int i = 0; i < count; ++i) catalogue.Append(u"p.bmp");
   catalogue.BuildShowOrder(1, random);
   return catalogue.ShowOrder();
 }

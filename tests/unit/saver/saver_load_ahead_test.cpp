@@ -14,6 +14,7 @@
 
 #include "base/memory_surface.h"
 #include "base/utf.h"
+#include "saver/saver_clock.h"
 
 namespace glyph {
 namespace {
@@ -86,9 +87,12 @@ class Forwarding : public PictureLoader {
 class SaverLoadAheadTest : public ::testing::Test {
  protected:
   SaverLoadAheadTest()
+      // The test runs in several programs at once (natively and under the
+      // thread sanitizer): each takes a folder of its own.
       : folder_(std::filesystem::temp_directory_path() /
                 ("glyph-load-ahead-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "-" + std::to_string(SaverClock::now().time_since_epoch().count()))) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -238,7 +242,9 @@ TEST_F(SaverLoadAheadTest, TheWorkersLoaderIsMadeAndEndedOnTheWorkerThread) {
 }
 
 TEST(FileStamp, TellsSizeAndWriteTimeApart) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "glyph-stamp.bin";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("glyph-stamp-" + std::to_string(SaverClock::now().time_since_epoch().count()) + ".bin");
   std::ofstream(file, std::ios::binary) << "one";
   const std::u16string path = Utf8ToUtf16(file.string());
   const std::optional<FileStamp> first = StampOf(path);
