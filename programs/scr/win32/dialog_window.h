@@ -9,7 +9,6 @@
 #include "scr/dialog/dialog_controller.h"
 #include "scr/dialog/dialog_layout.h"
 #include "scr/dialog/dialog_view.h"
-#include "platform/services.h"
 #include "scr/win32/dialog_font.h"
 #include "scr/win32/dialog_pictures.h"
 #include "platform/win32/dib_surface.h"
