@@ -12,7 +12,7 @@ failed=()
 # The layering first: it takes a moment and names each offending line. The
 # builds and tests run even when it fails, so one run shows everything.
 echo "=== check layers"
-scripts/check-layers.py || failed+=(layers)
+scripts/check-layers.py --strict-links || failed+=(layers)
 
 cores=$(nproc)
 # Wine tests mostly wait for windows; each has its own display and prefix,
