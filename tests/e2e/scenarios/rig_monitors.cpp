@@ -1,50 +1,17 @@
 // The rig's displays of several monitors (GLYPH_MONITORS, set for these
 // suites in tests/e2e/CMakeLists.txt): Wine sees each monitor at its place.
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "driver/driver.h"
+#include "scenarios/monitor_scenario_kit.h"
 
 namespace glyph::e2e {
 namespace {
 
-struct Monitor {
-  Rect area;
-  bool primary = false;
-  bool operator==(const Monitor&) const = default;
-};
-
-void PrintTo(const Monitor& monitor, std::ostream* os) {
-  *os << ToString(monitor.area) << (monitor.primary ? " primary" : "");
-}
-
-BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, RECT*, LPARAM list) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (GetMonitorInfoW(handle, &info)) {
-    const RECT& r = info.rcMonitor;
-    reinterpret_cast<std::vector<Monitor>*>(list)->push_back(
-        {{r.left, r.top, r.right, r.bottom}, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
-  }
-  return TRUE;
-}
-
-std::vector<Monitor> Monitors() {
-  std::vector<Monitor> monitors;
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-  return monitors;
-}
-
-Rect VirtualScreen() {
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-          top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
+using namespace monitor_kit;
 
 void ExpectMonitors(const std::vector<Monitor>& expected, const Rect& virtualScreen) {
   std::vector<Monitor> seen = Monitors();
