@@ -23,13 +23,6 @@ HMODULE Shcore() {
   return shcore;
 }
 
-int ScreenDotsPerInch() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
-
 }  // namespace
 
 DpiAwarenessCalls SystemDpiAwarenessCalls() {
@@ -53,10 +46,20 @@ DpiAwareness DeclarePerMonitorDpiAwareness(const DpiAwarenessCalls& calls) {
   return DpiAwareness::kUnaware;
 }
 
+int ScreenDotsPerInch() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
 int WindowDotsPerInch(HWND window) {
+  return MonitorDotsPerInch(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY));
+}
+
+int MonitorDotsPerInch(HMONITOR monitor) {
   using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
   static const auto getDpiForMonitor = Find<GetDpiForMonitorCall>(Shcore(), "GetDpiForMonitor");
-  const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
   UINT x = 0;
   UINT y = 0;
   if (getDpiForMonitor && monitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) &&
