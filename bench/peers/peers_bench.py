@@ -40,7 +40,9 @@ PEER_PACKAGES = {
     "chafa": "chafa",
     "img2txt": "caca-utils",
     "djpeg": "libjpeg-turbo-progs",
+    "time": "time",
 }
+TIME = "/usr/bin/time"  # GNU time, for the peak memory of each run
 
 # Over this a run counts as failed: no converter needs that long here.
 RUN_TIMEOUT_SECONDS = 300
@@ -106,7 +108,7 @@ def make_pictures(folder, pictures):
 
 def install_missing_peers():
     """Installs the peers that are missing; returns the commands still missing."""
-    missing = [command for command in PEER_PACKAGES if shutil.which(command) is None]
+    missing = [command for command in PEER_PACKAGES if not installed(command)]
     if not missing:
         return []
     packages = sorted({PEER_PACKAGES[command] for command in missing})
@@ -119,7 +121,12 @@ def install_missing_peers():
             # The package lists may be missing or old on a fresh machine.
             subprocess.run(["apt-get", "update"], env=env, stdout=subprocess.DEVNULL)
             subprocess.run(install, env=env, stdout=subprocess.DEVNULL)
-    return [command for command in PEER_PACKAGES if shutil.which(command) is None]
+    return [command for command in PEER_PACKAGES if not installed(command)]
+
+
+def installed(command):
+    # The shell's own time keyword is no help: the peak needs GNU time.
+    return os.access(TIME, os.X_OK) if command == "time" else shutil.which(command) is not None
 
 
 def floor_scale(width, columns=COLUMNS):
@@ -171,14 +178,19 @@ class Run:
 
 
 def run_once(command, keep_output=False):
-    """Runs one whole process, output to /dev/null (or a file when checked), and
-    takes its wall time and the kernel's resource use of that child alone."""
-    with tempfile.TemporaryFile() as errors, \
+    """Runs one whole process, output to /dev/null (or a file when checked).
+
+    The peak comes from GNU time: a child's maximum resident set size keeps the
+    size of the process it was forked from, so a child forked from this Python
+    process would report no less than Python's own size. time is small."""
+    with tempfile.TemporaryFile() as errors, tempfile.NamedTemporaryFile() as peak, \
             (tempfile.TemporaryFile() if keep_output else open(os.devnull, "wb")) as output:
+        timed = [TIME, "-f", "%M", "-o", peak.name] + command
         started = time.perf_counter()
-        child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=output, stderr=errors)
+        child = subprocess.Popen(timed, stdin=subprocess.DEVNULL, stdout=output, stderr=errors)
         timer = threading.Timer(RUN_TIMEOUT_SECONDS, child.kill)
         timer.start()
+        # The usage of time's process includes that of the command it waited for.
         _, status, usage = os.wait4(child.pid, 0)
         seconds = time.perf_counter() - started
         timer.cancel()
@@ -186,8 +198,17 @@ def run_once(command, keep_output=False):
         errors.seek(0)
         message = errors.read(400).decode(errors="replace").strip()
         size = output.tell() if keep_output else 0
-    return Run(seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss,
+        peak_kb = peak_of(peak.name)
+    return Run(seconds, usage.ru_utime + usage.ru_stime, peak_kb,
                child.returncode == 0, size, message)
+
+
+def peak_of(report):
+    """The last line of time's report is the peak; lines before it say why the
+    command failed, when it did."""
+    with open(report) as lines:
+        last = lines.read().strip().splitlines()[-1:] or ["0"]
+    return int(last[0]) if last[0].isdigit() else 0
 
 
 @dataclass
@@ -200,6 +221,10 @@ class Result:
     @property
     def seconds(self):
         return statistics.median(run.seconds for run in self.runs)
+
+    @property
+    def fastest(self):
+        return min(run.seconds for run in self.runs)
 
     @property
     def cpu_seconds(self):
@@ -237,13 +262,19 @@ def measure(picture, path, found, runs):
     return results
 
 
+def floor_of(results):
+    """The colour djpeg run, which every other figure of a picture is set against."""
+    return next((r for r in results if r.converter.startswith("djpeg") and
+                 "-grayscale" not in r.converter and r.runs), None)
+
+
 def print_table(all_results):
-    header = f"{'picture':<28} {'converter':<28} {'median ms':>10} {'cpu ms':>9} {'peak MB':>8} {'x djpeg':>8}"
+    header = (f"{'picture':<28} {'converter':<28} {'median ms':>10} {'min ms':>8} "
+              f"{'cpu ms':>9} {'peak MB':>8} {'x djpeg':>8}")
     print(header)
     print("-" * len(header))
     for results in all_results:
-        floor = next((r for r in results if r.converter.startswith("djpeg") and
-                      "-grayscale" not in r.converter and r.runs), None)
+        floor = floor_of(results)
         for result in results:
             picture = result.picture.name
             if not result.runs:
@@ -251,7 +282,8 @@ def print_table(all_results):
                 continue
             ratio = f"{result.seconds / floor.seconds:8.2f}" if floor else f"{'-':>8}"
             print(f"{picture:<28} {result.converter:<28} {result.seconds * 1000:10.1f} "
-                  f"{result.cpu_seconds * 1000:9.1f} {result.peak_mb:8.1f} {ratio}")
+                  f"{result.fastest * 1000:8.1f} {result.cpu_seconds * 1000:9.1f} "
+                  f"{result.peak_mb:8.1f} {ratio}")
         print()
 
 
@@ -269,10 +301,6 @@ def print_targets(all_results, art_present):
 
     def verdict(ok):
         return "met" if ok else "MISSED"
-
-    def floor_of(results):
-        return next((r for r in results if r.converter.startswith("djpeg") and
-                     "-grayscale" not in r.converter and r.runs), None)
 
     twenty = by_picture.get("20 MP baseline", [])
     art, floor, jp2a = find(twenty, "glyphorama-art"), floor_of(twenty), find(twenty, "jp2a")
@@ -336,6 +364,8 @@ def main():
     options = parser.parse_args()
 
     missing = install_missing_peers()
+    if "time" in missing:
+        sys.exit(f"{TIME} (GNU time) is missing: it measures the peak memory")
     art = resolve_art(options.art)
     pictures = pictures_in(options.pictures)
     if options.only:
@@ -345,7 +375,9 @@ def main():
     print(f"Cores: {os.cpu_count()} (usable by this process: {len(os.sched_getaffinity(0))})")
     print(f"Columns: {COLUMNS}; output to /dev/null; median of {options.runs} runs "
           f"({options.large_runs} on 100-megapixel pictures) after one unmeasured run; "
-          f"peak MB is the largest maximum resident set size of those runs")
+          f"peak MB is the largest maximum resident set size of those runs;")
+    print("cpu ms is the median user + system time (above the wall time when threads work); "
+          "x djpeg is the median over djpeg's median on the same picture")
     if art:
         print(f"glyphorama-art: {art}")
     else:
