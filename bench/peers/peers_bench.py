@@ -372,7 +372,9 @@ def main():
         pictures = [p for p in pictures if options.only.lower() in p.name.lower()]
     make_pictures(options.pictures, pictures)
 
-    print(f"Cores: {os.cpu_count()} (usable by this process: {len(os.sched_getaffinity(0))})")
+    load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
+    print(f"Cores: {os.cpu_count()} (usable by this process: {len(os.sched_getaffinity(0))}); "
+          f"load average at the start: {load}")
     print(f"Columns: {COLUMNS}; output to /dev/null; median of {options.runs} runs "
           f"({options.large_runs} on 100-megapixel pictures) after one unmeasured run; "
           f"peak MB is the largest maximum resident set size of those runs;")
@@ -399,6 +401,10 @@ def main():
         print(f"timing {picture.name} ...", file=sys.stderr, flush=True)
         all_results.append(measure(picture, os.path.join(options.pictures, picture.file),
                                    found, runs))
+    launch = statistics.median(run_once(["true"]).seconds for _ in range(21))
+    print(f"Starting a process under GNU time (true): {launch * 1000:.1f} ms, "
+          f"included in every figure")
+    print()
     print_table(all_results)
     print_targets(all_results, art is not None)
 
