@@ -30,11 +30,14 @@ echo
 echo "== callgrind, inclusive"
 callgrind_annotate --inclusive=yes "$work/callgrind.out" 2>/dev/null | sed -n "1,$((top + 25))p"
 
-if command -v perf >/dev/null && perf record -q -o "$work/perf.data" -g \
+if command -v perf >/dev/null && perf record -q -F 20000 -o "$work/perf.data" -g \
      "$art" --columns 640 "$picture" >/dev/null 2>"$work/perf.log"; then
   echo
-  echo "== perf: sampled cycles by function"
-  perf report -i "$work/perf.data" --stdio --no-children --sort dso,symbol 2>/dev/null |
+  echo "== perf: sampled cycles by library, then by function"
+  perf report -i "$work/perf.data" --stdio --no-children --sort dso 2>/dev/null |
+    grep -E '^ +[0-9.]+%' | head -n 12
+  echo
+  perf report -i "$work/perf.data" --stdio --no-children --sort dso,sym 2>/dev/null |
     grep -E '^ +[0-9.]+%' | head -n "$top"
 else
   echo "(perf cannot sample here; callgrind's figures above stand alone)"
