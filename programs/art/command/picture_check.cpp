@@ -92,6 +92,7 @@ std::optional<PictureSize> HeaderSize(PictureKind kind, std::span<const std::uin
       return PictureSize{static_cast<int>(Le16(head, 6)), static_cast<int>(Le16(head, 8))};
     case PictureKind::kJpeg: return JpegSize(head);
     case PictureKind::kPlaceableMetafile: return MetafileSize(head);
+    case PictureKind::kPlainMetafile:  // no size of its own: drawn at the size asked for
     case PictureKind::kUnknown: break;
   }
   return std::nullopt;

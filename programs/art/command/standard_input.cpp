@@ -19,7 +19,8 @@ const char* ExtensionOf(std::span<const std::uint8_t> head) {
     case PictureKind::kBitmap: return ".bmp";
     case PictureKind::kGif: return ".gif";
     case PictureKind::kJpeg: return ".jpg";
-    case PictureKind::kPlaceableMetafile: return ".wmf";
+    case PictureKind::kPlaceableMetafile:
+    case PictureKind::kPlainMetafile: return ".wmf";
     case PictureKind::kUnknown: break;
   }
   return ".bin";
