@@ -98,7 +98,9 @@ Converted Convert(const PictureInput& input, const std::string& loadPath,
     }
     const std::string art = PictureArt(worker.original, natural, job.columns, job.tones.cellWidth,
                                        job.tones.cellHeight, job.tones.tones, worker.resized);
-    worker.original.Resize(0, 0);
+    // A surface keeps its memory when resized; the next picture may be far
+    // smaller, so the decoded one is let go whole.
+    worker.original = MemorySurface();
     if (art.empty()) {
       result.error = "gives no art row at " + std::to_string(job.columns) +
                      " columns (too wide and low)";

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <ostream>
 
 namespace glyph::art {
@@ -12,7 +13,8 @@ namespace glyph::art {
 class ProgressLine {
  public:
   using Clock = std::chrono::steady_clock;
-  ProgressLine(std::ostream& err, bool enabled, std::size_t total);
+  using Now = std::function<Clock::time_point()>;
+  ProgressLine(std::ostream& err, bool enabled, std::size_t total, Now now = Clock::now);
 
   void Update(std::size_t done);
   void Wipe();  // before another line goes to standard error, and at the end
@@ -21,8 +23,9 @@ class ProgressLine {
   std::ostream& err_;
   bool enabled_;
   std::size_t total_;
+  Now now_;
   std::size_t done_ = 0;
-  Clock::time_point start_ = Clock::now();
+  Clock::time_point start_;
   Clock::time_point drawn_{};
   bool shown_ = false;
 };
