@@ -9,6 +9,7 @@
 #include "art/art_charset.h"
 #include "art/art_renderer.h"
 #include "art/glyph_tone_table.h"
+#include "art/picture_to_text.h"
 #include "base/memory_surface.h"
 #include "base/utf.h"
 #include "command_runner.h"
@@ -28,6 +29,9 @@ class ArtProgramTest : public ::testing::Test {
   static void SetUpTestSuite() {
     std::string pattern = (fs::temp_directory_path() / "art-e2e.XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
+    // Open to all, so that the program may run as another user too.
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
     fs::create_directories(folder_ + "/pictures");
     const std::string f = Quoted(folder_);
     // The generator writes its scenes as PPM and a placeable metafile.
@@ -185,9 +189,6 @@ TEST_F(ArtProgramTest, EveryBadPictureGetsOneLineAndTheRestIsConverted) {
       {"huge.bmp", "too large: its header claims 100000 x 100000 pixels"},
       {"vast.gif", "too large: its header claims 65535 x 65535 pixels"},
   };
-  if (access(At("locked.jpg").c_str(), R_OK) != 0) {
-    cases.push_back({"locked.jpg", "Permission denied"});
-  }
   std::vector<std::string> args = {"-c", "40", At("photo.jpg")};
   std::string expectedErr;
   for (const BadCase& c : cases) {
@@ -207,6 +208,20 @@ TEST_F(ArtProgramTest, EveryBadPictureGetsOneLineAndTheRestIsConverted) {
     EXPECT_EQ(alone.out, "") << c.file;
     EXPECT_EQ(alone.err, "glyphorama-art: " + At(c.file) + ": " + c.reason + "\n") << c.file;
   }
+}
+
+TEST_F(ArtProgramTest, AnUnreadablePictureSaysSo) {
+  // Root reads any file; then the program runs as nobody, who cannot.
+  std::string as;
+  if (access(At("locked.jpg").c_str(), R_OK) == 0) {
+    if (geteuid() != 0 || !Shell("command -v setpriv >/dev/null")) GTEST_SKIP() << "no user without rights";
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  const Ran ran = RunProgram(kProgram, {"-c", "20", At("locked.jpg"), At("scene.gif")}, folder_,
+                             "/dev/null", as);
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "glyphorama-art: " + At("locked.jpg") + ": Permission denied\n");
+  EXPECT_EQ(ran.out, SaverArt(At("scene.gif"), 20));
 }
 
 TEST_F(ArtProgramTest, ManyPicturesInInputOrder) {

@@ -25,12 +25,15 @@ inline std::string Quoted(const std::string& s) {
   return q + "'";
 }
 
-// Runs the program with the arguments (no shell between them), standard
-// input from `input` (or nothing), and collects what it wrote. A limit of
-// 60 seconds turns a hang into a failure instead of a stuck test.
+// Runs the program with the arguments (each quoted for the shell that
+// sets up the redirections), standard input from `input` (or nothing), and
+// collects what it wrote. A limit of 60 seconds turns a hang into a failure
+// instead of a stuck test. `as` runs it through another command first
+// (setpriv, to run it as another user).
 inline Ran RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& folder, const std::string& input = "/dev/null") {
-  std::string command = "timeout 60 " + Quoted(program);
+                      const std::string& folder, const std::string& input = "/dev/null",
+                      const std::string& as = "") {
+  std::string command = "timeout 60 " + as + (as.empty() ? "" : " ") + Quoted(program);
   for (const std::string& a : args) command += " " + Quoted(a);
   const std::string out = folder + "/.stdout", err = folder + "/.stderr";
   command += " <" + Quoted(input) + " >" + Quoted(out) + " 2>" + Quoted(err);
