@@ -138,6 +138,32 @@ void FilledEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
   play.ellipse(api, arc);
 }
 
+// The image the device leaves after playing is the caller's to free, and
+// libwmf exports no function that frees one: this frees what its copy of
+// gd allocates for a true-colour image.
+void DestroyImage(gdImage* image) {
+  if (!image) return;
+  if (image->tpixels) {
+    if (image->_tpixels) {
+      std::free(image->_tpixels);
+    } else {
+      for (int y = 0; y < image->sy; ++y) std::free(image->tpixels[y]);
+    }
+    std::free(image->tpixels);
+  }
+  if (image->pixels) {
+    for (int y = 0; y < image->sy; ++y) std::free(image->pixels[y]);
+    std::free(image->pixels);
+  }
+  std::free(image->polyInts);
+  std::free(image->style);
+  if (image->clip) {
+    std::free(image->clip->list);
+    std::free(image->clip);
+  }
+  std::free(image);
+}
+
 // gd keeps 7 bits of transparency above the colour (0 opaque, 127 clear);
 // anything not opaque is shown over black.
 Pixel OverBlack(int gdPixel) {
@@ -160,10 +186,15 @@ bool Fail(std::string* reason, const char* why) {
   return false;
 }
 
+// The player and the image it drew, freed however the decode ends.
 struct Api {
   wmfAPI* api = nullptr;
   ~Api() {
-    if (api) wmf_api_destroy(api);
+    if (!api) return;
+    wmf_gd_t* gd = WMF_GD_GetData(api);
+    if (gd->gd_image && gd->gd_image == play.image) DestroyImage(play.image);
+    play.image = nullptr;
+    wmf_api_destroy(api);
   }
 };
 
