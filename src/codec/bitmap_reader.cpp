@@ -123,7 +123,8 @@ class RunLengthDecoder {
           const std::uint8_t b = data_[at + (four_ ? i / 2 : i)];
           Put(four_ ? (i % 2 ? b & 15 : b >> 4) : b);
         }
-        at += (bytes + 1) & ~std::size_t{1};
+        // The padding byte may be missing at the very end of the data.
+        at = std::min(data_.size(), at + ((bytes + 1) & ~std::size_t{1}));
       }
     }
     return Finish(true);

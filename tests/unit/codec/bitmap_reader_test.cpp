@@ -305,6 +305,8 @@ TEST(BitmapReader, RunLengthCodesPlacePixelsWhereTheySay) {
       {"RLE8 run longer than the row is cut", 8, {9, 2, 0, 1}, {{K, K, K, K}, {K, K, K, K}, {G, G, G, G}}},
       {"RLE8 odd literal run is padded", 8, {0, 3, 1, 2, 3, 0, 1, 1, 0, 1},
        {{K, K, K, K}, {K, K, K, K}, {R, G, B, R}}},
+      {"RLE8 literal run without its padding at the end", 8, {0, 3, 1, 2, 3},
+       {{K, K, K, K}, {K, K, K, K}, {R, G, B, K}}},
       {"RLE8 delta moves right and up", 8, {1, 1, 0, 2, 2, 1, 1, 3, 0, 1},
        {{K, K, K, K}, {K, K, K, B}, {R, K, K, K}}},
       {"RLE8 end of picture leaves the rest black", 8, {2, 3, 0, 1, 4, 1},
