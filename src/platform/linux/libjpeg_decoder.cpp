@@ -50,14 +50,14 @@ void CmykRowToPixels(const JSAMPLE* cmyk, int width, bool inverted, Pixel* out) 
 // plain values live in this frame, so a jump out of the library skips no
 // destructor.
 bool Decode(jpeg_decompress_struct& info, ErrorJump& error, std::span<const std::uint8_t> file,
-            int coverWidth, int coverHeight, Surface& target, PictureSize* natural,
-            const char** failure) {
+            int coverWidth, int coverHeight, long memoryLimit, Surface& target,
+            PictureSize* natural, const char** failure) {
   if (setjmp(error.jump)) {
     *failure = error.message;
     return false;
   }
   jpeg_create_decompress(&info);
-  info.mem->max_memory_to_use = kLibjpegMemoryLimit;
+  info.mem->max_memory_to_use = memoryLimit;
   jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&info, TRUE);
 
@@ -125,7 +125,8 @@ int JpegScaleEighths(int width, int height, int coverWidth, int coverHeight) {
 }
 
 bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
-                           Surface& target, PictureSize* natural, std::string* reason) {
+                           Surface& target, PictureSize* natural, std::string* reason,
+                           long memoryLimit) {
   jpeg_decompress_struct info{};
   ErrorJump error{};
   info.err = jpeg_std_error(&error.manager);
@@ -134,7 +135,7 @@ bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, i
   const char* failure = nullptr;
   PictureSize size;
   const bool decoded =
-      Decode(info, error, file, coverWidth, coverHeight, target, &size, &failure);
+      Decode(info, error, file, coverWidth, coverHeight, memoryLimit, target, &size, &failure);
   jpeg_destroy_decompress(&info);
   if (!decoded) {
     if (reason) *reason = failure ? failure : "it cannot be decoded";

@@ -29,9 +29,11 @@ inline constexpr std::int64_t kMaxJpegOutputPixels = std::int64_t{1} << 27;
 // the library into the target: memory beyond the output is libjpeg's own
 // (a few rows for a baseline file). *natural receives the file's size.
 // Corrupt, cut-off or absurd files (more blocks than the data has bits)
+// and files needing more than memoryLimit bytes of libjpeg's own memory
 // return false with a reason; libjpeg's errors never end the process.
 // On failure the target's contents are undefined.
 bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
-                           Surface& target, PictureSize* natural, std::string* reason);
+                           Surface& target, PictureSize* natural, std::string* reason,
+                           long memoryLimit = kLibjpegMemoryLimit);
 
 }  // namespace glyph::linux_host

@@ -17,10 +17,14 @@ class LinuxPictureDecoder final : public PictureDecoder {
               std::string* reason) override;
 
   // libjpeg-turbo takes every baseline JPEG: it is the faster decoder at
-  // every scale. A progressive file it takes only while all its
-  // coefficients (which libjpeg keeps whatever the scale) fit
+  // every scale, in the same memory. A progressive file it takes only while
+  // all its coefficients (which libjpeg keeps whatever the scale) fit
   // kProgressiveCoefficientBudget; a larger one goes to the portable
   // reduced decoder, which keeps only the coefficients the reduction needs.
+  // On 20 progressive megapixels libjpeg peaks near 70 MB where the
+  // portable decoder needs 18 MB, and is no faster at the art's size; up to
+  // 4 megapixels libjpeg is a quarter faster for a few MB more
+  // (bench/linux_jpeg_bench.sh).
   bool TakesJpeg(bool progressive, PictureSize natural, int coverWidth,
                  int coverHeight) const override;
 
