@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "codec/bitmap_reader.h"
 #include "codec/jpeg_reduced_decoder.h"
 
 namespace glyph {
@@ -74,9 +75,14 @@ PictureResult PicturePipeline::Decode(std::span<const std::uint8_t> file, int co
   if (kind == PictureKind::kUnknown) return PictureResult::Failed(PictureFailure::kNotAPicture);
   if (!PictureLooksComplete(kind, file)) return PictureResult::Failed(PictureFailure::kTruncated);
   if (!BothPositive(coverWidth, coverHeight)) coverWidth = coverHeight = 0;
-  PictureResult result = kind == PictureKind::kJpeg
-                             ? DecodeJpeg(file, coverWidth, coverHeight, target)
-                             : DecodeWithPlatform(kind, file, coverWidth, coverHeight, target);
+  PictureResult result;
+  if (kind == PictureKind::kJpeg) {
+    result = DecodeJpeg(file, coverWidth, coverHeight, target);
+  } else if (kind == PictureKind::kBitmap && options_.ownBitmapReader) {
+    result = DecodeBitmapFile(file, coverWidth, coverHeight, target);
+  } else {
+    result = DecodeWithPlatform(kind, file, coverWidth, coverHeight, target);
+  }
   result.kind = kind;
   return result;
 }
@@ -99,6 +105,19 @@ PictureResult PicturePipeline::DecodeJpeg(std::span<const std::uint8_t> file, in
     }
   }
   return DecodeWithPlatform(PictureKind::kJpeg, file, coverWidth, coverHeight, target);
+}
+
+PictureResult PicturePipeline::DecodeBitmapFile(std::span<const std::uint8_t> file,
+                                                int coverWidth, int coverHeight,
+                                                Surface& target) const {
+  PictureResult result;
+  const BitmapStatus status = DecodeBitmap(file, coverWidth, coverHeight, target, &result.natural);
+  if (status != BitmapStatus::kOk) {
+    const bool large = status == BitmapStatus::kTooLarge || status == BitmapStatus::kNoMemory;
+    return PictureResult::Failed(large ? PictureFailure::kTooLarge : PictureFailure::kUndecodable,
+                                 BitmapStatusText(status));
+  }
+  return result;
 }
 
 PictureResult PicturePipeline::DecodeWithPlatform(PictureKind kind,

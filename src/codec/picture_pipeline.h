@@ -16,6 +16,9 @@ constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{1} << 30;
 
 struct PicturePipelineOptions {
   std::uint64_t maxFileBytes = kMaxPictureFileBytes;
+  // Bitmaps are read by the portable reader; when false they go to the
+  // platform's decoder like GIF and metafiles.
+  bool ownBitmapReader = true;
 };
 
 // Reads the whole of source, refusing more than maxBytes. On success bytes
@@ -27,8 +30,8 @@ PictureResult ReadPictureFile(ByteSource& source, std::uint64_t maxBytes,
 // One way from a file to pixels for every platform: read with a size cap,
 // sniff the kind from the content, check that the file is whole, then
 // decode (a JPEG reduced in the DCT where that still covers the asked size
-// and the platform does not take it; everything else by the platform's
-// decoder).
+// and the platform does not take it; a bitmap by the portable reader;
+// everything else by the platform's decoder).
 //
 // The asked size coverWidth x coverHeight is in upright pixels; when both
 // are positive a larger picture may arrive reduced in proportion, still
@@ -50,6 +53,8 @@ class PicturePipeline {
  private:
   PictureResult DecodeJpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
                            Surface& target) const;
+  PictureResult DecodeBitmapFile(std::span<const std::uint8_t> file, int coverWidth,
+                                 int coverHeight, Surface& target) const;
   PictureResult DecodeWithPlatform(PictureKind kind, std::span<const std::uint8_t> file,
                                    int coverWidth, int coverHeight, Surface& target) const;
 

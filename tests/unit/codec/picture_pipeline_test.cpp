@@ -226,6 +226,44 @@ TEST_F(PicturePipelineTest, JpegsTheReducedDecoderCannotServeGoToThePlatform) {
   }
 }
 
+// A 2 x 1 bitmap: a red and a blue pixel.
+Bytes TinyBitmap() {
+  Bytes b = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+             1, 0, 24, 0};
+  b.resize(54, 0);
+  b.insert(b.end(), {0, 0, 255, 255, 0, 0, 0, 0});
+  return b;
+}
+
+TEST_F(PicturePipelineTest, BitmapsAreReadByThePortableReaderUnlessTurnedOff) {
+  const PictureResult result = pipeline.Decode(TinyBitmap(), 0, 0, target);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(decoder.calls, 0);
+  EXPECT_EQ(result.kind, PictureKind::kBitmap);
+  EXPECT_EQ(result.natural.width, 2);
+  ASSERT_EQ(target.Width(), 2);
+  EXPECT_EQ(target.Row(0)[0], 0xFF0000u);
+  EXPECT_EQ(target.Row(0)[1], 0x0000FFu);
+
+  PicturePipeline system(decoder, {.ownBitmapReader = false});
+  ASSERT_TRUE(system.Decode(TinyBitmap(), 0, 0, target));
+  EXPECT_EQ(decoder.calls, 1);
+  EXPECT_EQ(decoder.kind, PictureKind::kBitmap);
+}
+
+TEST_F(PicturePipelineTest, BitmapReaderFailuresSayWhy) {
+  Bytes embedded = TinyBitmap();
+  embedded[30] = 4;  // an embedded JPEG
+  EXPECT_EQ(pipeline.Decode(embedded, 0, 0, target).failure, PictureFailure::kUndecodable);
+  Bytes huge = TinyBitmap();
+  huge[30] = 1;  // RLE8, 8 bits, 2^20 x 2^20 pixels in a few bytes
+  huge[28] = 8;
+  huge[20] = huge[24] = 0x10;
+  const PictureResult result = pipeline.Decode(huge, 0, 0, target);
+  EXPECT_EQ(result.failure, PictureFailure::kTooLarge);
+  EXPECT_EQ(result.reason, "too large");
+}
+
 TEST_F(PicturePipelineTest, ReadsFromAStream) {
   const Bytes gif = ReadData("pictures/quadrants.gif");
   std::istringstream in(std::string(gif.begin(), gif.end()));
