@@ -62,6 +62,14 @@ void SayError(std::ostream& err, std::string_view name, std::string_view reason)
   err << kProgram << ": " << name << ": " << reason << '\n';
 }
 
+// The same while a progress line may be showing: the line is wiped first,
+// and drawn again by its next update.
+void SayError(ProgressLine& progress, std::ostream& err, std::string_view name,
+              std::string_view reason) {
+  progress.Wipe();
+  SayError(err, name, reason);
+}
+
 // The font a worker prints PNGs in: the calibrated one for the first
 // worker, a font of its own, asked for in the same way, for every other, so
 // that no font is used by two threads.
@@ -236,14 +244,13 @@ int RunArtCommand(const std::vector<std::string>& args, ArtServices& services, C
         return Convert(input, loadPath, pngPath, workers[w], w, job);
       },
       [&](std::size_t i, Converted&& result) {
-        progress.Wipe();
         if (!result.error.empty()) {
-          SayError(io.err, inputs[i].name, result.error);
+          SayError(progress, io.err, inputs[i].name, result.error);
           failed = true;
         } else if (!stems[i].empty()) {
           const std::string path = stems[i] + ".txt";
           if (std::string error = WriteFileAtomically(path, result.text); !error.empty()) {
-            SayError(io.err, path, error);
+            SayError(progress, io.err, path, error);
             failed = true;
           }
         } else {
@@ -253,7 +260,7 @@ int RunArtCommand(const std::vector<std::string>& args, ArtServices& services, C
           printedAny = true;
         }
         if (!result.pngError.empty()) {
-          SayError(io.err, options.pngEach ? stems[i] + ".png" : options.pngFile, result.pngError);
+          SayError(progress, io.err, options.pngEach ? stems[i] + ".png" : options.pngFile, result.pngError);
           failed = true;
         }
         progress.Update(++done);
