@@ -52,7 +52,7 @@ class PictureFiles : public ::testing::Test {
 
 TEST_F(PictureFiles, EveryKindLoadsAtItsNaturalSizeInItsColours) {
   for (const char* name : {"quadrants.jpg", "quadrants_progressive.jpg", "quadrants.gif",
-                           "interlaced.gif"}) {
+                           "interlaced.gif", "quadrants.bmp"}) {
     SCOPED_TRACE(name);
     const PictureResult result = loader.LoadFile(File(name), 0, 0, surface);
     ASSERT_TRUE(result) << result.reason;
@@ -454,6 +454,32 @@ TEST(MetafileDecoder, UnsoundMetafilesAreRefusedBeforeLibwmfSeesThem) {
     EXPECT_FALSE(DecodeMetafileWithLibwmf(c.bytes, 0, 0, 96, s, nullptr, &reason)) << c.name;
     EXPECT_FALSE(reason.empty()) << c.name;
   }
+}
+
+// turned.jpg holds the quadrants turned left, 48 x 64; orientation 6 says
+// to turn them right to show them.
+TEST_F(PictureFiles, ExifOrientationTurnsThePhotoUprightThroughTheWholeLoader) {
+  const Bytes turned = ReadBytes(File("turned.jpg"));
+  const PictureResult upright = loader.LoadBytes(WithExifOrientation(turned, 6), 0, 0, surface);
+  ASSERT_TRUE(upright) << upright.reason;
+  EXPECT_EQ(upright.orientation, 6);
+  EXPECT_EQ(upright.natural.width, 64);
+  EXPECT_EQ(upright.natural.height, 48);
+  ASSERT_EQ(surface.Width(), 64);
+  ASSERT_EQ(surface.Height(), 48);
+  ExpectQuadrants(surface, 8);
+  // Asked for a smaller size, it still comes upright and covering it.
+  ASSERT_TRUE(loader.LoadBytes(WithExifOrientation(turned, 6), 20, 15, surface));
+  EXPECT_GT(surface.Width(), surface.Height());
+  EXPECT_GE(surface.Width(), 20);
+  EXPECT_GE(surface.Height(), 15);
+  ExpectQuadrants(surface, 8);
+
+  // Without the tag the pixels stay as stored.
+  const PictureResult stored = loader.LoadBytes(turned, 0, 0, surface);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(surface.Width(), 48);
+  EXPECT_EQ(surface.Height(), 64);
 }
 
 TEST_F(PictureFiles, LoaderFailuresLeaveTheTargetAsItWas) {
