@@ -163,20 +163,21 @@ TEST_F(PictureFiles, LargeProgressiveJpegGoesToThePortableDecoder) {
 }
 
 TEST_F(PictureFiles, ProgressiveJpegOverLibjpegsMemoryLimitFailsWithAReason) {
-  // At natural size the pipeline has nothing to reduce and gives libjpeg
-  // the file: 4.8 megapixels of coefficients (14 MB) fit the limit, 20
-  // megapixels (60 MB) do not.
+  // 20 megapixels of colour keep 60 MB of coefficients: more than libjpeg
+  // may take for a reduced picture, less than twice a full-size one.
+  const Bytes huge = ReadBytes(File("huge_progressive.jpg"));
   MemorySurface decoded;
   PictureSize natural;
   std::string reason;
-  EXPECT_TRUE(DecodeJpegWithLibjpeg(ReadBytes(File("large_progressive.jpg")), 0, 0, decoded,
-                                    &natural, &reason))
-      << reason;
-  EXPECT_EQ(decoded.Width(), 2400);
-  EXPECT_FALSE(DecodeJpegWithLibjpeg(ReadBytes(File("huge_progressive.jpg")), 0, 0, decoded,
-                                     &natural, &reason));
+  EXPECT_FALSE(DecodeJpegWithLibjpeg(huge, 640, 360, decoded, &natural, &reason));
   EXPECT_FALSE(reason.empty());
-  EXPECT_EQ(natural.width, 2400);
+  EXPECT_TRUE(DecodeJpegWithLibjpeg(huge, 0, 0, decoded, &natural, &reason)) << reason;
+  EXPECT_EQ(decoded.Width(), 5000);
+  // The loader gives a reduced one to the portable decoder instead.
+  const PictureResult result = loader.LoadBytes(huge, 640, 360, surface);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_EQ(surface.Width(), 1250);  // a quarter: an eighth would not cover 640
+  EXPECT_EQ(surface.Height(), 1000);
 }
 
 // A JPEG whose frame claims a size its data could never fill.
