@@ -533,3 +533,21 @@ TEST_F(PictureFiles, LoadsThroughTheInterfaceFromAStreamAndFromMemory) {
 
 }  // namespace
 }  // namespace glyph::linux_host
+
+namespace glyph::linux_host {
+namespace {
+
+// A metafile that would take minutes to play: every record fills the
+// whole picture again. Playing stops at its time limit with a reason.
+TEST(MetafileDecoder, PlayThatRunsTooLongIsStopped) {
+  tools::WmfWriter w(1500, 1500, 96);
+  w.Select(w.CreateBrush(0x00FF00));
+  for (int i = 0; i < 200000; ++i) w.Ellipse(0, 0, 1500, 1500);
+  MemorySurface s;
+  std::string reason;
+  EXPECT_FALSE(DecodeMetafileWithLibwmf(ToBytes(w.Bytes()), 0, 0, 96, s, nullptr, &reason));
+  EXPECT_EQ(reason, "it takes too long to draw");
+}
+
+}  // namespace
+}  // namespace glyph::linux_host
