@@ -354,6 +354,47 @@ tools::WmfWriter MiddleRectangle() {
   return w;
 }
 
+// The placeable metafile with one more record before its end record, its
+// header's file size and largest record updated.
+Bytes WithRecord(const Bytes& metafile, std::uint16_t function, const Bytes& parameters) {
+  const auto put32 = [](Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  Bytes out(metafile.begin(), metafile.end() - 6);
+  const std::uint32_t words = 3 + static_cast<std::uint32_t>(parameters.size() / 2);
+  out.resize(out.size() + 4);
+  put32(out, out.size() - 4, words);
+  out.push_back(static_cast<std::uint8_t>(function));
+  out.push_back(static_cast<std::uint8_t>(function >> 8));
+  out.insert(out.end(), parameters.begin(), parameters.end());
+  out.insert(out.end(), metafile.end() - 6, metafile.end());
+  put32(out, 22 + 6, static_cast<std::uint32_t>((out.size() - 22) / 2));  // file size in words
+  put32(out, 22 + 12, words);                                             // largest record
+  return out;
+}
+
+// A stretched device-independent bitmap record: raster operation, source
+// and destination rectangles (10 words), then the bitmap's info header
+// and its bits (8-bit ones after a grey colour table).
+Bytes StretchedBitmap(int width, int height, int bitsBytes, int bits = 24, int compression = 0) {
+  Bytes p(20, 0);
+  p[0] = 0x20, p[1] = 0x00, p[2] = 0xCC, p[3] = 0x00;  // SRCCOPY
+  const auto put32 = [&p](std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) p.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  put32(40);
+  put32(static_cast<std::uint32_t>(width));
+  put32(static_cast<std::uint32_t>(height));
+  p.insert(p.end(), {1, 0, static_cast<std::uint8_t>(bits), 0});  // planes, bits a pixel
+  put32(static_cast<std::uint32_t>(compression));
+  for (int i = 0; i < 5; ++i) put32(0);
+  if (bits == 8) {
+    for (int i = 0; i < 256; ++i) put32(static_cast<std::uint32_t>(i * 0x010101));
+  }
+  p.insert(p.end(), static_cast<std::size_t>(bitsBytes), 0x80);
+  return p;
+}
+
 TEST(MetafileDecoder, HouseRendersAtItsInchSizeInItsColours) {
   MemorySurface s;
   PictureSize natural;
@@ -407,6 +448,15 @@ TEST(MetafileDecoder, UndrawnPartsAreBlack) {
   EXPECT_EQ(s.Row(48)[96], kBlue);
 }
 
+TEST(MetafileDecoder, SoundBitmapRecordIsPlayed) {
+  MemorySurface s;
+  std::string reason;
+  EXPECT_TRUE(DecodeMetafileWithLibwmf(
+      WithRecord(Metafile(MiddleRectangle()), 0x0B41, StretchedBitmap(40, 40, 40 * 40 * 3)), 0, 0,
+      96, s, nullptr, &reason))
+      << reason;
+}
+
 TEST(MetafileDecoder, PlainMetafileRendersWhatItDraws) {
   const Bytes placeable = Metafile(MiddleRectangle());
   const Bytes plain(placeable.begin() + 22, placeable.end());
@@ -448,6 +498,9 @@ TEST(MetafileDecoder, UnsoundMetafilesAreRefusedBeforeLibwmfSeesThem) {
       {"polygon with more points than its record", overcounted},
       {"too many records", Metafile(many)},
       {"header only", Bytes(good.begin(), good.begin() + 22 + 18)},
+      // A run-length bitmap libwmf would hold in 3.6 GB, whatever its bits.
+      {"huge bitmap", WithRecord(good, 0x0B41, StretchedBitmap(30000, 30000, 64, 8, 1))},
+      {"bitmap bits cut short", WithRecord(good, 0x0B41, StretchedBitmap(40, 40, 40 * 40 * 3 - 4))},
   };
   for (const auto& c : cases) {
     MemorySurface s;
