@@ -482,6 +482,8 @@ TEST(MetafileDecoder, UnsoundMetafilesAreRefusedBeforeLibwmfSeesThem) {
   // The polygon's point count is the first parameter of the record before
   // the end record (6 bytes) and its 3 points (12 bytes).
   overcounted = WithWord(overcounted, overcounted.size() - 6 - 12 - 2, 30000);
+  tools::WmfWriter outside = MiddleRectangle();
+  outside.Rectangle(0, 0, 30000, 30000);
   tools::WmfWriter many(10, 10, 10);
   for (int i = 0; i < (1 << 18) + 1; ++i) many.Select(0);
   const struct {
@@ -497,6 +499,7 @@ TEST(MetafileDecoder, UnsoundMetafilesAreRefusedBeforeLibwmfSeesThem) {
       {"huge bounds", WithWord(WithWord(good, 10, 32000), 14, 1)},
       {"polygon with more points than its record", overcounted},
       {"too many records", Metafile(many)},
+      {"drawing far outside its bounds", Metafile(outside)},
       {"header only", Bytes(good.begin(), good.begin() + 22 + 18)},
       // A run-length bitmap libwmf would hold in 3.6 GB, whatever its bits.
       {"huge bitmap", WithRecord(good, 0x0B41, StretchedBitmap(30000, 30000, 64, 8, 1))},
