@@ -291,5 +291,53 @@ TEST_F(PictureLoaderTest, OtherLargePicturesAreStretchedToCoverTheBound) {
   EXPECT_EQ(surface.Width(), 200);
 }
 
+// A JPEG with an EXIF segment saying orientation 6 (stored turned a
+// quarter left) right after its start.
+Bytes WithOrientationSix(const Bytes& jpeg) {
+  const std::uint8_t segment[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0,
+                                  8,    0,    0, 0,  1,   0,   0x12, 1, 3, 0, 1, 0, 0, 0,
+                                  6,    0,    0, 0,  0,   0,   0,    0};
+  Bytes b(jpeg.begin(), jpeg.begin() + 2);
+  b.insert(b.end(), std::begin(segment), std::end(segment));
+  b.insert(b.end(), jpeg.begin() + 2, jpeg.end());
+  return b;
+}
+
+TEST_F(PictureLoaderTest, PhotoStoredOnItsSideLoadsUpright) {
+  const std::u16string path = folder / u"side.jpg";
+  ASSERT_TRUE(WriteBytes(path, WithOrientationSix(ReadBytes(DataPath("pictures/quadrants.jpg")))));
+  ASSERT_TRUE(Load(path));
+  // 8 x 6 stored: red left, blue right, green bottom rows. Upright 6 x 8:
+  // green left columns, red top right, blue bottom right.
+  EXPECT_EQ(natural.width, 6);
+  EXPECT_EQ(natural.height, 8);
+  ASSERT_EQ(surface.Width(), 6);
+  ASSERT_EQ(surface.Height(), 8);
+  EXPECT_LE(Distance(surface.ColourAt(0, 1), MakeColour(0, 255, 0)), 12);
+  EXPECT_LE(Distance(surface.ColourAt(4, 1), MakeColour(255, 0, 0)), 12);
+  EXPECT_LE(Distance(surface.ColourAt(4, 6), MakeColour(0, 0, 255)), 12);
+}
+
+TEST_F(PictureLoaderTest, FailuresSayWhy) {
+  const Bytes gif = ReadBytes(DataPath("pictures/quadrants.gif"));
+  ASSERT_TRUE(WriteBytes(folder / u"cut.gif", Bytes(gif.begin(), gif.end() - 6)));
+  ASSERT_TRUE(WriteBytes(folder / u"plain.wmf", MakePlaceableMetafile(false)));
+  const struct {
+    std::u16string path;
+    PictureFailure failure;
+  } cases[] = {
+      {folder / u"missing.gif", PictureFailure::kMissing},
+      {folder / u"no folder\\x.gif", PictureFailure::kMissing},
+      {folder.Path(), PictureFailure::kUnreadable},
+      {folder / u"cut.gif", PictureFailure::kTruncated},
+      {folder / u"plain.wmf", PictureFailure::kUndecodable},
+  };
+  for (const auto& c : cases) {
+    const PictureResult result = loader.LoadPicture(c.path, surface);
+    EXPECT_EQ(result.failure, c.failure) << Utf16ToUtf8(c.path);
+    EXPECT_FALSE(result.reason.empty());
+  }
+}
+
 }  // namespace
 }  // namespace glyph::win32
