@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/memory_surface.h"
+#include "codec/bitmap_reader.h"
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/win32_test_support.h"
 
@@ -12,6 +13,7 @@ namespace glyph::win32 {
 namespace {
 
 using test::DataPath;
+using test::WindowsPathOf;
 using test::ReadBytes;
 using test::ScratchFolder;
 using test::WriteBytes;
@@ -336,6 +338,31 @@ TEST_F(PictureLoaderTest, FailuresSayWhy) {
     const PictureResult result = loader.LoadPicture(c.path, surface);
     EXPECT_EQ(result.failure, c.failure) << Utf16ToUtf8(c.path);
     EXPECT_FALSE(result.reason.empty());
+  }
+}
+
+// The portable bitmap reader shows every kind ImageMagick writes exactly as
+// the system's decoder does: the reader the Linux programs use agrees with
+// the one the Windows program keeps.
+TEST_F(PictureLoaderTest, SystemDecoderAndPortableReaderShowBitmapsAlike) {
+  for (const char* name :
+       {"core_1", "core_4", "core_8", "core_24", "info_1", "info_4", "info_8", "info_24",
+        "info_32", "rle_8", "v5_4", "v5_8", "v5_24", "v5_32_bitfields", "v5_rgb565",
+        "v5_rgb555", "v5_argb4444", "v5_argb1555"}) {
+    SCOPED_TRACE(name);
+    const std::u16string path =
+        WindowsPathOf(std::string(GLYPH_BITMAP_SAMPLES_DIR) + "/" + name + ".bmp");
+    ASSERT_TRUE(Load(path));
+    MemorySurface own;
+    PictureSize ownNatural;
+    ASSERT_EQ(DecodeBitmap(ReadBytes(path), 0, 0, own, &ownNatural), BitmapStatus::kOk);
+    ASSERT_EQ(own.Width(), surface.Width());
+    ASSERT_EQ(own.Height(), surface.Height());
+    int differing = 0;
+    for (int y = 0; y < own.Height(); ++y) {
+      for (int x = 0; x < own.Width(); ++x) differing += own.ColourAt(x, y) != surface.ColourAt(x, y);
+    }
+    EXPECT_EQ(differing, 0);
   }
 }
 
