@@ -366,5 +366,67 @@ TEST_F(PictureLoaderTest, SystemDecoderAndPortableReaderShowBitmapsAlike) {
   }
 }
 
+// A 4 x 3 run-length coded bitmap of four colours: black, red, green, blue.
+Bytes MakeRunLengthBitmap(int bits, const Bytes& codes) {
+  Bytes b = {'B', 'M'};
+  Put32(b, static_cast<std::uint32_t>(14 + 40 + 16 + codes.size()));
+  Put32(b, 0);
+  Put32(b, 14 + 40 + 16);
+  Put32(b, 40);
+  Put32(b, 4);
+  Put32(b, 3);
+  Put16(b, 1);
+  Put16(b, static_cast<std::uint32_t>(bits));
+  Put32(b, bits == 8 ? 1 : 2);
+  Put32(b, static_cast<std::uint32_t>(codes.size()));
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, 4);  // colours: the system reads past a shorter palette than it is told
+  Put32(b, 0);
+  for (std::uint32_t c : {0x000000u, 0xFF0000u, 0x00FF00u, 0x0000FFu}) Put32(b, c);
+  b.insert(b.end(), codes.begin(), codes.end());
+  return b;
+}
+
+// The same for run-length codes the system must place: moves, ends of the
+// picture, runs cut off by the row's end or the data's, indices past the
+// palette. (One case differs on purpose: a literal run cut off at the end
+// of the data blanks the whole picture under Wine, where the portable
+// reader keeps the rows before it, as both do for data cut between codes.)
+TEST_F(PictureLoaderTest, SystemDecoderAndPortableReaderPlaceRunLengthCodesAlike) {
+  const struct {
+    const char* what;
+    int bits;
+    Bytes codes;
+  } cases[] = {
+      {"rows", 8, {4, 1, 0, 0, 2, 2, 2, 3, 0, 0, 1, 3, 0, 1}},
+      {"run past the row", 8, {9, 2, 0, 1}},
+      {"odd literal", 8, {0, 3, 1, 2, 3, 0, 1, 1, 0, 1}},
+      {"move", 8, {1, 1, 0, 2, 2, 1, 1, 3, 0, 1}},
+      {"early end", 8, {2, 3, 0, 1, 4, 1}},
+      {"cut off", 8, {2, 1, 0, 0, 1}},
+      {"past the palette", 8, {2, 200, 2, 1, 0, 1}},
+      {"RLE4 runs", 4, {4, 0x12, 0, 0, 3, 0x33, 0, 1}},
+      {"RLE4 literal", 4, {0, 3, 0x12, 0x30, 1, 0x11, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes file = MakeRunLengthBitmap(c.bits, c.codes);
+    const std::u16string path = folder / u"rle.bmp";
+    ASSERT_TRUE(WriteBytes(path, file));
+    ASSERT_TRUE(Load(path));
+    MemorySurface own;
+    PictureSize ownNatural;
+    ASSERT_EQ(DecodeBitmap(file, 0, 0, own, &ownNatural), BitmapStatus::kOk);
+    ASSERT_EQ(surface.Width(), 4);
+    ASSERT_EQ(surface.Height(), 3);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(own.ColourAt(x, y), surface.ColourAt(x, y)) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace glyph::win32
