@@ -163,8 +163,9 @@ void Segment(Bytes& b, int marker, const Bytes& payload) {
 }
 
 Bytes Exif(const Bytes& tiff) {
-  Bytes payload = {'E', 'x', 'i', 'f', 0, 0};
-  payload.insert(payload.end(), tiff.begin(), tiff.end());
+  Bytes payload(6 + tiff.size(), 0);
+  std::copy_n("Exif", 4, payload.begin());
+  std::copy(tiff.begin(), tiff.end(), payload.begin() + 6);
   return payload;
 }
 
