@@ -27,7 +27,7 @@ class SettingsFileTest : public ::testing::Test {
   }
 
   TemporaryFolder folder_;
-  const FakeCp932 codePage_;
+  FakeCp932 codePage_;
 };
 
 TEST_F(SettingsFileTest, PathIsTheProgramFolderAndTheFileName) {

@@ -119,7 +119,7 @@ class UnicodeSettingsFileTest : public ::testing::TestWithParam<UnicodeForm> {
   }
 
   TemporaryFolder folder_;
-  const KeyNamesCodePage codePage_;
+  KeyNamesCodePage codePage_;
 };
 
 constexpr std::u16string_view kSettingsText =
