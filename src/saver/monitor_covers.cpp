@@ -52,4 +52,14 @@ ScreenPoint CoverPointOnScreen(const MonitorArea& cover, int clientX, int client
   return {cover.left + clientX, cover.top + clientY};
 }
 
+MonitorArea VisiblePart(int left, int top, int width, int height, const MonitorArea& screenArea) {
+  MonitorArea part;
+  part.left = std::max(left, screenArea.left) - left;
+  part.top = std::max(top, screenArea.top) - top;
+  part.right = std::min(left + width, screenArea.right) - left;
+  part.bottom = std::min(top + height, screenArea.bottom) - top;
+  if (part.right <= part.left || part.bottom <= part.top) return {};
+  return part;
+}
+
 }  // namespace glyph

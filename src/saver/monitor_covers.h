@@ -48,4 +48,10 @@ struct ScreenPoint {
 };
 ScreenPoint CoverPointOnScreen(const MonitorArea& cover, int clientX, int clientY);
 
+// The part of a window at (left, top) of width x height that lies on the
+// screen area, in the window's own coordinates (empty when none does). The
+// fading picture may be larger than the primary monitor; clipped to this,
+// it never spills onto a monitor beside it.
+MonitorArea VisiblePart(int left, int top, int width, int height, const MonitorArea& screenArea);
+
 }  // namespace glyph

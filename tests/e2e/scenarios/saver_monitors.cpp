@@ -162,5 +162,42 @@ TEST(SaverTwoMonitors, FollowsAMonitorTurnedOffAndOnWhileItRuns) {
   EXPECT_TRUE(saver.process.WaitForExit());
 }
 
+// A picture fitted taller than the primary monitor is cut at its edge, as
+// on a single screen, and does not show on the monitor below it.
+TEST(SaverMonitorBelow, TheFadingPictureStaysOnThePrimaryMonitor) {
+  RunningSaver saver;
+  const std::u16string folder = saver.program.Subfolder(u"pics");
+  // 1000 x 900 spans the width: 1024 x 922, from y -77 to 845.
+  MakePictureFolder(folder, {{u"red.bmp", SolidPicture(1000, 900, Rgb(220, 30, 30))}});
+  ASSERT_TRUE(saver.program.WriteSettings(
+      {{kFolderKey, folder}, {kFadeCountKey, u" 9"}, {kFadeSpeedKey, u" 40"}}));
+  MovePointerTo(300, 300);
+  saver.process = saver.program.Start(u"/s");
+  ASSERT_TRUE(WaitForWindow(u"Glyphorama_S", kDefaultWait, true)) << "no saver window";
+  const Window overlay = WaitForWindow(u"Glyphorama_G");
+  ASSERT_TRUE(overlay) << "no overlay window";
+  EXPECT_TRUE(WaitUntil([&] { return WindowRect(overlay) == Rect{0, -77, 1024, 845}; }))
+      << ToString(WindowRect(overlay));
+  ASSERT_TRUE(WaitUntil([&] { return Covers(saver.process).size() == 1; }));
+
+  const Rect spill{0, 768, 1024, 845};
+  Pixels onPrimary, below;
+  const bool seen = WaitUntil(
+      [&] {
+        if (LayeredOpacity(overlay) != std::optional<int>(255)) return false;
+        onPrimary = CaptureScreen({0, 700, 1024, 768});
+        below = CaptureScreen(spill);
+        return !onPrimary.Empty() && onPrimary.At(512, 30) == Rgb(220, 30, 30);
+      },
+      Duration{20000}, Duration{2});
+  ASSERT_TRUE(seen) << "the picture never stood at full opacity on the primary monitor";
+  EXPECT_TRUE(std::all_of(below.data.begin(), below.data.end(),
+                          [](std::uint32_t c) { return c == Rgb(0, 0, 0); }))
+      << "the picture shows on the monitor below; saved as "
+      << ToUtf8(DumpForDebugging(below, "monitor-below"));
+  PressKey(VirtualKey::kSpace);
+  EXPECT_TRUE(saver.process.WaitForExit());
+}
+
 }  // namespace
 }  // namespace glyph::e2e

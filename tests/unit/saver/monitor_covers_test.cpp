@@ -101,5 +101,23 @@ TEST(CoverPointOnScreen, PutsMovesOverEveryMonitorIntoOneExitRule) {
   EXPECT_TRUE(watch.MouseMoveEnds(static_cast<float>(diagonal.x), static_cast<float>(diagonal.y)));
 }
 
+TEST(VisiblePart, IsTheWindowsPartOnTheScreenInItsOwnCoordinates) {
+  struct Case {
+    const char* placement;
+    int left, top, width, height;
+    MonitorArea visible;
+  };
+  const Case cases[] = {
+      {"inside", 224, 0, 576, 768, {0, 0, 576, 768}},
+      {"taller than the screen", 0, -77, 1024, 922, {0, 77, 1024, 845}},
+      {"wider and taller", -10, -20, 1100, 900, {10, 20, 1034, 788}},
+      {"wholly off it", 1024, 0, 100, 100, {}},
+      {"no size", 10, 10, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VisiblePart(c.left, c.top, c.width, c.height, kPrimary), c.visible) << c.placement;
+  }
+}
+
 }  // namespace
 }  // namespace glyph
