@@ -8,7 +8,6 @@ namespace {
 const HANDLE kContextPerMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
 const HANDLE kContextPerMonitor = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
 constexpr int kShcorePerMonitorAware = 2;  // PROCESS_PER_MONITOR_DPI_AWARE
-constexpr int kEffectiveDpi = 0;           // MDT_EFFECTIVE_DPI
 
 template <typename Function>
 Function Find(HMODULE module, const char* name) {
@@ -16,8 +15,7 @@ Function Find(HMODULE module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-// shcore.dll exists from Windows 8.1 on; loaded once and kept, as the
-// process may call it until it ends.
+// shcore.dll exists from Windows 8.1 on; loaded once and kept.
 HMODULE Shcore() {
   static const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   return shcore;
@@ -44,29 +42,6 @@ DpiAwareness DeclarePerMonitorDpiAwareness(const DpiAwarenessCalls& calls) {
   }
   if (calls.setLegacy && calls.setLegacy()) return DpiAwareness::kSystem;
   return DpiAwareness::kUnaware;
-}
-
-int ScreenDotsPerInch() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
-
-int WindowDotsPerInch(HWND window) {
-  return MonitorDotsPerInch(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY));
-}
-
-int MonitorDotsPerInch(HMONITOR monitor) {
-  using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  static const auto getDpiForMonitor = Find<GetDpiForMonitorCall>(Shcore(), "GetDpiForMonitor");
-  UINT x = 0;
-  UINT y = 0;
-  if (getDpiForMonitor && monitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) &&
-      y > 0) {
-    return static_cast<int>(y);
-  }
-  return ScreenDotsPerInch();
 }
 
 }  // namespace glyph::win32

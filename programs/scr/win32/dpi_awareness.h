@@ -30,11 +30,4 @@ DpiAwarenessCalls SystemDpiAwarenessCalls();
 // pixels, and the system scales it.
 DpiAwareness DeclarePerMonitorDpiAwareness(const DpiAwarenessCalls& calls);
 
-// The DPI of a monitor as the process sees it: the monitor's own where the
-// system tells it (8.1 and later), otherwise the screen's.
-int MonitorDotsPerInch(HMONITOR monitor);
-int WindowDotsPerInch(HWND window);
-// The screen's DPI (LOGPIXELSY), the one fonts are sized for.
-int ScreenDotsPerInch();
-
 }  // namespace glyph::win32

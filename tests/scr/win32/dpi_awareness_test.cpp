@@ -70,10 +70,6 @@ TEST(DeclarePerMonitorDpiAwareness, TakesTheNewestCallTheSystemOffers) {
 TEST(SystemDpiAwarenessCalls, FindsTheCallsOfThisSystem) {
   const DpiAwarenessCalls calls = SystemDpiAwarenessCalls();
   EXPECT_NE(calls.setLegacy, nullptr);
-  HWND desktop = GetDesktopWindow();
-  HDC screen = GetDC(nullptr);
-  EXPECT_EQ(WindowDotsPerInch(desktop), GetDeviceCaps(screen, LOGPIXELSY));
-  ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
