@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,14 +8,25 @@
 
 #include "platform/text.h"
 
-namespace glyph::fakes {
+namespace glyph::testing {
+
+// How many pixels of its cell a character inks.
+using InkCount = std::function<int(char16_t)>;
+
+// N pixels for the characters of a table, none for the others.
+inline InkCount InkTable(std::map<char16_t, int> inkPixels) {
+  return [table = std::move(inkPixels)](char16_t c) {
+    const auto found = table.find(c);
+    return found == table.end() ? 0 : found->second;
+  };
+}
 
 // A fixed-pitch font whose glyphs are known ink patterns: every character
 // fills its cell with background and then inks its first N pixels in
-// reading order (N set per character, 0 by default). Tones measured with it
-// are therefore exact: 255 x (cell - N) / cell. Characters marked wide
-// advance two cells, as a substitute font may print some.
-class FakeFont : public Font {
+// reading order (N set per character). Tones measured with it are therefore
+// exact: 255 x (cell - N) / cell. Characters marked wide advance two cells,
+// as a substitute font may print some.
+class FakeFont final : public Font {
  public:
   struct PrintCall {
     Surface* target;
@@ -25,6 +37,10 @@ class FakeFont : public Font {
 
   FakeFont(int cellWidth, int cellHeight, std::map<char16_t, int> inkPixels,
            std::u16string face = u"Fake Mono", int points = 4, std::u16string wide = {})
+      : FakeFont(cellWidth, cellHeight, InkTable(std::move(inkPixels)), std::move(face), points,
+                 std::move(wide)) {}
+  FakeFont(int cellWidth, int cellHeight, InkCount inkPixels, std::u16string face,
+           int points, std::u16string wide = {})
       : cellWidth_(cellWidth), cellHeight_(cellHeight), inkPixels_(std::move(inkPixels)),
         face_(std::move(face)), points_(points), wide_(std::move(wide)) {}
 
@@ -75,8 +91,7 @@ class FakeFont : public Font {
 
   void DrawCell(Surface& target, int left, int top, char16_t c, Colour ink,
                 Colour background) const {
-    const auto found = inkPixels_.find(c);
-    const int inked = found == inkPixels_.end() ? 0 : found->second;
+    const int inked = inkPixels_(c);
     const int width = Advance(c);
     for (int i = 0; i < width * cellHeight_; ++i) {
       const int x = left + i % width, y = top + i / width;
@@ -86,24 +101,35 @@ class FakeFont : public Font {
   }
 
   int cellWidth_, cellHeight_;
-  std::map<char16_t, int> inkPixels_;
+  InkCount inkPixels_;
   std::u16string face_;
   int points_;
   std::u16string wide_;
 };
 
-// Makes FakeFonts of one design and remembers what was asked for.
-class FakeTextService : public TextService {
+// Makes FakeFonts of one design and remembers what was asked for. Every
+// face is there unless installedFaces is set: then a face not in it gets the
+// first of them instead, as a system substitutes a missing face.
+class FakeTextService final : public TextService {
  public:
   FakeTextService(int cellWidth, int cellHeight, std::map<char16_t, int> inkPixels)
+      : FakeTextService(cellWidth, cellHeight, InkTable(std::move(inkPixels))) {}
+  FakeTextService(int cellWidth, int cellHeight, InkCount inkPixels)
       : cellWidth_(cellWidth), cellHeight_(cellHeight), inkPixels_(std::move(inkPixels)) {}
 
   std::unique_ptr<Font> CreateFont(std::u16string_view face, double points, bool fixedPitch,
                                    TextQuality quality) override {
     requests.push_back({std::u16string(face), points, fixedPitch, quality});
-    return std::make_unique<FakeFont>(cellWidth_, cellHeight_, inkPixels_, std::u16string(face),
+    std::u16string used(face);
+    if (!installedFaces.empty() &&
+        std::find(installedFaces.begin(), installedFaces.end(), used) == installedFaces.end()) {
+      used = installedFaces.front();
+    }
+    return std::make_unique<FakeFont>(cellWidth_, cellHeight_, inkPixels_, std::move(used),
                                       static_cast<int>(points + 0.5));
   }
+
+  std::vector<std::u16string> installedFaces;
 
   struct Request {
     std::u16string face;
@@ -115,7 +141,7 @@ class FakeTextService : public TextService {
 
  private:
   int cellWidth_, cellHeight_;
-  std::map<char16_t, int> inkPixels_;
+  InkCount inkPixels_;
 };
 
-}  // namespace glyph::fakes
+}  // namespace glyph::testing
