@@ -122,8 +122,14 @@ std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::u16string& pa
   const std::u16string canonical = Canonical(path);
   if (vanishedNames.count(Split(canonical).second)) return std::nullopt;
   const auto found = attributes_.find(canonical);
-  if (found == attributes_.end()) return std::nullopt;
-  return found->second;
+  if (found != attributes_.end()) return found->second;
+  // A folder made as the parent of its entries, and the dot entries of a
+  // folder, are folders too.
+  const auto [folder, name] = Split(canonical);
+  if (folders_.count(canonical) || ((name == u"." || name == u"..") && folders_.count(folder))) {
+    return kAttrDirectory;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::u16string> FakeFileSystem::ListedPatterns() const {

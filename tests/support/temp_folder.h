@@ -32,6 +32,12 @@ class TempFolder {
     chmod(file.c_str(), mode);
     return file;
   }
+  // Creates a file holding these bytes.
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
   std::filesystem::path Folder(const std::string& name) const {
     const std::filesystem::path folder = path_ / name;
     std::filesystem::create_directories(folder);
