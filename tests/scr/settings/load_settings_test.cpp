@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scr/settings/settings.h"
-#include "scr/settings/settings_fakes.h"
+#include "support/temp_folder.h"
 #include "support/fake_code_page.h"
 #include "support/fake_file_system.h"
 #include "support/fake_process.h"
@@ -39,7 +39,7 @@ class LoadSettingsTest : public ::testing::Test {
     return state;
   }
 
-  TemporaryFolder program_;
+  TempFolder program_;
   FakeProcessInfo process_;
   FakeFileSystem files_;
   FakeCodePage codePage_;

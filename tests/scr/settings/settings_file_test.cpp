@@ -6,7 +6,7 @@
 
 #include "base/native_path.h"
 #include "scr/settings/settings.h"
-#include "scr/settings/settings_fakes.h"
+#include "support/temp_folder.h"
 #include "support/fake_code_page.h"
 #include "support/fake_process.h"
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using testing::FakeCodePage;
 using testing::FakeProcessInfo;
 using testing::ReadBytes;
-using testing::TemporaryFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 class SettingsFileTest : public ::testing::Test {
@@ -28,7 +28,7 @@ class SettingsFileTest : public ::testing::Test {
     return WriteIniValue(kSectionName, key, value, file());
   }
 
-  TemporaryFolder folder_;
+  TempFolder folder_;
 };
 
 TEST_F(SettingsFileTest, PathIsTheProgramFolderAndTheFileName) {
