@@ -6,14 +6,14 @@
 
 #include "scr/dialog/dialog_controller.h"
 #include "scr/settings/settings.h"
-#include "support/fake_code_page.h"
+#include "support/fake_ansi_code_page.h"
 #include "support/fake_file_system.h"
 #include "support/fake_pictures.h"
 #include "support/fake_process.h"
 
 namespace glyph::dialog::testing {
 
-using glyph::testing::FakeCodePage;
+using glyph::testing::FakeAnsiCodePage;
 using glyph::testing::FakeFileSystem;
 using glyph::testing::FakePictureLoader;
 using glyph::testing::FakeProcessInfo;
@@ -31,7 +31,7 @@ struct FakeHost {
       : process(std::move(programFolder), u"/c") {}
   FakeFileSystem files;
   FakePictureLoader pictures;
-  FakeCodePage codePage;
+  FakeAnsiCodePage codePage;
   FakeProcessInfo process;
   // What the dialog takes of them, saving beside the program.
   DialogServices Dialog() { return {files, pictures, codePage, SettingsFilePath(process)}; }

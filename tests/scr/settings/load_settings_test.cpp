@@ -7,7 +7,7 @@
 
 #include "scr/settings/settings.h"
 #include "support/temp_folder.h"
-#include "support/fake_code_page.h"
+#include "support/fake_ansi_code_page.h"
 #include "support/fake_file_system.h"
 #include "support/fake_process.h"
 
@@ -42,7 +42,7 @@ class LoadSettingsTest : public ::testing::Test {
   TempFolder program_;
   FakeProcessInfo process_;
   FakeFileSystem files_;
-  FakeCodePage codePage_;
+  FakeAnsiCodePage codePage_;
 };
 
 void ExpectDefaults(const Loaded& state) {

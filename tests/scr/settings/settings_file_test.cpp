@@ -7,14 +7,14 @@
 #include "base/native_path.h"
 #include "scr/settings/settings.h"
 #include "support/temp_folder.h"
-#include "support/fake_code_page.h"
+#include "support/fake_ansi_code_page.h"
 #include "support/fake_process.h"
 
 namespace glyph {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeCodePage;
+using testing::FakeAnsiCodePage;
 using testing::FakeProcessInfo;
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -44,7 +44,7 @@ TEST_F(SettingsFileTest, KindKeysEndInTheKindsDigit) {
 
 // Every key written one by one, in the order the dialog saves them.
 TEST_F(SettingsFileTest, AFreshFileWrittenKeyByKeyIsByteForByteTheSettingsFile) {
-  const FakeCodePage codePage;
+  const FakeAnsiCodePage codePage;
   ASSERT_TRUE(Write(kKeyChangeMode, NumberText(1)));
   ASSERT_TRUE(Write(kKeyFadeCount, NumberText(5)));
   ASSERT_TRUE(Write(kKeyFadeSpeed, NumberText(250)));

@@ -9,7 +9,7 @@
 
 #include "scr/startup/app_texts.h"
 #include "base/utf.h"
-#include "support/fake_random.h"
+#include "support/fake_random_source.h"
 
 namespace glyph {
 namespace {
@@ -100,7 +100,7 @@ TEST(Main, FollowsTheModeLetter) {
     Program state;
     RecordingHost host;
     host.arguments = c.arguments;
-    testing::FakeRandom random;  // draws 0: the order is still a permutation
+    testing::FakeRandomSource random;  // draws 0: the order is still a permutation
     const std::string label = "arguments \"" + Utf16ToUtf8(c.arguments) + "\"";
     EXPECT_EQ(Main(state.settings, state.catalogue, host, random), c.outcome) << label;
     EXPECT_THAT(host.steps, ElementsAreArray(c.steps)) << label;
@@ -114,7 +114,7 @@ TEST(Main, AsksForBothInstanceMarkersEvenWhenTheFirstIsFound) {
       RecordingHost host;
       host.arguments = std::u16string(arguments);
       host.openCaptions = {open};
-      testing::FakeRandom random;  // draws 0: the order is still a permutation
+      testing::FakeRandomSource random;  // draws 0: the order is still a permutation
       EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
       EXPECT_TRUE(host.steps.empty()) << "a second instance must do nothing at all";
       EXPECT_THAT(host.askedCaptions, ElementsAre(kSaverCaption, kDialogCaption));
@@ -126,7 +126,7 @@ TEST(Main, PreviewTakesTheHandleAndReadsNoSettings) {
   Program state;
   RecordingHost host;
   host.arguments = u"/p:4711";
-  testing::FakeRandom random;
+  testing::FakeRandomSource random;
   EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kRunWindows);
   EXPECT_EQ(host.previewHandle, 4711);
   EXPECT_THAT(host.steps, ElementsAre("preview"));
@@ -137,7 +137,7 @@ TEST(Main, PreviewEndsAtOnceWithoutAUsableHandle) {
     Program state;
     RecordingHost host;
     host.arguments = std::u16string(arguments);
-    testing::FakeRandom random;  // draws 0: the order is still a permutation
+    testing::FakeRandomSource random;  // draws 0: the order is still a permutation
     EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
     EXPECT_TRUE(host.steps.empty());
   }
@@ -146,7 +146,7 @@ TEST(Main, PreviewEndsAtOnceWithoutAUsableHandle) {
   RecordingHost host;
   host.arguments = u"/p 330";
   host.previewAccepted = false;
-  testing::FakeRandom random;
+  testing::FakeRandomSource random;
   EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
 }
 
@@ -156,7 +156,7 @@ TEST(Main, SaverWithoutPicturesShowsTheMessageAndEnds) {
     RecordingHost host;
     host.arguments = std::u16string(arguments);
     host.picturesAfterLoad = 0;
-    testing::FakeRandom random;  // draws 0: the order is still a permutation
+    testing::FakeRandomSource random;  // draws 0: the order is still a permutation
     EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
     EXPECT_THAT(host.steps, ElementsAre("settings", "message"));
     EXPECT_EQ(host.messageText, u"画像ﾌｧｲﾙを指定して下さい！");
@@ -169,7 +169,7 @@ TEST(Main, SaverWhosePicturesAllFailEndsLikeAnEmptyOne) {
   RecordingHost host;
   host.arguments = u"/s";
   host.saverLoads = false;
-  testing::FakeRandom random;
+  testing::FakeRandomSource random;
   EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
   // The cursor was never hidden and the window never shown.
   EXPECT_THAT(host.steps, ElementsAre("settings", "load saver", "message"));
@@ -181,7 +181,7 @@ TEST(Main, DialogOpensWithAnEmptyCatalogue) {
   RecordingHost host;
   host.arguments = u"/c";
   host.picturesAfterLoad = 0;
-  testing::FakeRandom random;
+  testing::FakeRandomSource random;
   EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
   EXPECT_THAT(host.steps, ElementsAre("settings", "dialog"));
 }
@@ -199,7 +199,7 @@ TEST(Main, SaverGetsAFreshOrderAndTheMouseRule) {
     RecordingHost host;
     host.arguments = c.arguments;
     host.picturesAfterLoad = 3;
-    testing::FakeRandom random;  // draws 0: the order is still a permutation
+    testing::FakeRandomSource random;  // draws 0: the order is still a permutation
     Main(state.settings, state.catalogue, host, random);
     EXPECT_EQ(host.saverOptions.mouseMovesEnd, c.mouseMovesEnd);
     EXPECT_THAT(host.orderAtLoad, ElementsAre(1, 2, 3));

@@ -9,19 +9,19 @@
 #include "support/contracts/process_info_contract.h"
 #include "support/contracts/random_source_contract.h"
 #include "support/contracts/text_service_contract.h"
-#include "support/fake_code_page.h"
+#include "support/fake_ansi_code_page.h"
 #include "support/fake_file_system.h"
 #include "support/fake_pictures.h"
 #include "support/fake_process.h"
-#include "support/fake_random.h"
+#include "support/fake_random_source.h"
 #include "support/fake_text.h"
 
 namespace glyph::testing {
 namespace {
 
-class FakeFiles {
+class FakeFileSystemSubject {
  public:
-  FakeFiles() { files_.AddRoot(Folder()); }
+  FakeFileSystemSubject() { files_.AddRoot(Folder()); }
   FileSystem& Files() { return files_; }
   std::u16string Folder() const { return u"C:\\Contract"; }
   std::u16string Separator() const { return u"\\"; }
@@ -38,7 +38,7 @@ class FakeFiles {
   FakeFileSystem files_;
 };
 
-struct FakeText {
+struct FakeTextSubject {
   static std::unique_ptr<TextService> Make() {
     auto text = std::make_unique<FakeTextService>(4, 7, [](char16_t c) { return c % 11; });
     text->installedFaces = {u"Fake Mono"};
@@ -46,11 +46,11 @@ struct FakeText {
   }
 };
 
-struct FakeCodePages {
-  static std::unique_ptr<AnsiCodePage> Make() { return std::make_unique<FakeCodePage>(); }
+struct FakeCodePageSubject {
+  static std::unique_ptr<AnsiCodePage> Make() { return std::make_unique<FakeAnsiCodePage>(); }
 };
 
-class FakeProcess {
+class FakeProcessSubject {
  public:
   const ProcessInfo& Process() const { return process_; }
   std::u16string Arguments() const { return u"/p 1234"; }
@@ -63,7 +63,7 @@ class FakeProcess {
   FakeProcessInfo process_{u"C:\\Saver", u"/p 1234"};
 };
 
-class FakePictures {
+class FakePicturesSubject {
  public:
   static constexpr bool kReadsWrittenFiles = false;
   PictureLoader& Loader() { return loader_; }
@@ -81,19 +81,19 @@ class FakePictures {
   FakePictureLoader loader_;
 };
 
-struct FakeRandoms {
+struct FakeRandomSubject {
   static std::unique_ptr<RandomSource> Make() {
-    return std::make_unique<FakeRandom>(std::vector<double>{0.25, 0.5, 0.75, 0.0, 0.999});
+    return std::make_unique<FakeRandomSource>(std::vector<double>{0.25, 0.5, 0.75, 0.0, 0.999});
   }
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, FileSystemContract, ::testing::Types<FakeFiles>);
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, TextServiceContract, ::testing::Types<FakeText>);
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, CodePageContract, ::testing::Types<FakeCodePages>);
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, CodePage932Contract, ::testing::Types<FakeCodePages>);
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, ProcessInfoContract, ::testing::Types<FakeProcess>);
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, PictureLoaderContract, ::testing::Types<FakePictures>);
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, RandomSourceContract, ::testing::Types<FakeRandoms>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, FileSystemContract, ::testing::Types<FakeFileSystemSubject>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, TextServiceContract, ::testing::Types<FakeTextSubject>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, CodePageContract, ::testing::Types<FakeCodePageSubject>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, CodePage932Contract, ::testing::Types<FakeCodePageSubject>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, ProcessInfoContract, ::testing::Types<FakeProcessSubject>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, PictureLoaderContract, ::testing::Types<FakePicturesSubject>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, RandomSourceContract, ::testing::Types<FakeRandomSubject>);
 
 }  // namespace
 }  // namespace glyph::testing

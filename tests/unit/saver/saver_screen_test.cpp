@@ -11,7 +11,7 @@
 
 #include "base/memory_surface.h"
 #include "support/fake_pictures.h"
-#include "support/fake_random.h"
+#include "support/fake_random_source.h"
 #include "support/fake_text.h"
 
 namespace glyph {
@@ -19,7 +19,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::FakePictureLoader;
-using testing::FakeRandom;
+using testing::FakeRandomSource;
 using testing::FakeTextService;
 
 using namespace std::chrono_literals;
@@ -94,7 +94,7 @@ struct SaverFixture {
   Catalogue catalogue;
   FakeTextService text{kCellWidth, kCellHeight, [](char16_t c) { return c % 7; }};
   FakePictureLoader pictures;
-  FakeRandom random;
+  FakeRandomSource random;
   MemorySurface original, resized, charScan, art;
   RecordingSaverView view;
   SaverTime now{};

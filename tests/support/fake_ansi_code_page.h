@@ -10,7 +10,7 @@ namespace glyph::testing {
 
 // Code page 932 for ASCII and a handful of characters; anything else has
 // no form and becomes "?", as the system's code page would do.
-class FakeCodePage final : public AnsiCodePage {
+class FakeAnsiCodePage final : public AnsiCodePage {
  public:
   std::string Encode(std::u16string_view text, bool* lossless) const override {
     *lossless = true;

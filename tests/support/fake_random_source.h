@@ -9,9 +9,9 @@ namespace glyph::testing {
 // Hands out a fixed series of draws, then 0 for ever, and logs the calls:
 // "R" for a re-seed, "D" for a draw. The series is handed out as given, so
 // a test may script values outside [0, 1) to see how a caller copes.
-class FakeRandom final : public RandomSource {
+class FakeRandomSource final : public RandomSource {
  public:
-  explicit FakeRandom(std::vector<double> draws = {}) : draws_(std::move(draws)) {}
+  explicit FakeRandomSource(std::vector<double> draws = {}) : draws_(std::move(draws)) {}
   void Reseed() override {
     calls += 'R';
     ++reseeds;
