@@ -56,7 +56,7 @@ class FakeAnsiCodePage final : public AnsiCodePage {
   static const std::vector<Entry>& Table() {
     static const std::vector<Entry> table = {
         {u'画', "\x89\xE6"}, {u'像', "\x91\x9C"}, {u'の', "\x82\xCC"}, {u'表', "\x95\x5C"},
-        {u'写', "\x8E\xCA"}, {u'真', "\x90\x5E"}, {u'ﾌ', "\xCC"},     {u'ア', "\x83\x41"},
+        {u'写', "\x8E\xCA"}, {u'真', "\x90\x5E"}, {u'ﾌ', "\xCC"},      {u'ア', "\x83\x41"},
     };
     return table;
   }

@@ -42,7 +42,9 @@ bool Matches(std::u16string_view wild, std::u16string_view name) {
 class FakeListing final : public FileListing {
  public:
   FakeListing(std::vector<std::u16string> names, int failAfter, int failWithName, int failFrom)
-      : names_(std::move(names)), failAfter_(failAfter), failWithName_(failWithName),
+      : names_(std::move(names)),
+        failAfter_(failAfter),
+        failWithName_(failWithName),
         failFrom_(failFrom) {}
   std::u16string Next(bool* failed) override {
     const int call = calls_++;

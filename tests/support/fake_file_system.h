@@ -36,8 +36,8 @@ class FakeFileSystem final : public FileSystem {
   void Remove(const std::u16string& path);
 
   // Failure injection.
-  std::set<std::u16string> unlistableFolders;   // List returns null
-  std::set<std::u16string> vanishedNames;       // Attributes fails for them
+  std::set<std::u16string> unlistableFolders;  // List returns null
+  std::set<std::u16string> vanishedNames;      // Attributes fails for them
   // wildcard -> the Next call (from 0) that reports a failure with no name;
   // the listing would go on afterwards, so a caller must stop by itself.
   std::map<std::u16string, int> failListingAfter;

@@ -16,7 +16,7 @@ class FakePictureLoader final : public PictureLoader {
   struct Picture {
     int width = 0, height = 0;
     Colour colour = kBlack;
-    int reduction = 1;  // the surface gets width / reduction x height / reduction
+    int reduction = 1;   // the surface gets width / reduction x height / reduction
     int heldHeight = 0;  // when set, the surface's height instead
   };
   std::map<std::u16string, Picture> pictures;

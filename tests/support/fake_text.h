@@ -39,10 +39,14 @@ class FakeFont final : public Font {
            std::u16string face = u"Fake Mono", int points = 4, std::u16string wide = {})
       : FakeFont(cellWidth, cellHeight, InkTable(std::move(inkPixels)), std::move(face), points,
                  std::move(wide)) {}
-  FakeFont(int cellWidth, int cellHeight, InkCount inkPixels, std::u16string face,
-           int points, std::u16string wide = {})
-      : cellWidth_(cellWidth), cellHeight_(cellHeight), inkPixels_(std::move(inkPixels)),
-        face_(std::move(face)), points_(points), wide_(std::move(wide)) {}
+  FakeFont(int cellWidth, int cellHeight, InkCount inkPixels, std::u16string face, int points,
+           std::u16string wide = {})
+      : cellWidth_(cellWidth),
+        cellHeight_(cellHeight),
+        inkPixels_(std::move(inkPixels)),
+        face_(std::move(face)),
+        points_(points),
+        wide_(std::move(wide)) {}
 
   std::u16string FaceName() const override { return face_; }
   int Points() const override { return points_; }

@@ -30,7 +30,8 @@ class PosixProcess {
   const ProcessInfo& Process() const { return process_; }
   std::u16string Arguments() const { return u"/p 1234"; }
   std::u16string ProgramName() const {
-    return Utf8ToUtf16(std::filesystem::path(::testing::internal::GetArgvs()[0]).filename().string());
+    return Utf8ToUtf16(
+        std::filesystem::path(::testing::internal::GetArgvs()[0]).filename().string());
   }
   bool FileExists(const std::u16string& path) const {
     return std::filesystem::is_regular_file(Utf16ToUtf8(path));

@@ -47,8 +47,9 @@ TEST_F(Collector, TakesEachPictureInThePassOfItsAttribute) {
 TEST_F(Collector, ListsEachEnabledKindOncePerPass) {
   DialogFileCollector collector(files_, u"D:\\Pics", {0, 0, 1, 2});
   RunToEnd(collector);
-  EXPECT_EQ(files_.ListedPatterns(),
-            (std::vector<std::u16string>{u"D:\\Pics\\*.jpg", u"D:\\Pics\\*.jpg", u"D:\\Pics\\*.jpg"}));
+  EXPECT_EQ(
+      files_.ListedPatterns(),
+      (std::vector<std::u16string>{u"D:\\Pics\\*.jpg", u"D:\\Pics\\*.jpg", u"D:\\Pics\\*.jpg"}));
   EXPECT_EQ(collector.Paths(), std::vector<std::u16string>{u"D:\\Pics\\b.jpg"});
 }
 

@@ -55,9 +55,7 @@ class FakeProcessSubject {
   const ProcessInfo& Process() const { return process_; }
   std::u16string Arguments() const { return u"/p 1234"; }
   std::u16string ProgramName() const { return u"Glyphorama.scr"; }
-  bool FileExists(const std::u16string& path) const {
-    return path == u"C:\\Saver\\Glyphorama.scr";
-  }
+  bool FileExists(const std::u16string& path) const { return path == u"C:\\Saver\\Glyphorama.scr"; }
 
  private:
   FakeProcessInfo process_{u"C:\\Saver", u"/p 1234"};

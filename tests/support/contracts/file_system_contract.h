@@ -105,9 +105,8 @@ TYPED_TEST_P(FileSystemContract, APatternMatchingNothingIsAnEmptyListingThatStay
 }
 
 TYPED_TEST_P(FileSystemContract, AMissingFolderCannotBeListed) {
-  EXPECT_EQ(this->subject_.Files().List(this->PathOf(u"missing") + this->subject_.Separator() +
-                                            u"*.bmp",
-                                        0),
+  EXPECT_EQ(this->subject_.Files().List(
+                this->PathOf(u"missing") + this->subject_.Separator() + u"*.bmp", 0),
             nullptr);
   EXPECT_FALSE(this->subject_.Files().LastErrorText().empty());
 }

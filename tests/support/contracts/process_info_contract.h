@@ -38,12 +38,11 @@ TYPED_TEST_P(ProcessInfoContract, TheProgramFolderHoldsTheProgram) {
     EXPECT_FALSE(this->IsSeparator(folder.back())) << "a trailing separator";
   }
   const std::u16string separator = folder.find(u'\\') != std::u16string::npos ? u"\\" : u"/";
-  EXPECT_TRUE(this->subject_.FileExists(folder + (root ? u"" : separator) +
-                                        this->subject_.ProgramName()));
+  EXPECT_TRUE(
+      this->subject_.FileExists(folder + (root ? u"" : separator) + this->subject_.ProgramName()));
 }
 
-REGISTER_TYPED_TEST_SUITE_P(ProcessInfoContract,
-                            ArgumentTextIsTheArgumentsWithoutTheProgramName,
+REGISTER_TYPED_TEST_SUITE_P(ProcessInfoContract, ArgumentTextIsTheArgumentsWithoutTheProgramName,
                             TheProgramFolderHoldsTheProgram);
 
 }  // namespace glyph::testing

@@ -163,8 +163,7 @@ TYPED_TEST_P(TextServiceContract, PointsAreTheAskedSizeToTheNearestWholePoint) {
   }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(TextServiceContract,
-                            PrintCoversExactlyTheMeasuredBoxAndInksInsideIt,
+REGISTER_TYPED_TEST_SUITE_P(TextServiceContract, PrintCoversExactlyTheMeasuredBoxAndInksInsideIt,
                             AFixedPitchSubstituteGivesEveryCharacterOneWidth,
                             CrLfStartsANewLineOneLineLowerAtTheStartX,
                             CrispPrintingGivesOnlyInkAndBackground,
