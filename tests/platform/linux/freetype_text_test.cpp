@@ -240,21 +240,20 @@ namespace {
 // One font measured and printed on several threads at once, while its
 // glyphs are still being rendered into its cache: every print is whole.
 TEST_F(FreeTypeTextTest, OneFontPrintsOnManyThreadsAtOnce) {
-  const std::unique_ptr<Font> font = text.CreateFont(u"Lucida Console", 4, true, TextQuality::Crisp);
   const std::u16string all = ArtCharacters();
-  const TextSize size = font->Measure(all);
+  const std::unique_ptr<Font> other = text.CreateFont(u"Lucida Console", 4, true, TextQuality::Crisp);
+  const TextSize size = other->Measure(all);
   MemorySurface reference(size.width, size.height);
-  {
-    const std::unique_ptr<Font> other = text.CreateFont(u"Lucida Console", 4, true, TextQuality::Crisp);
-    other->Print(reference, 0, 0, all, kBlack, kWhite);
-  }
+  other->Print(reference, 0, 0, all, kBlack, kWhite);
+  // Nothing of this one is rendered yet.
+  const std::unique_ptr<Font> font = text.CreateFont(u"Lucida Console", 4, true, TextQuality::Crisp);
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&] {
       MemorySurface s(size.width, size.height);
-      if (font->Measure(all).width != size.width) ++wrong;
       font->Print(s, 0, 0, all, kBlack, kWhite);
+      if (font->Measure(all).width != size.width) ++wrong;
       for (int y = 0; y < s.Height(); ++y) {
         if (!std::equal(s.Row(y), s.Row(y) + s.Width(), reference.Row(y))) ++wrong;
       }
