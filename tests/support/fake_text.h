@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/text.h"
@@ -39,7 +40,10 @@ class FakeFont final : public Font {
            std::u16string face = u"Fake Mono", int points = 4, std::u16string wide = {})
       : FakeFont(cellWidth, cellHeight, InkTable(std::move(inkPixels)), std::move(face), points,
                  std::move(wide)) {}
-  FakeFont(int cellWidth, int cellHeight, InkCount inkPixels, std::u16string face, int points,
+  // With inkPixels any callable of a character (a braced table goes to the
+  // constructor above).
+  template <typename Ink, typename = std::enable_if_t<std::is_invocable_r_v<int, Ink, char16_t>>>
+  FakeFont(int cellWidth, int cellHeight, Ink inkPixels, std::u16string face, int points,
            std::u16string wide = {})
       : cellWidth_(cellWidth),
         cellHeight_(cellHeight),
@@ -118,7 +122,8 @@ class FakeTextService final : public TextService {
  public:
   FakeTextService(int cellWidth, int cellHeight, std::map<char16_t, int> inkPixels)
       : FakeTextService(cellWidth, cellHeight, InkTable(std::move(inkPixels))) {}
-  FakeTextService(int cellWidth, int cellHeight, InkCount inkPixels)
+  template <typename Ink, typename = std::enable_if_t<std::is_invocable_r_v<int, Ink, char16_t>>>
+  FakeTextService(int cellWidth, int cellHeight, Ink inkPixels)
       : cellWidth_(cellWidth), cellHeight_(cellHeight), inkPixels_(std::move(inkPixels)) {}
 
   std::unique_ptr<Font> CreateFont(std::u16string_view face, double points, bool fixedPitch,
