@@ -87,9 +87,10 @@ void FakeFileSystem::AddFiles(const std::u16string& folder,
 
 void FakeFileSystem::Remove(const std::u16string& path) {
   const std::u16string canonical = Canonical(path);
-  const auto [folder, name] = Split(canonical);
-  if (const auto found = folders_.find(folder); found != folders_.end()) {
-    std::erase_if(found->second.entries, [&](const auto& entry) { return entry.first == name; });
+  const std::pair<std::u16string, std::u16string> split = Split(canonical);
+  if (const auto found = folders_.find(split.first); found != folders_.end()) {
+    std::erase_if(found->second.entries,
+                  [&](const auto& entry) { return entry.first == split.second; });
   }
   attributes_.erase(canonical);
 }
