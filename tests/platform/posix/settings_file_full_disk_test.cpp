@@ -13,7 +13,7 @@
 #include "base/utf.h"
 #include "platform/posix/codepage_posix.h"
 #include "scr/settings/settings.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace glyph::posix {
 namespace {

@@ -7,14 +7,15 @@
 #include "base/utf.h"
 #include "scr/settings/settings.h"
 #include "scr/settings/unicode_text.h"
-#include "settings_fakes.h"
+#include "support/fake_process.h"
+#include "support/temp_folder.h"
 
 namespace glyph {
 namespace {
 
-using testing::FakeProcess;
+using testing::FakeProcessInfo;
 using testing::ReadBytes;
-using testing::TemporaryFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 // Code page 932 for ASCII, half-width katakana and the other characters of
@@ -105,7 +106,7 @@ std::string FileBytes(TextEncoding encoding, std::u16string_view text) {
 
 class UnicodeSettingsFileTest : public ::testing::TestWithParam<UnicodeForm> {
  protected:
-  std::u16string file() const { return SettingsFilePath(FakeProcess(folder_.text())); }
+  std::u16string file() const { return SettingsFilePath(FakeProcessInfo(folder_.text())); }
   std::filesystem::path native() const { return folder_.path() / "Glyphorama.ini"; }
   void WriteText(std::u16string_view text) const { WriteBytes(native(), Bytes(text)); }
   std::string Bytes(std::u16string_view text) const {
@@ -118,7 +119,7 @@ class UnicodeSettingsFileTest : public ::testing::TestWithParam<UnicodeForm> {
     return WriteIniValue(kSectionName, key, value, file(), codePage_);
   }
 
-  TemporaryFolder folder_;
+  TempFolder folder_;
   KeyNamesCodePage codePage_;
 };
 
