@@ -1,0 +1,170 @@
+#include "platform/linux/freetype_font.h"
+
+#include FT_BITMAP_H
+
+#include <algorithm>
+
+namespace glyph::linux_host {
+namespace {
+
+int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
+
+Pixel Blend(Pixel ink, Pixel background, int coverage) {
+  Pixel out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int i = static_cast<int>(ink >> shift & 0xFF);
+    const int b = static_cast<int>(background >> shift & 0xFF);
+    out |= static_cast<Pixel>((b * (255 - coverage) + i * coverage + 127) / 255) << shift;
+  }
+  return out;
+}
+
+// The coverage (0..255) of bitmap pixel (x, y); monochrome bitmaps give 0
+// or 255.
+int CoverageAt(const FT_Bitmap& bitmap, int x, int y) {
+  const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return row[x >> 3] & (0x80 >> (x & 7)) ? 255 : 0;
+  const int greys = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 1;
+  return row[x] * 255 / greys;
+}
+
+}  // namespace
+
+std::vector<std::u32string> TextLines(std::u16string_view text) {
+  std::vector<std::u32string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      lines.emplace_back();
+      ++i;
+    } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+               text[i + 1] < 0xE000) {
+      lines.back() += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      lines.back() += U'\uFFFD';
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+FreeTypeFont::FreeTypeFont(std::shared_ptr<FreeTypeLibrary> library, FT_Face face,
+                           std::u16string faceName, int points, TextQuality quality)
+    : library_(std::move(library)),
+      face_(face),
+      faceName_(std::move(faceName)),
+      points_(points),
+      crisp_(quality == TextQuality::Crisp) {
+  const FT_Size_Metrics& metrics = face_->size->metrics;
+  ascent_ = std::max(0, CeilPixels(metrics.ascender));
+  lineHeight_ = std::max(1, ascent_ + std::max(0, CeilPixels(-metrics.descender)));
+}
+
+FreeTypeFont::~FreeTypeFont() { library_->CloseFace(face_); }
+
+FreeTypeFont::Glyph FreeTypeFont::Render(char32_t c) const {
+  Glyph glyph;
+  const FT_UInt index = FT_Get_Char_Index(face_, c);
+  const FT_Int32 flags = FT_LOAD_RENDER | (crisp_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  if (FT_Load_Glyph(face_, index, flags) != 0) return glyph;
+  const FT_GlyphSlot slot = face_->glyph;
+  glyph.advance = std::max(0, static_cast<int>((slot->advance.x + 32) >> 6));
+  glyph.coverage.assign(static_cast<std::size_t>(glyph.advance) * lineHeight_, 0);
+
+  // Colour and packed-grey bitmaps (some bitmap fonts) become 8-bit grey.
+  FT_Bitmap converted;
+  FT_Bitmap_Init(&converted);
+  const FT_Bitmap* bitmap = &slot->bitmap;
+  if (bitmap->pixel_mode != FT_PIXEL_MODE_MONO && bitmap->pixel_mode != FT_PIXEL_MODE_GRAY) {
+    if (FT_Bitmap_Convert(library_->Handle(), bitmap, &converted, 1) != 0) return glyph;
+    bitmap = &converted;
+  }
+  const int left = slot->bitmap_left;
+  const int top = ascent_ - slot->bitmap_top;
+  for (int y = 0; y < static_cast<int>(bitmap->rows); ++y) {
+    const int cy = top + y;
+    if (cy < 0 || cy >= lineHeight_) continue;
+    for (int x = 0; x < static_cast<int>(bitmap->width); ++x) {
+      const int cx = left + x;
+      if (cx < 0 || cx >= glyph.advance) continue;
+      int coverage = CoverageAt(*bitmap, x, y);
+      if (crisp_) coverage = coverage >= 128 ? 255 : 0;
+      glyph.coverage[static_cast<std::size_t>(cy) * glyph.advance + cx] =
+          static_cast<std::uint8_t>(coverage);
+      glyph.solid = glyph.solid && (coverage == 0 || coverage == 255);
+    }
+  }
+  FT_Bitmap_Done(library_->Handle(), &converted);
+  return glyph;
+}
+
+const FreeTypeFont::Glyph& FreeTypeFont::GlyphOf(char32_t c) const {
+  std::uint32_t* slot;
+  if (c < 0x10000) {
+    std::unique_ptr<Page>& page = pages_[c >> 8];
+    if (!page) page = std::make_unique<Page>(Page{});
+    slot = &(*page)[c & 0xFF];
+  } else {
+    slot = &astral_[c];
+  }
+  if (*slot == 0) {
+    glyphs_.push_back(Render(c));
+    *slot = static_cast<std::uint32_t>(glyphs_.size());
+  }
+  return glyphs_[*slot - 1];
+}
+
+TextSize FreeTypeFont::Measure(std::u16string_view text) const {
+  const std::vector<std::u32string> lines = TextLines(text);
+  std::lock_guard lock(mutex_);
+  int longest = 0;
+  for (const std::u32string& line : lines) {
+    int width = 0;
+    for (char32_t c : line) width += GlyphOf(c).advance;
+    longest = std::max(longest, width);
+  }
+  return {longest, lineHeight_ * static_cast<int>(lines.size())};
+}
+
+void FreeTypeFont::Print(Surface& target, int x, int y, std::u16string_view text, Colour ink,
+                         Colour background) const {
+  const std::vector<std::u32string> lines = TextLines(text);
+  const Pixel inkPixel = ColourToPixel(ink);
+  const Pixel backgroundPixel = ColourToPixel(background);
+  std::lock_guard lock(mutex_);
+  int top = y;
+  for (const std::u32string& line : lines) {
+    if (top >= target.Height()) break;
+    if (top + lineHeight_ > 0) {
+      int left = x;
+      for (char32_t c : line) {
+        if (left >= target.Width()) break;
+        const Glyph& glyph = GlyphOf(c);
+        DrawGlyph(glyph, target, left, top, inkPixel, backgroundPixel);
+        left += glyph.advance;
+      }
+    }
+    top += lineHeight_;
+  }
+}
+
+void FreeTypeFont::DrawGlyph(const Glyph& glyph, Surface& target, int left, int top, Pixel ink,
+                             Pixel background) const {
+  const int x0 = std::max(0, -left);
+  const int x1 = std::min(glyph.advance, target.Width() - left);
+  const int y0 = std::max(0, -top);
+  const int y1 = std::min(lineHeight_, target.Height() - top);
+  for (int cy = y0; cy < y1; ++cy) {
+    Pixel* out = target.Row(top + cy) + left;
+    const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(cy) * glyph.advance;
+    if (glyph.solid) {
+      for (int cx = x0; cx < x1; ++cx) out[cx] = coverage[cx] ? ink : background;
+    } else {
+      for (int cx = x0; cx < x1; ++cx) out[cx] = Blend(ink, background, coverage[cx]);
+    }
+  }
+}
+
+}  // namespace glyph::linux_host

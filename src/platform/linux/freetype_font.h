@@ -1,0 +1,76 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/linux/freetype_library.h"
+#include "platform/text.h"
+
+namespace glyph::linux_host {
+
+// A FreeType face at one size. Every character prints inside its own cell,
+// one advance wide and one line high, and nothing of it outside: printed
+// text is then exactly the side-by-side cells that measuring one character
+// saw. Crisp glyphs are rendered monochrome (pure ink or pure background);
+// smooth ones anti-aliased. Rendered glyphs are kept, so a screen of art
+// renders each distinct character once.
+//
+// Measuring and printing may be called from several threads; the calls are
+// serialised on the font.
+class FreeTypeFont final : public Font {
+ public:
+  // Takes ownership of face, which must already have its size set.
+  FreeTypeFont(std::shared_ptr<FreeTypeLibrary> library, FT_Face face, std::u16string faceName,
+               int points, TextQuality quality);
+  ~FreeTypeFont() override;
+  FreeTypeFont(const FreeTypeFont&) = delete;
+  FreeTypeFont& operator=(const FreeTypeFont&) = delete;
+
+  std::u16string FaceName() const override { return faceName_; }
+  int Points() const override { return points_; }
+  TextSize Measure(std::u16string_view text) const override;
+  void Print(Surface& target, int x, int y, std::u16string_view text, Colour ink,
+             Colour background) const override;
+
+  int LineHeight() const { return lineHeight_; }
+  int Ascent() const { return ascent_; }
+
+ private:
+  struct Glyph {
+    int advance = 0;
+    bool solid = true;                  // coverage holds only 0 and 255
+    std::vector<std::uint8_t> coverage;  // advance x line height, rows top-down
+  };
+
+  const Glyph& GlyphOf(char32_t c) const;  // the caller holds mutex_
+  Glyph Render(char32_t c) const;
+  void DrawGlyph(const Glyph& glyph, Surface& target, int left, int top, Pixel ink,
+                 Pixel background) const;
+
+  std::shared_ptr<FreeTypeLibrary> library_;
+  FT_Face face_;
+  std::u16string faceName_;
+  int points_;
+  bool crisp_;
+  int ascent_ = 0;
+  int lineHeight_ = 0;
+
+  mutable std::mutex mutex_;
+  // Index + 1 into glyphs_ of each character of the Basic Multilingual
+  // Plane, by pages of 256 made when first used; other planes in a map.
+  using Page = std::array<std::uint32_t, 256>;
+  mutable std::array<std::unique_ptr<Page>, 256> pages_;
+  mutable std::unordered_map<char32_t, std::uint32_t> astral_;
+  mutable std::vector<Glyph> glyphs_;
+};
+
+// Splits UTF-16 text into lines at CR LF and decodes each line's
+// characters; an unpaired surrogate becomes U+FFFD.
+std::vector<std::u32string> TextLines(std::u16string_view text);
+
+}  // namespace glyph::linux_host
