@@ -1,0 +1,62 @@
+
+#include <cstdio>
+
+#include "x11/hack/hack_fixture.h"
+
+namespace glyph::x11test {
+namespace {
+
+TEST_F(HackTest, ArtMatchesThePictureOnAGivenWindow) {
+  const Window window = MakeWindow(320, 240);
+  folder_.Add("half-400x300.jpg");
+  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0"});
+  const auto frame = WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); });
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ShowsHalfArt(*frame, 320)) << "left mean " << frame->MeanGrey(0, 0, 150, 120)
+                                         << ", right min " << frame->MinGrey(170, 0, 320, 240);
+  EXPECT_TRUE(hack->Running());
+  EXPECT_EQ(hack->Stderr(), "");
+}
+
+struct RootCase {
+  const char* name;
+  bool hex;
+};
+
+// --root draws on the window the saver names in XSCREENSAVER_WINDOW, in
+// either form the saver may write it.
+TEST_F(HackTest, RootMeansTheSaverWindowInHexOrDecimal) {
+  for (const RootCase c : {RootCase{"hex", true}, RootCase{"decimal", false}}) {
+    SCOPED_TRACE(c.name);
+    const Window window = MakeWindow(320, 240);
+    folder_.Add("half-400x300.jpg");
+    const std::string id = c.hex ? Hex(window) : std::to_string(window);
+    HackProcess hack(display_.name(), {"-root", "-fade-speed", "0", "-folder", folder_.path().string()},
+                     {{"XSCREENSAVER_WINDOW", id}});
+    const auto frame = WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); });
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(ShowsHalfArt(*frame, 320));
+    XDestroyWindow(display_.display(), window);
+    XSync(display_.display(), False);
+    EXPECT_EQ(hack.WaitExit(milliseconds(2000)), 0);
+  }
+}
+
+TEST_F(HackTest, ResizedWindowIsLaidOutAgain) {
+  const Window window = MakeWindow(300, 240);
+  folder_.Add("half-400x300.jpg");
+  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0"});
+  ASSERT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 300); }));
+  XResizeWindow(display_.display(), window, 480, 240);
+  XSync(display_.display(), False);
+  // The new art spans the new width: the ink now reaches x = 220, where
+  // the old art had paper, and paper begins past the new middle.
+  const auto frame = WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 480); });
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ShowsHalfArt(*frame, 480)) << "ink up to 220: " << frame->MinGrey(160, 0, 220, 120);
+  EXPECT_LT(frame->MinGrey(160, 0, 220, 120), 20);
+  EXPECT_TRUE(hack->Running());
+}
+
+}  // namespace
+}  // namespace glyph::x11test
