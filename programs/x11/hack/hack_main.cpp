@@ -54,7 +54,7 @@ SaverState StateFrom(const HackOptions& options) {
   state.changeMode = options.random ? 1 : 0;
   state.fadeCount = options.fades.value_or(3);
   state.fadeSpeed = options.fadeSpeed.value_or(1);
-  state.kindEnabled = options.kinds.value_or(std::array<std::int16_t, 4>{1, 1, 1, 1});
+  state.kindEnabled = KindsToShow(options);
   return state;
 }
 

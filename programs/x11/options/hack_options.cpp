@@ -26,7 +26,12 @@ constexpr OptionSpec kOptions[] = {
     {"mono", Takes::kNothing},    {"install", Takes::kNothing},  {"noinstall", Takes::kNothing},
     {"visual", Takes::kValue},    {"fps", Takes::kNothing},      {"no-fps", Takes::kNothing},
     {"pair", Takes::kNothing},
+    // The settings tool can only add a switch per check box.
+    {"no-bmp", Takes::kNothing},  {"no-gif", Takes::kNothing},   {"no-jpg", Takes::kNothing},
+    {"no-wmf", Takes::kNothing},
 };
+
+constexpr std::string_view kKindNames[4] = {"bmp", "gif", "jpg", "wmf"};
 
 const OptionSpec* FindOption(std::string_view name) {
   for (const OptionSpec& spec : kOptions) {
@@ -56,7 +61,6 @@ std::string Lower(std::string_view text) {
 
 // "bmp,gif,jpg,wmf" in any order and case, jpeg for jpg; at least one.
 std::optional<std::array<std::int16_t, 4>> ParseKinds(std::string_view text) {
-  constexpr std::string_view kNames[4] = {"bmp", "gif", "jpg", "wmf"};
   std::array<std::int16_t, 4> kinds{};
   bool any = false;
   while (true) {
@@ -65,7 +69,7 @@ std::optional<std::array<std::int16_t, 4>> ParseKinds(std::string_view text) {
     if (name == "jpeg") name = "jpg";
     bool known = false;
     for (int kind = 0; kind < 4; ++kind) {
-      if (name == kNames[kind]) {
+      if (name == kKindNames[kind]) {
         kinds[kind] = 1;
         known = any = true;
       }
@@ -91,6 +95,11 @@ std::string Apply(std::string_view name, const std::string& value, HackOptions& 
   else if (name == "font") o.font = value;
   else if (name == "verbose") o.verbose = true;
   else if (name == "help" || name == "h") o.help = true;
+  else if (name.starts_with("no-") && name != "no-fps") {
+    for (int kind = 0; kind < 4; ++kind) {
+      if (name.substr(3) == kKindNames[kind]) o.kindsOff[kind] = true;
+    }
+  }
   else if (name == "fades" || name == "fade-speed") {
     const std::optional<std::int16_t> number = ParseCount(value);
     if (!number) return "--" + std::string(name) + " wants a whole number, not \"" + value + "\"";
@@ -143,6 +152,14 @@ ParsedOptions ParseHackOptions(const std::vector<std::string>& arguments) {
   return parsed;
 }
 
+std::array<std::int16_t, 4> KindsToShow(const HackOptions& options) {
+  std::array<std::int16_t, 4> kinds = options.kinds.value_or(std::array<std::int16_t, 4>{1, 1, 1, 1});
+  for (int kind = 0; kind < 4; ++kind) {
+    if (options.kindsOff[kind]) kinds[kind] = 0;
+  }
+  return kinds;
+}
+
 std::string UsageText() {
   return "usage: glyphorama [options]\n"
          "Shows the pictures of a folder as character art, fading each picture in and out.\n"
@@ -162,6 +179,7 @@ std::string UsageText() {
          "  --fade-speed MS     milliseconds per fade step (default 1; 0 never fades)\n"
          "  --random            random order (default: by name)\n"
          "  --kinds LIST        picture kinds from bmp,gif,jpg,wmf (default all)\n"
+         "  --no-bmp, --no-gif, --no-jpg, --no-wmf   leave that kind out\n"
          "  --font NAME-OR-FILE the art font (default Lucida Console or a fixed-pitch stand-in)\n"
          "  --verbose           tell which pictures were skipped and why\n"
          "\n"

@@ -23,6 +23,7 @@ struct HackOptions {
   std::optional<std::int16_t> fadeSpeed;
   bool random = false;
   std::optional<std::array<std::int16_t, 4>> kinds;  // bmp, gif, jpg, wmf: 1 on, 0 off
+  std::array<bool, 4> kindsOff{};  // --no-bmp and the like, after --kinds
   std::string font;
   bool verbose = false;
   bool help = false;
@@ -38,6 +39,9 @@ struct ParsedOptions {
 // -install, -noinstall, -visual V, -fps, -no-fps, -pair) are accepted and
 // have no effect: the program draws in the window's own visual.
 ParsedOptions ParseHackOptions(const std::vector<std::string>& arguments);
+
+// The kinds to show: --kinds (else every kind), less those switched off.
+std::array<std::int16_t, 4> KindsToShow(const HackOptions& options);
 
 // The usage text, for --help and after an error.
 std::string UsageText();

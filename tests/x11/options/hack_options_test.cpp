@@ -53,6 +53,18 @@ TEST(HackOptionsTest, UnderstandsTheLinesItIsGiven) {
          ASSERT_TRUE(o.kinds);
          EXPECT_EQ(*o.kinds, (std::array<std::int16_t, 4>{0, 0, 1, 1}));
        }},
+      {"check boxes leave kinds out", {"--no-gif", "-no-wmf"},
+       [](const HackOptions& o) {
+         EXPECT_EQ(KindsToShow(o), (std::array<std::int16_t, 4>{1, 0, 1, 0}));
+       }},
+      {"switches off after a list", {"--kinds", "bmp,gif", "--no-bmp"},
+       [](const HackOptions& o) {
+         EXPECT_EQ(KindsToShow(o), (std::array<std::int16_t, 4>{0, 1, 0, 0}));
+       }},
+      {"every kind by default", {},
+       [](const HackOptions& o) {
+         EXPECT_EQ(KindsToShow(o), (std::array<std::int16_t, 4>{1, 1, 1, 1}));
+       }},
       {"the hack options every hack may get",
        {"-mono", "-install", "-noinstall", "-visual", "default", "-fps", "-no-fps", "-pair",
         "-display", ":3"},
@@ -98,6 +110,7 @@ TEST(HackOptionsTest, RefusesLinesItCannotUnderstand) {
       {"unknown kind", {"--kinds", "bmp,png"}},
       {"empty kind", {"--kinds", "bmp,,gif"}},
       {"value on a switch", {"--random=yes"}},
+      {"no kind that exists", {"--no-png"}},
   };
   for (const BadCase& c : cases) {
     EXPECT_NE(ParseHackOptions(c.arguments).error, "") << c.name;
