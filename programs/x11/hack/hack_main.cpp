@@ -58,6 +58,17 @@ SaverState StateFrom(const HackOptions& options) {
   return state;
 }
 
+// A saver that names its window in the environment but gives no --root
+// (xscreensaver 6.06 starts a programs: entry as it is written) means that
+// window: drawing a window of our own there would cover the saver's with a
+// window it cannot end. Only an explicit --window opens our own then.
+std::optional<Window> SaverWindowUnlessOwnAskedFor(const HackOptions& options) {
+  if (options.ownWindow) return std::nullopt;
+  const char* variable = std::getenv("XSCREENSAVER_WINDOW");
+  if (!variable) return std::nullopt;
+  return ParseWindowId(variable);
+}
+
 int UsageError(const std::string& error) {
   std::fprintf(stderr, "glyphorama: %s\n%s", error.c_str(), UsageText().c_str());
   return 2;
@@ -93,6 +104,8 @@ int HackMain(const std::vector<std::string>& arguments) {
     window = *givenWindow;
   } else if (options.root) {
     window = RootForHack(display, screen, std::getenv("XSCREENSAVER_WINDOW"));
+  } else if (const auto saverWindow = SaverWindowUnlessOwnAskedFor(options)) {
+    window = *saverWindow;
   } else {
     window = CreateOwnWindow(display, screen, {options.geometry, options.fullscreen});
     borrowed = false;

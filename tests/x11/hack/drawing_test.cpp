@@ -18,21 +18,26 @@ TEST_F(HackTest, ArtMatchesThePictureOnAGivenWindow) {
   EXPECT_EQ(hack->Stderr(), "");
 }
 
-struct RootCase {
+struct SaverWindowCase {
   const char* name;
-  bool hex;
+  bool root;  // given --root
+  bool hex;   // the variable in hex, else decimal
 };
 
-// --root draws on the window the saver names in XSCREENSAVER_WINDOW, in
-// either form the saver may write it.
-TEST_F(HackTest, RootMeansTheSaverWindowInHexOrDecimal) {
-  for (const RootCase c : {RootCase{"hex", true}, RootCase{"decimal", false}}) {
+// The window the saver names in XSCREENSAVER_WINDOW, in either form it
+// may be written, with --root and without it (xscreensaver 6.06 starts a
+// programs: entry as written, with no --root).
+TEST_F(HackTest, DrawsOnTheWindowTheSaverNames) {
+  const SaverWindowCase cases[] = {
+      {"--root, hex", true, true}, {"--root, decimal", true, false}, {"no --root", false, true}};
+  for (const SaverWindowCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Window window = MakeWindow(320, 240);
     folder_.Add("half-400x300.jpg");
     const std::string id = c.hex ? Hex(window) : std::to_string(window);
-    HackProcess hack(display_.name(), {"-root", "-fade-speed", "0", "-folder", folder_.path().string()},
-                     {{"XSCREENSAVER_WINDOW", id}});
+    std::vector<std::string> arguments = {"-fade-speed", "0", "-folder", folder_.path().string()};
+    if (c.root) arguments.push_back("-root");
+    HackProcess hack(display_.name(), arguments, {{"XSCREENSAVER_WINDOW", id}});
     const auto frame = WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); });
     ASSERT_TRUE(frame);
     EXPECT_TRUE(ShowsHalfArt(*frame, 320));
