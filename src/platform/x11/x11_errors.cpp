@@ -29,6 +29,11 @@ int QuietEndOnVanishedWindow(Display* display, XErrorEvent* error) {
   return 0;
 }
 
+// The connection is gone (the server ended or the saver's session went):
+// nothing is left to draw on, which ends the program as a destroyed window
+// does, quietly and with code 0.
+int QuietEndOnLostConnection(Display*) { _exit(0); }
+
 int Trap(Display*, XErrorEvent* error) {
   if (trappedError == 0) trappedError = error->error_code;
   return 0;
@@ -36,7 +41,10 @@ int Trap(Display*, XErrorEvent* error) {
 
 }  // namespace
 
-void InstallQuietEndOnVanishedWindow() { XSetErrorHandler(QuietEndOnVanishedWindow); }
+void InstallQuietEndOnVanishedWindow() {
+  XSetErrorHandler(QuietEndOnVanishedWindow);
+  XSetIOErrorHandler(QuietEndOnLostConnection);
+}
 
 ErrorTrap::ErrorTrap(Display* display) : display_(display) {
   XSync(display_, False);

@@ -7,6 +7,7 @@ namespace glyph::x11 {
 // away (the saver daemon destroys its window when it is done, perhaps
 // between two of our requests) ends the program at once with exit code 0;
 // any other error is printed once on standard error and the program goes on.
+// A lost connection to the server ends it the same quiet way.
 void InstallQuietEndOnVanishedWindow();
 
 // Catches the X errors of the requests made while it lives instead of
