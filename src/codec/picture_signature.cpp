@@ -47,12 +47,20 @@ bool BitmapComplete(std::span<const std::uint8_t> b) {
   return dataOffset + imageSize <= b.size();
 }
 
-bool MetafileComplete(std::span<const std::uint8_t> b) {
-  // 22-byte placeable header, then the 18-byte metafile header whose size
-  // field counts 16-bit words.
-  if (b.size() < 22 + 18) return false;
-  const std::uint64_t words = Le32(b, 22 + 6);
-  return words >= 9 && 22 + words * 2 <= b.size();
+// The 18-byte metafile header at start (after the 22-byte placeable header,
+// or at 0), whose size field counts 16-bit words from the header on.
+bool MetafileComplete(std::span<const std::uint8_t> b, std::size_t start) {
+  if (b.size() < start + 18) return false;
+  const std::uint64_t words = Le32(b, start + 6);
+  return words >= 9 && start + words * 2 <= b.size();
+}
+
+// The metafile header: type 1 (in memory) or 2 (on disk), a header of 9
+// words, version 1.0 or 3.0.
+bool IsPlainMetafileHeader(std::span<const std::uint8_t> b) {
+  if (b.size() < 6) return false;
+  const std::uint32_t type = Le16(b, 0), words = Le16(b, 2), version = Le16(b, 4);
+  return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
 }
 
 // Steps over a chain of data sub-blocks ending in an empty one.
@@ -97,6 +105,7 @@ PictureKind SniffPicture(std::span<const std::uint8_t> b) {
   if (StartsWith(b, "GIF87a", 6) || StartsWith(b, "GIF89a", 6)) return PictureKind::kGif;
   if (StartsWith(b, "\xFF\xD8\xFF", 3)) return PictureKind::kJpeg;
   if (StartsWith(b, "\xD7\xCD\xC6\x9A", 4)) return PictureKind::kPlaceableMetafile;
+  if (IsPlainMetafileHeader(b)) return PictureKind::kPlainMetafile;
   return PictureKind::kUnknown;
 }
 
@@ -105,7 +114,8 @@ bool PictureLooksComplete(PictureKind kind, std::span<const std::uint8_t> b) {
     case PictureKind::kBitmap: return BitmapComplete(b);
     case PictureKind::kGif: return GifComplete(b);
     case PictureKind::kJpeg: return JpegHasEndOfImage(b);
-    case PictureKind::kPlaceableMetafile: return MetafileComplete(b);
+    case PictureKind::kPlaceableMetafile: return MetafileComplete(b, 22);
+    case PictureKind::kPlainMetafile: return IsPlainMetafileHeader(b) && MetafileComplete(b, 0);
     case PictureKind::kUnknown: break;
   }
   return false;

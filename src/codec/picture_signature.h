@@ -4,8 +4,10 @@
 
 namespace glyph {
 
-// What a picture file's first bytes say it is.
-enum class PictureKind { kUnknown, kBitmap, kGif, kJpeg, kPlaceableMetafile };
+// What a picture file's first bytes say it is. A plain metafile is one
+// without the placeable header: it starts with the metafile header itself
+// and carries no size of its own.
+enum class PictureKind { kUnknown, kBitmap, kGif, kJpeg, kPlaceableMetafile, kPlainMetafile };
 
 PictureKind SniffPicture(std::span<const std::uint8_t> bytes);
 

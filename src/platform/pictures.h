@@ -1,14 +1,10 @@
 #pragma once
 #include <string>
 
+#include "base/picture_size.h"
 #include "base/surface.h"
 
 namespace glyph {
-
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-};
 
 // Loads .bmp, .gif, .jpg and .wmf files.
 class PictureLoader {

@@ -19,7 +19,8 @@ void Check(bool condition) {
 
 constexpr glyph::PictureKind kKinds[] = {
     glyph::PictureKind::kUnknown, glyph::PictureKind::kBitmap, glyph::PictureKind::kGif,
-    glyph::PictureKind::kJpeg, glyph::PictureKind::kPlaceableMetafile};
+    glyph::PictureKind::kJpeg, glyph::PictureKind::kPlaceableMetafile,
+    glyph::PictureKind::kPlainMetafile};
 
 }  // namespace
 

@@ -19,3 +19,6 @@ cp "$data/pictures/quadrants.jpg" "$out/"
 printf '\327\315\306\232\0\0\0\0\0\0\350\3\364\1\350\3\0\0\0\0\0\0' > "$out/empty.wmf"
 printf '\1\0\11\0\0\3\14\0\0\0\0\0\3\0\0\0\0\0' >> "$out/empty.wmf"
 printf '\3\0\0\0\0\0' >> "$out/empty.wmf"
+# The same metafile without its placeable header.
+printf '\1\0\11\0\0\3\14\0\0\0\0\0\3\0\0\0\0\0' > "$out/plain.wmf"
+printf '\3\0\0\0\0\0' >> "$out/plain.wmf"

@@ -6,64 +6,48 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
-#include <vector>
 
-#include "codec/jpeg_reduced_decoder.h"
-#include "base/memory_surface.h"
-#include "codec/picture_signature.h"
 #include "base/raster.h"
+#include "codec/covering_size.h"
 #include "platform/win32/dib_surface.h"
 
 namespace glyph::win32 {
 namespace {
 
-// Larger files are not pictures this program can show.
-constexpr LONGLONG kMaxFileBytes = 1LL << 30;
+// A file opened with the system's own calls, for the portable pipeline.
+class Win32FileSource final : public ByteSource {
+ public:
+  explicit Win32FileSource(const std::u16string& path) : path_(path) {}
+  ~Win32FileSource() override {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+  }
+  Win32FileSource(const Win32FileSource&) = delete;
+  Win32FileSource& operator=(const Win32FileSource&) = delete;
 
-bool ReadWholeFile(const std::u16string& path, std::vector<std::uint8_t>* bytes) {
-  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = false;
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxFileBytes) {
-    try {
-      bytes->resize(static_cast<std::size_t>(size.QuadPart));
-      std::size_t done = 0;
-      ok = true;
-      while (done < bytes->size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes->size() - done, 1 << 24));
-        DWORD got = 0;
-        if (!ReadFile(file, bytes->data() + done, chunk, &got, nullptr) || got == 0) {
-          ok = false;
-          break;
-        }
-        done += got;
-      }
-    } catch (const std::bad_alloc&) {
-      ok = false;
-    }
+  Opened Open() override {
+    file_ = CreateFileW(reinterpret_cast<const wchar_t*>(path_.c_str()), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file_ != INVALID_HANDLE_VALUE) return Opened::kOpen;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Opened::kMissing
+                                                                          : Opened::kUnreadable;
   }
-  CloseHandle(file);
-  return ok;
-}
+  std::int64_t Size() override {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(file_, &size) ? size.QuadPart : -1;
+  }
+  std::int64_t Read(std::uint8_t* buffer, std::size_t size) override {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 24));
+    DWORD got = 0;
+    if (!ReadFile(file_, buffer, chunk, &got, nullptr)) return -1;
+    return got;
+  }
 
-// The size a picture is decoded at: the natural size, or when a bound is
-// given and the picture exceeds it both ways, the smallest proportional size
-// that still covers the bound.
-PictureSize CoveringSize(PictureSize natural, int maxWidth, int maxHeight) {
-  if (maxWidth <= 0 || maxHeight <= 0 || natural.width <= maxWidth ||
-      natural.height <= maxHeight) {
-    return natural;
-  }
-  const std::int64_t w = natural.width, h = natural.height;
-  if (std::int64_t{maxWidth} * h >= std::int64_t{maxHeight} * w) {
-    return {maxWidth, static_cast<int>((h * maxWidth + w - 1) / w)};
-  }
-  return {static_cast<int>((w * maxHeight + h - 1) / h), maxHeight};
-}
+ private:
+  std::u16string path_;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+};
 
 // Gives target the picture of scratch: by exchanging bitmaps when target is
 // a DIB surface too, by copying otherwise.
@@ -124,7 +108,7 @@ bool NaturalSize(IPicture& picture, PictureSize* size) {
 // Decodes through the system's picture object and renders it at the
 // covering size over black.
 bool LoadWithSystem(std::span<const std::uint8_t> bytes, DibSurface& scratch, PictureSize* natural,
-                    int maxWidth, int maxHeight) {
+                    int coverWidth, int coverHeight) {
   Releaser<IStream> stream{SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()))};
   if (!stream.p) return false;
   Releaser<IPicture> picture;
@@ -135,7 +119,7 @@ bool LoadWithSystem(std::span<const std::uint8_t> bytes, DibSurface& scratch, Pi
   }
   PictureSize size;
   if (!NaturalSize(*picture.p, &size)) return false;
-  const PictureSize out = CoveringSize(size, maxWidth, maxHeight);
+  const PictureSize out = CoveringSize(size, coverWidth, coverHeight);
   if (!scratch.Resize(out.width, out.height)) return false;
   OLE_XSIZE_HIMETRIC hmWidth = 0;
   OLE_YSIZE_HIMETRIC hmHeight = 0;
@@ -156,26 +140,13 @@ bool LoadWithSystem(std::span<const std::uint8_t> bytes, DibSurface& scratch, Pi
   return true;
 }
 
-// Decodes a JPEG reduced in the DCT, for pictures at least twice the bound.
-// False when the decoder does not handle the file; the system gets it then.
-bool LoadReducedJpeg(std::span<const std::uint8_t> bytes, DibSurface& scratch,
-                     PictureSize* natural, int maxWidth, int maxHeight) {
-  JpegHeader header;
-  if (!ReadJpegHeader(bytes, &header)) return false;
-  const int reduction = ChooseJpegReduction(header.width, header.height, maxWidth, maxHeight);
-  if (reduction <= 1) return false;
-  if (DecodeJpegReduced(bytes, reduction, scratch) != JpegDecodeStatus::kOk) return false;
-  *natural = {header.width, header.height};
-  return true;
-}
-
 }  // namespace
 
-Win32PictureLoader::~Win32PictureLoader() {
+SystemPictureDecoder::~SystemPictureDecoder() {
   if (comStarted_) CoUninitialize();
 }
 
-bool Win32PictureLoader::EnsureCom() {
+bool SystemPictureDecoder::EnsureCom() {
   if (!comAvailable_) {
     const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     comStarted_ = SUCCEEDED(hr);
@@ -185,22 +156,46 @@ bool Win32PictureLoader::EnsureCom() {
   return comAvailable_;
 }
 
+bool SystemPictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t> file,
+                                  int coverWidth, int coverHeight, Surface& target,
+                                  PictureSize* natural, std::string* reason) {
+  if (kind == PictureKind::kPlainMetafile) {
+    *reason = "a metafile without a placeable header is not shown";
+    return false;
+  }
+  if (!EnsureCom()) {
+    *reason = "the system's picture decoder is not available";
+    return false;
+  }
+  // The system draws into a DIB: the target itself when it is one.
+  DibSurface scratch;
+  auto* dib = dynamic_cast<DibSurface*>(&target);
+  if (!LoadWithSystem(file, dib ? *dib : scratch, natural, coverWidth, coverHeight) ||
+      (!dib && !Deliver(scratch, target))) {
+    *reason = "not a picture the system can decode";
+    return false;
+  }
+  return true;
+}
+
+Win32PictureLoader::Win32PictureLoader() : pipeline_(decoder_) {}
+
+PictureResult Win32PictureLoader::LoadPicture(const std::u16string& path, Surface& target,
+                                              int maxWidth, int maxHeight) {
+  Win32FileSource source(path);
+  DibSurface scratch;
+  PictureResult result = pipeline_.Load(source, maxWidth, maxHeight, scratch);
+  if (result && !Deliver(scratch, target)) {
+    result = PictureResult::Failed(PictureFailure::kTooLarge, "no memory for the picture");
+  }
+  return result;
+}
+
 bool Win32PictureLoader::Load(const std::u16string& path, Surface& target, PictureSize* natural,
                               int maxWidth, int maxHeight) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes)) return false;
-  const PictureKind kind = SniffPicture(bytes);
-  if (kind == PictureKind::kUnknown || !PictureLooksComplete(kind, bytes)) return false;
-
-  DibSurface scratch;
-  PictureSize size;
-  bool loaded = kind == PictureKind::kJpeg &&
-                LoadReducedJpeg(bytes, scratch, &size, maxWidth, maxHeight);
-  if (!loaded && EnsureCom()) {
-    loaded = LoadWithSystem(bytes, scratch, &size, maxWidth, maxHeight);
-  }
-  if (!loaded || !Deliver(scratch, target)) return false;
-  if (natural) *natural = size;
+  const PictureResult result = LoadPicture(path, target, maxWidth, maxHeight);
+  if (!result) return false;
+  if (natural) *natural = result.natural;
   return true;
 }
 

@@ -1,0 +1,18 @@
+#include "codec/byte_source.h"
+
+namespace glyph {
+
+ByteSource::Opened StreamByteSource::Open() {
+  return in_ ? Opened::kOpen : Opened::kUnreadable;
+}
+
+std::int64_t StreamByteSource::Read(std::uint8_t* buffer, std::size_t size) {
+  in_.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(size));
+  const std::int64_t got = in_.gcount();
+  // A short read is the end only when the stream says so; anything else
+  // that stopped it (badbit) is a read error.
+  if (in_.bad()) return -1;
+  return got;
+}
+
+}  // namespace glyph

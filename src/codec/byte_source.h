@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+
+namespace glyph {
+
+// A file as the picture pipeline reads it. The platform opens it and reads
+// its bytes; the pipeline does the reading loop and enforces the size cap,
+// so no system call sits in the portable code.
+class ByteSource {
+ public:
+  enum class Opened { kOpen, kMissing, kUnreadable };
+
+  virtual ~ByteSource() = default;
+  // Opens the file, once, before any other call. A folder or a device is
+  // kUnreadable.
+  virtual Opened Open() = 0;
+  // The file's size in bytes when the system knows it, else -1 (a pipe).
+  // It only sizes the buffer and refuses a file over the cap early: the
+  // bytes Read gives are what counts.
+  virtual std::int64_t Size() { return -1; }
+  // Reads up to size bytes: the count read, 0 at the end, -1 on an error.
+  virtual std::int64_t Read(std::uint8_t* buffer, std::size_t size) = 0;
+};
+
+// The bytes of a stream opened by the caller (standard input, a file
+// stream). A stream in a failed state at the start is kUnreadable.
+class StreamByteSource final : public ByteSource {
+ public:
+  explicit StreamByteSource(std::istream& in) : in_(in) {}
+  Opened Open() override;
+  std::int64_t Read(std::uint8_t* buffer, std::size_t size) override;
+
+ private:
+  std::istream& in_;
+};
+
+}  // namespace glyph

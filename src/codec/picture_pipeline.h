@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <istream>
+#include <span>
+#include <vector>
+
+#include "base/surface.h"
+#include "codec/byte_source.h"
+#include "codec/picture_decoder.h"
+#include "codec/picture_result.h"
+
+namespace glyph {
+
+// Larger files are not pictures this program can show.
+constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{1} << 30;
+
+struct PicturePipelineOptions {
+  std::uint64_t maxFileBytes = kMaxPictureFileBytes;
+  // Bitmaps are read by the portable reader; when false they go to the
+  // platform's decoder like GIF and metafiles.
+  bool ownBitmapReader = true;
+};
+
+// Reads the whole of source, refusing more than maxBytes. On success bytes
+// holds the file; a failure is kMissing, kUnreadable, kTooLarge or, for an
+// empty file, kNotAPicture.
+PictureResult ReadPictureFile(ByteSource& source, std::uint64_t maxBytes,
+                              std::vector<std::uint8_t>* bytes);
+
+// One way from a file to pixels for every platform: read with a size cap,
+// sniff the kind from the content, check that the file is whole, then
+// decode (a JPEG reduced in the DCT where that still covers the asked size
+// and the platform does not take it; a bitmap by the portable reader;
+// everything else by the platform's decoder).
+//
+// The asked size coverWidth x coverHeight is in upright pixels; when both
+// are positive a larger picture may arrive reduced in proportion, still
+// covering it. The result's natural size is the full size.
+// On failure the result says why, and target's contents are undefined:
+// decode into a scratch surface when the caller's must stay as it was.
+// Loads may run on several threads at once when the decoder allows it.
+class PicturePipeline {
+ public:
+  explicit PicturePipeline(PictureDecoder& decoder, PicturePipelineOptions options = {})
+      : decoder_(decoder), options_(options) {}
+
+  PictureResult Load(ByteSource& source, int coverWidth, int coverHeight, Surface& target) const;
+  PictureResult Load(std::istream& in, int coverWidth, int coverHeight, Surface& target) const;
+  // The steps after reading, for a file already in memory.
+  PictureResult Decode(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
+                       Surface& target) const;
+
+ private:
+  PictureResult DecodeJpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
+                           Surface& target) const;
+  PictureResult DecodeBitmapFile(std::span<const std::uint8_t> file, int coverWidth,
+                                 int coverHeight, Surface& target) const;
+  PictureResult DecodeWithPlatform(PictureKind kind, std::span<const std::uint8_t> file,
+                                   int coverWidth, int coverHeight, Surface& target) const;
+
+  PictureDecoder& decoder_;
+  PicturePipelineOptions options_;
+};
+
+}  // namespace glyph

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/surface.h"
+#include "base/picture_size.h"
+
+namespace glyph::linux_host {
+
+// The smallest M of M/8 (1 to 8) at which libjpeg's output, sides rounded
+// up, still covers coverWidth x coverHeight; 8 when no cover is given or
+// the picture is smaller.
+int JpegScaleEighths(int width, int height, int coverWidth, int coverHeight);
+
+// Memory libjpeg may allocate for one picture beyond the output surface.
+// A progressive file holds all its coefficients (about 3 bytes a pixel for
+// 4:2:0 colour, 6 for 4:4:4) whatever the scale; one that needs more than
+// this fails with a reason instead of taking the memory.
+inline constexpr long kLibjpegMemoryLimit = 48L << 20;
+
+// Output larger than this (pixels) is refused before it is allocated.
+inline constexpr std::int64_t kMaxJpegOutputPixels = std::int64_t{1} << 27;
+
+// Decodes a JPEG with libjpeg-turbo into target, in colour (grey files
+// come out grey in all three channels, CMYK ones converted), scaled by
+// JpegScaleEighths in the DCT, with libjpeg's fast integer transform and
+// plain upsampling when the output is reduced anyway. Rows go straight from
+// the library into the target: memory beyond the output is libjpeg's own
+// (a few rows for a baseline file). *natural receives the file's size.
+// Corrupt, cut-off or absurd files (more blocks than the data has bits)
+// and files needing more than memoryLimit bytes of libjpeg's own memory
+// return false with a reason; libjpeg's errors never end the process.
+// On failure the target's contents are undefined.
+bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
+                           Surface& target, PictureSize* natural, std::string* reason,
+                           long memoryLimit = kLibjpegMemoryLimit);
+
+}  // namespace glyph::linux_host

@@ -1,0 +1,286 @@
+#include "platform/linux/libwmf_decoder.h"
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+#include <libwmf/gd/gd.h>
+#include <libwmf/macro.h>
+#include <libwmf/ipa.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "codec/covering_size.h"
+#include "platform/linux/metafile_check.h"
+
+namespace glyph::linux_host {
+namespace {
+
+// libwmf keeps state of its own (fonts, the gd device's caches); one
+// metafile is played at a time.
+std::mutex& PlayMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// libwmf's allocations, counted against kLibwmfMemoryLimit. Each block
+// starts with its size.
+struct Allowance {
+  std::size_t used = 0;
+};
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+void* Allocate(void* context, std::size_t size) {
+  auto* allowance = static_cast<Allowance*>(context);
+  if (size > kLibwmfMemoryLimit - allowance->used) return nullptr;
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kBlockHeader));
+  if (!block) return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  allowance->used += size;
+  return block + kBlockHeader;
+}
+
+void Free(void* context, void* memory) {
+  if (!memory) return;
+  auto* block = static_cast<unsigned char*>(memory) - kBlockHeader;
+  std::size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  static_cast<Allowance*>(context)->used -= size;
+  std::free(block);
+}
+
+void* Reallocate(void* context, void* memory, std::size_t size) {
+  if (!memory) return Allocate(context, size);
+  auto* block = static_cast<unsigned char*>(memory) - kBlockHeader;
+  std::size_t old = 0;
+  std::memcpy(&old, block, sizeof old);
+  auto* allowance = static_cast<Allowance*>(context);
+  if (size > old && size - old > kLibwmfMemoryLimit - allowance->used) return nullptr;
+  auto* moved = static_cast<unsigned char*>(std::realloc(block, size + kBlockHeader));
+  if (!moved) return nullptr;
+  std::memcpy(moved, &size, sizeof size);
+  allowance->used = allowance->used - old + size;
+  return moved + kBlockHeader;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Asked by libwmf as it plays; non-zero stops it.
+int PastDeadline(void* context, float) {
+  return Clock::now() > *static_cast<Clock::time_point*>(context) ? 1 : 0;
+}
+
+// Two faults of libwmf's gd device are mended around it, through its
+// device functions. It paints its image white when playing begins, where
+// the Windows picture object paints nothing (what a metafile leaves
+// undrawn stays black): its begin is wrapped to blacken the image straight
+// after. And it fills no ellipse (it draws a full ellipse as a chord from
+// one point to itself): its ellipse is wrapped to fill with the solid brush
+// first, then let the device draw the outline. Only one play runs at a
+// time, so the play's state can wait here.
+struct Play {
+  void (*begin)(wmfAPI*) = nullptr;
+  void (*ellipse)(wmfAPI*, wmfDrawArc_t*) = nullptr;
+  wmfD_Rect page{};
+  int width = 0, height = 0;
+  gdImage* image = nullptr;  // the device's image, once it is known to be one
+};
+Play play;
+
+// The device keeps its image as the first field of its own data; it is
+// used only when it has the size and kind the device was asked for.
+gdImage* DeviceImage(wmfAPI* api) {
+  wmf_gd_t* gd = WMF_GD_GetData(api);
+  if (!gd->gd_data) return nullptr;
+  auto* image = *static_cast<gdImage**>(gd->gd_data);
+  if (!image || image->sx != play.width || image->sy != play.height || !image->trueColor ||
+      !image->tpixels) {
+    return nullptr;
+  }
+  return image;
+}
+
+void BeginOnBlack(wmfAPI* api) {
+  play.begin(api);
+  play.image = DeviceImage(api);
+  if (!play.image) return;
+  for (int y = 0; y < play.height; ++y) std::fill_n(play.image->tpixels[y], play.width, 0);
+}
+
+void FilledEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
+  const wmfBrush* brush = arc->dc ? WMF_DC_BRUSH(arc->dc) : nullptr;
+  if (play.image && brush && WMF_BRUSH_STYLE(brush) == BS_SOLID) {
+    const double sx = play.width / (play.page.BR.x - play.page.TL.x);
+    const double sy = play.height / (play.page.BR.y - play.page.TL.y);
+    const double left = (arc->TL.x - play.page.TL.x) * sx, right = (arc->BR.x - play.page.TL.x) * sx;
+    const double top = (arc->TL.y - play.page.TL.y) * sy, bottom = (arc->BR.y - play.page.TL.y) * sy;
+    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const double rx = (right - left) / 2, ry = (bottom - top) / 2;
+    const wmfRGB* c = WMF_BRUSH_COLOR(brush);
+    const int colour = c->r << 16 | c->g << 8 | c->b;
+    if (rx > 0 && ry > 0) {
+      const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
+      const int y1 = std::min(play.height - 1, static_cast<int>(std::floor(bottom - 0.5)));
+      for (int y = y0; y <= y1; ++y) {
+        const double dy = (y + 0.5 - cy) / ry;
+        if (dy * dy > 1) continue;
+        const double half = rx * std::sqrt(1 - dy * dy);
+        const int x0 = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
+        const int x1 = std::min(play.width - 1, static_cast<int>(std::floor(cx + half - 0.5)));
+        for (int x = x0; x <= x1; ++x) play.image->tpixels[y][x] = colour;
+      }
+    }
+  }
+  play.ellipse(api, arc);
+}
+
+// The image the device leaves after playing is the caller's to free, and
+// libwmf exports no function that frees one: this frees what its copy of
+// gd allocates for a true-colour image.
+void DestroyImage(gdImage* image) {
+  if (!image) return;
+  if (image->tpixels) {
+    if (image->_tpixels) {
+      std::free(image->_tpixels);
+    } else {
+      for (int y = 0; y < image->sy; ++y) std::free(image->tpixels[y]);
+    }
+    std::free(image->tpixels);
+  }
+  if (image->pixels) {
+    for (int y = 0; y < image->sy; ++y) std::free(image->pixels[y]);
+    std::free(image->pixels);
+  }
+  std::free(image->polyInts);
+  std::free(image->style);
+  if (image->clip) {
+    std::free(image->clip->list);
+    std::free(image->clip);
+  }
+  std::free(image);
+}
+
+// gd keeps 7 bits of transparency above the colour (0 opaque, 127 clear);
+// anything not opaque is shown over black.
+Pixel OverBlack(int gdPixel) {
+  const auto p = static_cast<std::uint32_t>(gdPixel);
+  const std::uint32_t clear = p >> 24 & 0x7F;
+  if (clear == 0) return p & 0x00FFFFFFu;
+  Pixel out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    out |= ((p >> shift & 0xFF) * (127 - clear) / 127) << shift;
+  }
+  return out;
+}
+
+int RoundedMulDiv(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
+  return static_cast<int>((value * numerator * 2 + denominator) / (2 * denominator));
+}
+
+bool Fail(std::string* reason, const char* why) {
+  if (reason) *reason = why;
+  return false;
+}
+
+// The player and the image it drew, freed however the decode ends.
+struct Api {
+  wmfAPI* api = nullptr;
+  ~Api() {
+    if (!api) return;
+    wmf_gd_t* gd = WMF_GD_GetData(api);
+    if (gd->gd_image && gd->gd_image == play.image) DestroyImage(play.image);
+    play.image = nullptr;
+    wmf_api_destroy(api);
+  }
+};
+
+}  // namespace
+
+bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth,
+                              int coverHeight, int dotsPerInch, Surface& target,
+                              PictureSize* natural, std::string* reason) {
+  MetafileLayout layout;
+  if (!CheckMetafile(file, &layout, reason)) return false;
+  if (dotsPerInch <= 0) dotsPerInch = 96;
+
+  std::lock_guard lock(PlayMutex());
+  Allowance allowance;
+  wmfAPI_Options options{};
+  options.context = &allowance;
+  options.malloc = Allocate;
+  options.realloc = Reallocate;
+  options.free = Free;
+  options.function = wmf_gd_function;
+  const unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL |
+                              WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  Api api;
+  if (wmf_api_create(&api.api, flags, &options) != wmf_E_None) {
+    api.api = nullptr;  // libwmf destroys what it made when creation fails
+    return Fail(reason, "the metafile player could not start");
+  }
+  // libwmf reads the bytes only; its interface is not const.
+  auto* bytes = const_cast<unsigned char*>(file.data());
+  wmfD_Rect bounds{};
+  if (wmf_mem_open(api.api, bytes, static_cast<long>(file.size())) != wmf_E_None ||
+      wmf_scan(api.api, 0, &bounds) != wmf_E_None) {
+    return Fail(reason, "it is not a readable metafile");
+  }
+
+  PictureSize size;
+  wmfD_Rect page{};
+  if (layout.placeable) {
+    // The bounds in inches; libwmf's device rectangle is in points.
+    const int width = layout.right - layout.left, height = layout.bottom - layout.top;
+    size = {RoundedMulDiv(RoundedMulDiv(width, 2540, layout.unitsPerInch), dotsPerInch, 2540),
+            RoundedMulDiv(RoundedMulDiv(height, 2540, layout.unitsPerInch), dotsPerInch, 2540)};
+    page.BR.x = static_cast<float>(width * 72.0 / layout.unitsPerInch);
+    page.BR.y = static_cast<float>(height * 72.0 / layout.unitsPerInch);
+  } else {
+    float width = 0, height = 0;
+    if (wmf_size(api.api, &width, &height) != wmf_E_None) return Fail(reason, "it draws nothing");
+    size = {static_cast<int>(std::lround(width * dotsPerInch / 96.0)),
+            static_cast<int>(std::lround(height * dotsPerInch / 96.0))};
+    page = bounds;
+  }
+  if (size.width <= 0 || size.height <= 0 || !(page.BR.x > page.TL.x) || !(page.BR.y > page.TL.y)) {
+    return Fail(reason, "its picture is empty");
+  }
+  const PictureSize out = CoveringSize(size, coverWidth, coverHeight);
+  if (std::int64_t{out.width} * out.height > kMaxMetafilePixels) {
+    return Fail(reason, "it is too large");
+  }
+
+  wmf_gd_t* gd = WMF_GD_GetData(api.api);
+  gd->type = wmf_gd_image;
+  gd->bbox = page;
+  gd->width = static_cast<unsigned int>(out.width);
+  gd->height = static_cast<unsigned int>(out.height);
+  auto* functions = static_cast<wmfFunctionReference*>(api.api->function_reference);
+  play = Play{functions->device_begin, functions->draw_ellipse, page, out.width, out.height};
+  functions->device_begin = BeginOnBlack;
+  functions->draw_ellipse = FilledEllipse;
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMetafilePlayMilliseconds);
+  wmf_status_function(api.api, &deadline, PastDeadline);
+  const wmf_error_t played = wmf_play(api.api, 0, &page);
+  if (played != wmf_E_None || !gd->gd_image) {
+    return Fail(reason, played == wmf_E_UserExit ? "it takes too long to draw"
+                                                 : "its drawing is corrupt");
+  }
+  if (!target.Resize(out.width, out.height) || target.Width() != out.width) {
+    return Fail(reason, "not enough memory for the picture");
+  }
+  const int* pixels = wmf_gd_image_pixels(gd->gd_image);
+  for (int y = 0; y < out.height; ++y) {
+    Pixel* row = target.Row(y);
+    const int* from = pixels + static_cast<std::size_t>(y) * out.width;
+    for (int x = 0; x < out.width; ++x) row[x] = OverBlack(from[x]);
+  }
+  if (natural) *natural = size;
+  return true;
+}
+
+}  // namespace glyph::linux_host

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Makes the seed inputs of fuzz_linux_pictures that the other corpora lack:
+# metafiles that draw (the project's sample house, placeable and plain) and
+# small GIFs of the layouts giflib reads (interlaced, transparent, two
+# frames), and a progressive and a grey JPEG. Needs ImageMagick. Writes into
+# the folder given (default: seeds); the committed corpus is these seeds.
+set -eu
+out=${1:-seeds}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$out"
+cp "$root/samples/house.wmf" "$out/house.wmf"
+tail -c +23 "$root/samples/house.wmf" > "$out/house_plain.wmf"
+convert -size 6x5 gradient:red-blue -colors 8 -interlace GIF "$out/interlaced.gif"
+convert -size 6x4 xc:white -fill yellow -draw "rectangle 3,0 5,3" -transparent white "$out/transparent.gif"
+convert -size 4x4 xc:red -size 4x4 xc:blue -delay 10 "$out/two_frames.gif"
+convert -size 9x7 gradient:red-blue -interlace JPEG -quality 80 "$out/progressive.jpg"
+convert -size 9x7 gradient:white-black -colorspace Gray -quality 80 "$out/grey.jpg"

@@ -1,0 +1,508 @@
+#include "platform/linux/linux_picture_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "base/memory_surface.h"
+#include "base/utf.h"
+#include "platform/linux/giflib_decoder.h"
+#include "platform/linux/libjpeg_decoder.h"
+#include "platform/linux/libwmf_decoder.h"
+#include "platform/linux/linux_picture_decoder.h"
+#include "test_pictures.h"
+#include "tools/saver/wmf_writer.h"
+
+namespace glyph::linux_host {
+namespace {
+
+using namespace testing;
+
+constexpr Pixel kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhitePixel = 0xFFFFFF;
+
+std::filesystem::path DataPath(const std::string& name) {
+  return std::filesystem::path(GLYPH_TEST_DATA_DIR) / name;
+}
+
+// Pictures ImageMagick made at build time (make_pictures.sh): quadrants
+// red, green / blue, white of every kind and layout the decoders must
+// read, and larger photos.
+class PictureFiles : public ::testing::Test {
+ protected:
+  static std::filesystem::path File(const std::string& name) {
+    return std::filesystem::path(GLYPH_LINUX_PICTURES_DIR) / name;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(File("done"))) << "the test pictures were not made";
+  }
+
+  static void ExpectQuadrants(const Surface& s, int tolerance) {
+    const int w = s.Width(), h = s.Height();
+    EXPECT_LE(ChannelDistance(s.Row(h / 4)[w / 4], kRed), tolerance);
+    EXPECT_LE(ChannelDistance(s.Row(h / 4)[3 * w / 4], kGreen), tolerance);
+    EXPECT_LE(ChannelDistance(s.Row(3 * h / 4)[w / 4], kBlue), tolerance);
+    EXPECT_LE(ChannelDistance(s.Row(3 * h / 4)[3 * w / 4], kWhitePixel), tolerance);
+  }
+
+  ScratchFolder folder;
+  LinuxPictureLoader loader;
+  MemorySurface surface;
+};
+
+TEST_F(PictureFiles, EveryKindLoadsAtItsNaturalSizeInItsColours) {
+  for (const char* name : {"quadrants.jpg", "quadrants_progressive.jpg", "quadrants.gif",
+                           "interlaced.gif"}) {
+    SCOPED_TRACE(name);
+    const PictureResult result = loader.LoadFile(File(name), 0, 0, surface);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_EQ(result.natural.width, 64);
+    EXPECT_EQ(result.natural.height, 48);
+    ASSERT_EQ(surface.Width(), 64);
+    ASSERT_EQ(surface.Height(), 48);
+    ExpectQuadrants(surface, 8);
+    // Pixels keep their top byte clear, as every surface's do.
+    EXPECT_EQ(surface.Row(0)[0] >> 24, 0u);
+  }
+}
+
+TEST_F(PictureFiles, GreyJpegComesOutGreyInAllThreeChannels) {
+  ASSERT_TRUE(loader.LoadFile(File("grey.jpg"), 0, 0, surface));
+  for (const Pixel p : {surface.Row(12)[16], surface.Row(12)[48], surface.Row(36)[16]}) {
+    EXPECT_EQ(p >> 16 & 0xFF, p & 0xFF);
+    EXPECT_EQ(p >> 8 & 0xFF, p & 0xFF);
+  }
+  // Red, green and blue keep their lightness order.
+  const int red = surface.Row(12)[16] & 0xFF, green = surface.Row(12)[48] & 0xFF;
+  const int blue = surface.Row(36)[16] & 0xFF;
+  EXPECT_LT(blue, red);
+  EXPECT_LT(red, green);
+}
+
+// At full size libjpeg's default decode is what ImageMagick (itself on
+// libjpeg) stored as the reference: the channel order and colour
+// conversion are right.
+TEST_F(PictureFiles, FullSizeDecodeMatchesTheReferenceDecode) {
+  for (const char* name : {"rose_420", "rose_444", "rose_422", "rose_420_restart",
+                           "rose_420_progressive"}) {
+    SCOPED_TRACE(name);
+    const MemorySurface reference = ReadNetpbm(DataPath(std::string("jpeg/") + name + ".ppm"));
+    ASSERT_GT(reference.Width(), 0);
+    MemorySurface decoded;
+    PictureSize natural;
+    std::string reason;
+    ASSERT_TRUE(DecodeJpegWithLibjpeg(ReadBytes(DataPath(std::string("jpeg/") + name + ".jpg")),
+                                      0, 0, decoded, &natural, &reason))
+        << reason;
+    ASSERT_EQ(decoded.Width(), reference.Width());
+    ASSERT_EQ(decoded.Height(), reference.Height());
+    int worst = 0;
+    for (int y = 0; y < decoded.Height(); ++y) {
+      for (int x = 0; x < decoded.Width(); ++x) {
+        worst = std::max(worst, ChannelDistance(decoded.Row(y)[x], reference.Row(y)[x]));
+      }
+    }
+    EXPECT_LE(worst, 2);
+  }
+}
+
+TEST_F(PictureFiles, CmykJpegIsConvertedToColour) {
+  const MemorySurface reference = ReadNetpbm(DataPath("jpeg/rose_444.ppm"));
+  MemorySurface decoded;
+  PictureSize natural;
+  std::string reason;
+  ASSERT_TRUE(DecodeJpegWithLibjpeg(ReadBytes(DataPath("jpeg/rose_cmyk.jpg")), 0, 0, decoded,
+                                    &natural, &reason))
+      << reason;
+  ASSERT_EQ(decoded.Width(), reference.Width());
+  long long total = 0;
+  for (int y = 0; y < decoded.Height(); ++y) {
+    for (int x = 0; x < decoded.Width(); ++x) {
+      total += ChannelDistance(decoded.Row(y)[x], reference.Row(y)[x]);
+    }
+  }
+  // The same rose, through two lossy conversions: close on average.
+  EXPECT_LT(total / (decoded.Width() * decoded.Height()), 24);
+}
+
+TEST(JpegScale, SmallestEighthThatStillCovers) {
+  const struct {
+    int width, height, coverWidth, coverHeight, eighths;
+  } cases[] = {
+      {640, 480, 0, 0, 8},    {640, 480, 80, 60, 1},  {640, 480, 81, 60, 2},
+      {640, 480, 100, 70, 2}, {640, 480, 700, 600, 8}, {6000, 4000, 1920, 1080, 3},
+      {101, 67, 13, 9, 1},    {101, 67, 14, 9, 2},    {640, 480, 640, 0, 8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JpegScaleEighths(c.width, c.height, c.coverWidth, c.coverHeight), c.eighths)
+        << c.width << "x" << c.height << " cover " << c.coverWidth << "x" << c.coverHeight;
+  }
+}
+
+TEST_F(PictureFiles, LargeJpegIsDecodedScaledButReportsItsNaturalSize) {
+  // Baseline: libjpeg at 2/8, the smallest eighth covering 100 x 70.
+  PictureResult result = loader.LoadFile(File("photo.jpg"), 100, 70, surface);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_EQ(result.natural.width, 640);
+  EXPECT_EQ(result.natural.height, 480);
+  EXPECT_EQ(surface.Width(), 160);
+  EXPECT_EQ(surface.Height(), 120);
+}
+
+TEST_F(PictureFiles, LargeProgressiveJpegGoesToThePortableDecoder) {
+  // 4.8 megapixels of coefficients are over the budget libjpeg is given:
+  // the portable decoder halves (its steps are powers of two), where
+  // libjpeg would have taken 3/8.
+  ASSERT_FALSE(LinuxPictureDecoder().TakesJpeg(true, {2400, 2000}, 700, 600));
+  ASSERT_TRUE(LinuxPictureDecoder().TakesJpeg(false, {2400, 2000}, 700, 600));
+  const PictureResult result = loader.LoadFile(File("large_progressive.jpg"), 700, 600, surface);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_EQ(result.natural.width, 2400);
+  EXPECT_EQ(surface.Width(), 1200);
+  EXPECT_EQ(surface.Height(), 1000);
+}
+
+TEST_F(PictureFiles, ProgressiveJpegOverLibjpegsMemoryLimitFailsWithAReason) {
+  // At natural size the pipeline has nothing to reduce and gives libjpeg
+  // the file: 4.8 megapixels of coefficients (14 MB) fit the limit, 20
+  // megapixels (60 MB) do not.
+  MemorySurface decoded;
+  PictureSize natural;
+  std::string reason;
+  EXPECT_TRUE(DecodeJpegWithLibjpeg(ReadBytes(File("large_progressive.jpg")), 0, 0, decoded,
+                                    &natural, &reason))
+      << reason;
+  EXPECT_EQ(decoded.Width(), 2400);
+  EXPECT_FALSE(DecodeJpegWithLibjpeg(ReadBytes(File("huge_progressive.jpg")), 0, 0, decoded,
+                                     &natural, &reason));
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(natural.width, 2400);
+}
+
+// A JPEG whose frame claims a size its data could never fill.
+Bytes WithFrameSize(Bytes jpeg, int width, int height) {
+  for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<std::uint8_t>(height);
+      jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<std::uint8_t>(width);
+      break;
+    }
+  }
+  return jpeg;
+}
+
+TEST_F(PictureFiles, BadJpegsFailWithAReasonAndNeverEndTheProcess) {
+  const Bytes good = ReadBytes(File("quadrants.jpg"));
+  Bytes garbled = good;
+  for (std::size_t i = garbled.size() / 2; i < garbled.size() - 2; ++i) garbled[i] = 0xFF;
+  Bytes noFrame = good;
+  for (std::size_t i = 0; i + 1 < noFrame.size(); ++i) {
+    if (noFrame[i] == 0xFF && noFrame[i + 1] == 0xC0) noFrame[i + 1] = 0xE5;  // SOF0 -> APP5
+  }
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"huge frame", WithFrameSize(good, 65000, 65000)},
+      {"zero width", WithFrameSize(good, 0, 48)},
+      {"cut off", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
+      {"no frame header", noFrame},
+      {"header only", Bytes(good.begin(), good.begin() + 20)},
+  };
+  for (const auto& c : cases) {
+    MemorySurface decoded;
+    PictureSize natural{7, 8};
+    std::string reason;
+    EXPECT_FALSE(DecodeJpegWithLibjpeg(c.bytes, 0, 0, decoded, &natural, &reason)) << c.name;
+    EXPECT_FALSE(reason.empty()) << c.name;
+    EXPECT_EQ(natural.width, 7) << c.name;
+  }
+  // Garbled data after the headers either decodes to something or fails;
+  // libjpeg's warnings about it never reach the process.
+  MemorySurface decoded;
+  std::string reason;
+  DecodeJpegWithLibjpeg(garbled, 0, 0, decoded, nullptr, &reason);
+}
+
+TEST_F(PictureFiles, HugeFrameIsRefusedBeforeAnythingIsAllocated) {
+  const Bytes huge = WithFrameSize(ReadBytes(File("quadrants.jpg")), 65000, 65000);
+  std::string reason;
+  MemorySurface decoded;
+  EXPECT_FALSE(DecodeJpegWithLibjpeg(huge, 0, 0, decoded, nullptr, &reason));
+  EXPECT_EQ(reason, "its size is larger than its data can hold");
+  EXPECT_EQ(decoded.Width(), 0);
+  // Through the loader, with and without an asked size.
+  for (int cover : {0, 100}) {
+    const PictureResult result = loader.LoadBytes(huge, cover, cover, surface);
+    EXPECT_FALSE(result) << cover;
+  }
+}
+
+// GIFs made byte by byte.
+const std::vector<GifColour> kGlobal = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
+GifFrame Frame(int width, int height, std::vector<std::uint8_t> indices) {
+  GifFrame f;
+  f.width = width;
+  f.height = height;
+  f.indices = std::move(indices);
+  return f;
+}
+
+// 4 x 10: each row's index is its row number mod 4, so interlacing errors
+// show as rows out of place.
+std::vector<std::uint8_t> RowStripes(int width, int height) {
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < height; ++y) indices.insert(indices.end(), width, static_cast<std::uint8_t>(y % 4));
+  return indices;
+}
+
+MemorySurface DecodeGif(const Bytes& gif, PictureSize* natural = nullptr) {
+  MemorySurface s;
+  std::string reason;
+  EXPECT_TRUE(DecodeGifWithGiflib(gif, s, natural, &reason)) << reason;
+  return s;
+}
+
+TEST(GifDecoder, InterlacedRowsLandWhereTheyBelong) {
+  GifFrame plain = Frame(4, 10, RowStripes(4, 10));
+  GifFrame interlaced = plain;
+  interlaced.interlaced = true;
+  const MemorySurface a = DecodeGif(MakeGif(4, 10, kGlobal, {plain}));
+  const MemorySurface b = DecodeGif(MakeGif(4, 10, kGlobal, {interlaced}));
+  ASSERT_EQ(b.Height(), 10);
+  const Pixel byRow[] = {kRed, kGreen, kBlue, kWhitePixel};
+  for (int y = 0; y < 10; ++y) {
+    EXPECT_EQ(a.Row(y)[0], byRow[y % 4]) << y;
+    EXPECT_EQ(b.Row(y)[3], byRow[y % 4]) << y;
+  }
+}
+
+TEST(GifDecoder, LocalColourTableComesBeforeTheGlobalOne) {
+  GifFrame f = Frame(2, 1, {0, 1});
+  f.localColours = {{10, 20, 30}, {40, 50, 60}};
+  const MemorySurface s = DecodeGif(MakeGif(2, 1, kGlobal, {f}));
+  EXPECT_EQ(s.Row(0)[0], 0x0A141Eu);
+  EXPECT_EQ(s.Row(0)[1], 0x28323Cu);
+  // Without a global table, the local one alone serves.
+  const MemorySurface local = DecodeGif(MakeGif(2, 1, {}, {f}));
+  EXPECT_EQ(local.Row(0)[1], 0x28323Cu);
+}
+
+TEST(GifDecoder, TransparentColourAndUncoveredScreenAreBlack) {
+  GifFrame f = Frame(3, 2, {3, 0, 3, 3, 3, 0});
+  f.left = 1;
+  f.top = 1;
+  f.transparent = 0;  // red
+  PictureSize natural;
+  const MemorySurface s = DecodeGif(MakeGif(5, 4, kGlobal, {f}), &natural);
+  EXPECT_EQ(natural.width, 5);
+  EXPECT_EQ(natural.height, 4);
+  EXPECT_EQ(s.Row(0)[0], 0u);            // outside the image
+  EXPECT_EQ(s.Row(1)[1], kWhitePixel);   // index 3
+  EXPECT_EQ(s.Row(1)[2], 0u);            // transparent red
+  EXPECT_EQ(s.Row(2)[3], 0u);
+  EXPECT_EQ(s.Row(3)[4], 0u);
+}
+
+TEST(GifDecoder, OnlyTheFirstOfManyFramesIsShown) {
+  std::vector<GifFrame> frames(200, Frame(2, 2, {2, 2, 2, 2}));
+  frames[0] = Frame(2, 2, {1, 1, 1, 1});
+  const MemorySurface s = DecodeGif(MakeGif(2, 2, kGlobal, frames));
+  EXPECT_EQ(s.Row(1)[1], kGreen);
+}
+
+TEST(GifDecoder, BadGifsFailWithAReason) {
+  const Bytes good = MakeGif(4, 10, kGlobal, {Frame(4, 10, RowStripes(4, 10))});
+  Bytes hugeScreen = good;
+  hugeScreen[6] = hugeScreen[7] = hugeScreen[8] = hugeScreen[9] = 0xFF;
+  Bytes noColours = MakeGif(2, 1, {}, {Frame(2, 1, {0, 1})});
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"huge screen", hugeScreen},
+      {"no colour table", noColours},
+      {"cut in the image", Bytes(good.begin(), good.end() - 12)},
+      {"cut in the header", Bytes(good.begin(), good.begin() + 9)},
+      {"no image", MakeGif(4, 4, kGlobal, {})},
+      {"zero screen", MakeGif(0, 0, kGlobal, {Frame(1, 1, {0})})},
+  };
+  for (const auto& c : cases) {
+    MemorySurface s;
+    std::string reason;
+    EXPECT_FALSE(DecodeGifWithGiflib(c.bytes, s, nullptr, &reason)) << c.name;
+    EXPECT_FALSE(reason.empty()) << c.name;
+  }
+}
+
+// Metafiles from the project's own writer.
+Bytes Metafile(const tools::WmfWriter& w) { return ToBytes(w.Bytes()); }
+
+// 200 x 100 units at 100 units an inch, with a blue rectangle in the
+// middle and nothing drawn around it.
+tools::WmfWriter MiddleRectangle() {
+  tools::WmfWriter w(200, 100, 100);
+  const int pen = w.CreateNullPen();
+  const int brush = w.CreateBrush(0xFF0000);  // 0x00BBGGRR: blue
+  w.Select(pen);
+  w.Select(brush);
+  w.Rectangle(50, 25, 151, 76);
+  return w;
+}
+
+TEST(MetafileDecoder, HouseRendersAtItsInchSizeInItsColours) {
+  MemorySurface s;
+  PictureSize natural;
+  std::string reason;
+  ASSERT_TRUE(DecodeMetafileWithLibwmf(ToBytes(tools::HouseMetafile()), 0, 0, 96, s, &natural,
+                                       &reason))
+      << reason;
+  EXPECT_EQ(natural.width, 640);
+  EXPECT_EQ(natural.height, 480);
+  ASSERT_EQ(s.Width(), 640);
+  EXPECT_LE(ChannelDistance(s.Row(10)[10], 0x8CC8FA), 2);    // sky
+  EXPECT_LE(ChannelDistance(s.Row(470)[10], 0x46A03C), 2);   // grass
+  EXPECT_LE(ChannelDistance(s.Row(85)[545], 0xFFDC3C), 2);   // sun
+  EXPECT_LE(ChannelDistance(s.Row(340)[270], 0x6E4628), 2);  // door
+}
+
+TEST(MetafileDecoder, SizeFollowsTheResolutionAndTheAskedCover) {
+  const Bytes house = ToBytes(tools::HouseMetafile());
+  const struct {
+    int coverWidth, coverHeight, dpi, width, height;
+  } cases[] = {
+      {0, 0, 192, 1280, 960},
+      {320, 200, 96, 320, 240},   // covering 320 x 200 in proportion
+      {800, 100, 96, 640, 480},   // not larger both ways: natural size
+  };
+  for (const auto& c : cases) {
+    MemorySurface s;
+    PictureSize natural;
+    std::string reason;
+    ASSERT_TRUE(DecodeMetafileWithLibwmf(house, c.coverWidth, c.coverHeight, c.dpi, s, &natural,
+                                         &reason))
+        << reason;
+    EXPECT_EQ(s.Width(), c.width) << c.coverWidth << " " << c.dpi;
+    EXPECT_EQ(s.Height(), c.height) << c.coverWidth << " " << c.dpi;
+    EXPECT_LE(ChannelDistance(s.Row(s.Height() - 2)[1], 0x46A03C), 2);
+  }
+}
+
+// The Windows picture object draws a metafile onto a black bitmap and
+// paints no page: what the metafile leaves undrawn is black.
+TEST(MetafileDecoder, UndrawnPartsAreBlack) {
+  MemorySurface s;
+  PictureSize natural;
+  std::string reason;
+  ASSERT_TRUE(DecodeMetafileWithLibwmf(Metafile(MiddleRectangle()), 0, 0, 96, s, &natural, &reason))
+      << reason;
+  EXPECT_EQ(natural.width, 192);
+  EXPECT_EQ(natural.height, 96);
+  EXPECT_EQ(s.Row(2)[2], 0u);
+  EXPECT_EQ(s.Row(93)[189], 0u);
+  EXPECT_EQ(s.Row(48)[96], kBlue);
+}
+
+TEST(MetafileDecoder, PlainMetafileRendersWhatItDraws) {
+  const Bytes placeable = Metafile(MiddleRectangle());
+  const Bytes plain(placeable.begin() + 22, placeable.end());
+  MemorySurface s;
+  PictureSize natural;
+  std::string reason;
+  ASSERT_TRUE(DecodeMetafileWithLibwmf(plain, 0, 0, 96, s, &natural, &reason)) << reason;
+  EXPECT_GT(natural.width, 0);
+  EXPECT_EQ(s.Row(s.Height() / 2)[s.Width() / 2], kBlue);
+}
+
+Bytes WithWord(Bytes b, std::size_t at, std::uint16_t value) {
+  b[at] = static_cast<std::uint8_t>(value);
+  b[at + 1] = static_cast<std::uint8_t>(value >> 8);
+  return b;
+}
+
+TEST(MetafileDecoder, UnsoundMetafilesAreRefusedBeforeLibwmfSeesThem) {
+  const Bytes good = Metafile(MiddleRectangle());
+  tools::WmfWriter polygon(100, 100, 100);
+  polygon.Polygon({{0, 0}, {50, 0}, {50, 50}});
+  Bytes overcounted = Metafile(polygon);
+  // The polygon's point count is the first parameter of the record before
+  // the end record (6 bytes) and its 3 points (12 bytes).
+  overcounted = WithWord(overcounted, overcounted.size() - 6 - 12 - 2, 30000);
+  tools::WmfWriter many(10, 10, 10);
+  for (int i = 0; i < (1 << 18) + 1; ++i) many.Select(0);
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"cut off", Bytes(good.begin(), good.end() - 8)},
+      {"no end record", Bytes(good.begin(), good.end() - 6)},
+      {"record longer than the file", WithWord(good, 22 + 18, 0xFFFF)},
+      {"record of no length", WithWord(good, 22 + 18, 0)},
+      {"empty bounds", WithWord(good, 10, 0)},
+      {"no units per inch", WithWord(good, 14, 0)},
+      {"huge bounds", WithWord(WithWord(good, 10, 32000), 14, 1)},
+      {"polygon with more points than its record", overcounted},
+      {"too many records", Metafile(many)},
+      {"header only", Bytes(good.begin(), good.begin() + 22 + 18)},
+  };
+  for (const auto& c : cases) {
+    MemorySurface s;
+    std::string reason;
+    EXPECT_FALSE(DecodeMetafileWithLibwmf(c.bytes, 0, 0, 96, s, nullptr, &reason)) << c.name;
+    EXPECT_FALSE(reason.empty()) << c.name;
+  }
+}
+
+TEST_F(PictureFiles, LoaderFailuresLeaveTheTargetAsItWas) {
+  WriteBytes(folder / "empty.jpg", {});
+  WriteBytes(folder / "text.gif", ToBytes("not a picture at all"));
+  const Bytes jpeg = ReadBytes(File("quadrants.jpg"));
+  WriteBytes(folder / "cut.jpg",
+             Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)));
+  const struct {
+    std::filesystem::path path;
+    PictureFailure failure;
+  } cases[] = {
+      {folder / "missing.jpg", PictureFailure::kMissing},
+      {folder / "missing/picture.jpg", PictureFailure::kMissing},
+      {folder.path(), PictureFailure::kUnreadable},
+      {folder / "empty.jpg", PictureFailure::kNotAPicture},
+      {folder / "text.gif", PictureFailure::kNotAPicture},
+      {folder / "cut.jpg", PictureFailure::kTruncated},
+  };
+  for (const auto& c : cases) {
+    MemorySurface target(3, 2);
+    target.Clear(MakeColour(1, 2, 3));
+    PictureSize size{7, 8};
+    EXPECT_EQ(loader.LoadFile(c.path, 0, 0, target).failure, c.failure) << c.path;
+    EXPECT_FALSE(loader.Load(Utf8ToUtf16(c.path.string()), target, &size)) << c.path;
+    EXPECT_EQ(target.Width(), 3);
+    EXPECT_EQ(target.ColourAt(2, 1), static_cast<std::int32_t>(MakeColour(1, 2, 3)));
+    EXPECT_EQ(size.width, 7);
+  }
+}
+
+TEST_F(PictureFiles, LoadsThroughTheInterfaceFromAStreamAndFromMemory) {
+  PictureSize natural;
+  ASSERT_TRUE(loader.Load(Utf8ToUtf16(File("quadrants.gif").string()), surface, &natural));
+  EXPECT_EQ(natural.width, 64);
+  ExpectQuadrants(surface, 0);
+
+  const Bytes jpeg = ReadBytes(File("quadrants.jpg"));
+  std::istringstream in(std::string(jpeg.begin(), jpeg.end()));
+  MemorySurface fromStream;
+  ASSERT_TRUE(loader.LoadStream(in, 0, 0, fromStream));
+  ExpectQuadrants(fromStream, 8);
+
+  MemorySurface fromMemory;
+  const PictureResult result = loader.LoadBytes(ToBytes(tools::HouseMetafile()), 0, 0, fromMemory);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_EQ(result.kind, PictureKind::kPlaceableMetafile);
+  EXPECT_EQ(fromMemory.Width(), 640);
+}
+
+}  // namespace
+}  // namespace glyph::linux_host
