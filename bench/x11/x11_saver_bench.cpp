@@ -54,7 +54,7 @@ std::u16string ArtCharacters() {
 class BenchLoop {
  public:
   BenchLoop(Display* display, Window window, SlideShow& show, const WindowFacts& facts)
-      : show_(show), presenter_(display, window, facts), frame_(facts.width, facts.height) {}
+      : show_(show), presenter_(display, window, facts) {}
 
   // One turn; true when it put new art on the screen. *work is the time
   // the turn took before it would wait.
@@ -64,6 +64,7 @@ class BenchLoop {
     const bool art = show_.TakeArtChanged();
     const bool fade = show_.TakeFadeChanged() || show_.Opacity() != shownOpacity_;
     if (art || fade) {
+      Surface& frame_ = presenter_.Frame();
       const Surface& picture = show_.OverlayPicture();
       const OverlayPlacement p = show_.Placement();
       Rect changed{0, 0, frame_.Width(), frame_.Height()};
@@ -74,7 +75,7 @@ class BenchLoop {
       BlockCopy(show_.Art(), changed.left, changed.top, changed.Width(), changed.Height(), frame_,
                 changed.left, changed.top);
       if (show_.Opacity() > 0) BlendPicture(show_.Art(), picture, p.left, p.top, show_.Opacity(), frame_);
-      presenter_.Present(frame_, changed);
+      presenter_.Present(changed);
       shownOpacity_ = show_.Opacity();
     }
     *work = Clock::now() - begun;
@@ -93,7 +94,6 @@ class BenchLoop {
  private:
   SlideShow& show_;
   FramePresenter presenter_;
-  MemorySurface frame_;
   int shownOpacity_ = 0;
 };
 
@@ -104,8 +104,8 @@ struct Rig {
   SaverState state;
   posix::PosixFileSystem files;
   linux_host::FreeTypeTextService text{96, ArtCharacters()};
-  HackPictures pictures;
-  LoadAheadLoader ahead{pictures.Loader()};
+  HackPictures pictures{false};
+  LoadAheadLoader ahead{pictures};
   ClockRandom random;
 
   explicit Rig(int fadeSpeed) {
@@ -129,7 +129,7 @@ struct Rig {
 int Slide(const std::string& folder, int slides) {
   Rig rig(1);
   SlideShow show(rig.state, rig.files, rig.text, rig.ahead, &rig.ahead, rig.random,
-                 {Utf8ToUtf16(folder), u"Lucida Console", false});
+                 {Utf8ToUtf16(folder), u"Lucida Console"});
   show.Start(Clock::now(), rig.facts.width, rig.facts.height);
   BenchLoop loop(rig.display, rig.window, show, rig.facts);
   std::vector<double> times;
@@ -149,7 +149,7 @@ double CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   Rig rig(fadeSpeed);
   rig.state.fadeCount = 1000;  // fade all the time: no slide in the window
   SlideShow show(rig.state, rig.files, rig.text, rig.ahead, &rig.ahead, rig.random,
-                 {Utf8ToUtf16(folder), u"Lucida Console", false});
+                 {Utf8ToUtf16(folder), u"Lucida Console"});
   show.Start(Clock::now(), rig.facts.width, rig.facts.height);
   BenchLoop loop(rig.display, rig.window, show, rig.facts);
   loop.RunFor(std::chrono::seconds(1));  // past the first art

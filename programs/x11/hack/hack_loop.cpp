@@ -58,7 +58,6 @@ int HackLoop::Run() {
   width_ = facts.width;
   height_ = facts.height;
   FramePresenter presenter(display_, window_, facts);
-  frame_.Resize(width_, height_);
   show_.Start(ShowClock::now(), width_, height_);
 
   const int connection = ConnectionNumber(display_);
@@ -71,7 +70,6 @@ int HackLoop::Run() {
     if (resized_) {
       resized_ = false;
       presenter.Resize(width_, height_);
-      frame_.Resize(width_, height_);
       show_.Resize(width_, height_);
     }
     const ShowClock::duration wait = show_.RunDue(ShowClock::now());
@@ -79,8 +77,8 @@ int HackLoop::Run() {
     const bool fade = show_.TakeFadeChanged() || show_.Opacity() != shownOpacity_;
     exposed_ = false;
     if (everything || fade) {
-      Present(everything);
-      presenter.Present(frame_, changed_);
+      Compose(everything, presenter.Frame());
+      presenter.Present(changed_);
     }
     pollfd watched[2] = {{connection, POLLIN, 0}, {endSignalFd_, POLLIN, 0}};
     const int count = endSignalFd_ >= 0 ? 2 : 1;
@@ -128,7 +126,7 @@ HackLoop::Step HackLoop::HandleEvent(XEvent& event) {
   return Step::kGoOn;
 }
 
-void HackLoop::Present(bool everything) {
+void HackLoop::Compose(bool everything, Surface& frame) {
   const Surface& art = show_.Art();
   const OverlayPlacement placement = show_.Placement();
   const int opacity = show_.Opacity();
@@ -138,11 +136,11 @@ void HackLoop::Present(bool everything) {
   // The art goes back where the picture stood, then the picture is blended
   // over it where it stands now, each step from the unblended art.
   if (changed_.Width() > 0) {
-    BlockCopy(art, changed_.left, changed_.top, changed_.Width(), changed_.Height(), frame_,
+    BlockCopy(art, changed_.left, changed_.top, changed_.Width(), changed_.Height(), frame,
               changed_.left, changed_.top);
   }
   if (opacity > 0) {
-    BlendPicture(art, show_.OverlayPicture(), placement.left, placement.top, opacity, frame_);
+    BlendPicture(art, show_.OverlayPicture(), placement.left, placement.top, opacity, frame);
   }
   shownPlacement_ = placement;
   shownOpacity_ = opacity;

@@ -1,7 +1,7 @@
 #pragma once
 #include <X11/Xlib.h>
 
-#include "base/memory_surface.h"
+#include "base/surface.h"
 #include "saver/fit_picture.h"
 #include "x11/show/slide_show.h"
 
@@ -26,7 +26,8 @@ class HackLoop {
  private:
   enum class Step { kGoOn, kEnd };
   Step HandleEvent(XEvent& event);
-  void Present(bool everything);
+  // Draws what changed into frame; changed_ says where.
+  void Compose(bool everything, Surface& frame);
 
   Display* display_;
   Window window_;
@@ -35,7 +36,6 @@ class HackLoop {
   int endSignalFd_;
   Atom deleteWindow_ = None;
 
-  MemorySurface frame_;
   int width_ = 0, height_ = 0;
   bool resized_ = false;
   bool exposed_ = false;

@@ -118,13 +118,12 @@ int HackMain(const std::vector<std::string>& arguments) {
   SaverState state = StateFrom(options);
   posix::PosixFileSystem files;
   linux_host::FreeTypeTextService text(96, ArtCharacters());
-  HackPictures pictures;
-  LoadAheadLoader ahead(pictures.Loader());
+  HackPictures pictures(options.verbose);
+  LoadAheadLoader ahead(pictures);
   ClockRandom random;
   ShowOptions showOptions;
   showOptions.folder = Utf8ToUtf16(folder);
   if (!options.font.empty()) showOptions.artFont = Utf8ToUtf16(options.font);
-  showOptions.verbose = options.verbose;
   SlideShow show(state, files, text, ahead, &ahead, random, showOptions);
 
   HackLoop loop(display, window, borrowed, show, CatchEndSignals());

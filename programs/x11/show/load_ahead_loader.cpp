@@ -1,10 +1,31 @@
 #include "x11/show/load_ahead_loader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "base/raster.h"
 
 namespace glyph::x11 {
+
+PictureSize CoveringSize(PictureSize natural, int width, int height) {
+  if (natural.width <= 0 || natural.height <= 0 || width <= 0 || height <= 0) return natural;
+  const double scale = std::max(static_cast<double>(width) / natural.width,
+                                static_cast<double>(height) / natural.height);
+  if (scale >= 1.0) return natural;
+  return {static_cast<int>(std::ceil(natural.width * scale)),
+          static_cast<int>(std::ceil(natural.height * scale))};
+}
+
+void ShrinkToCover(MemorySurface& picture, PictureSize natural, int width, int height) {
+  const PictureSize cover = CoveringSize(natural, width, height);
+  if (picture.Width() <= cover.width || picture.Height() <= cover.height) return;
+  MemorySurface smaller;
+  if (!smaller.Resize(cover.width, cover.height) || smaller.Width() == 0) return;
+  StretchCopyAveraged(picture, Rect{0, 0, picture.Width(), picture.Height()}, smaller,
+                      Rect{0, 0, cover.width, cover.height});
+  picture = std::move(smaller);
+}
 
 LoadAheadLoader::LoadAheadLoader(PictureLoader& inner) : inner_(inner), worker_([this] { Work(); }) {}
 
@@ -45,7 +66,11 @@ bool LoadAheadLoader::Load(const std::u16string& path, Surface& target, PictureS
                      (requested_ || running_ || done_);
   if (!ahead) {
     lock.unlock();
-    return inner_.Load(path, target, natural, maxWidth, maxHeight);
+    if (!inner_.Load(path, target, natural, maxWidth, maxHeight)) return false;
+    if (auto* memory = dynamic_cast<MemorySurface*>(&target)) {
+      ShrinkToCover(*memory, *natural, maxWidth, maxHeight);
+    }
+    return true;
   }
   wake_.wait(lock, [this] { return done_ || stopping_; });
   if (!done_) return false;
@@ -77,6 +102,7 @@ void LoadAheadLoader::Work() {
     PictureSize natural;
     lock.unlock();
     const bool loaded = inner_.Load(path, picture, &natural, maxWidth, maxHeight);
+    if (loaded) ShrinkToCover(picture, natural, maxWidth, maxHeight);
     lock.lock();
     running_ = false;
     // A newer request replaced this one meanwhile: its result is dropped.

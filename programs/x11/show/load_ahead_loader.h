@@ -15,6 +15,18 @@ namespace glyph::x11 {
 // a decode. Loads of any other picture go straight to the inner loader on
 // the caller's thread. The inner loader must allow one load on the worker
 // beside loads on the caller's thread.
+//
+// Either way a picture that arrives larger than it needs to be to cover
+// maxWidth x maxHeight is shrunk (by area averaging) to the covering size:
+// a decoder's reduction comes in steps of two, and holding the next picture
+// at up to twice the screen's sides in each direction would cost four times
+// the memory.
+// The smallest size of a picture of `natural` size that covers width x
+// height, keeping its proportions; the natural size when it is smaller.
+PictureSize CoveringSize(PictureSize natural, int width, int height);
+// Shrinks picture to the covering size when it is larger in both sides.
+void ShrinkToCover(MemorySurface& picture, PictureSize natural, int width, int height);
+
 class LoadAheadLoader final : public PictureLoader, public PictureLoadAhead {
  public:
   explicit LoadAheadLoader(PictureLoader& inner);

@@ -69,10 +69,12 @@ void SlideShow::Resize(int width, int height) {
   if (message_ || !havePicture_) {
     RenderMessage();
   } else {
-    RenderCurrent();
-  }
-  if (overlay_ && !overlay_->Finished()) {
-    placement_ = FitPicture(original_, natural_, state_.screenPixelsX, state_.screenPixelsY, display_);
+    // The picture is kept only as fitted to the old size: it is laid out
+    // again from that copy.
+    MemorySurface picture = std::move(display_);
+    display_ = MemorySurface();
+    RenderCurrent(picture);
+    placement_ = FitPicture(picture, natural_, state_.screenPixelsX, state_.screenPixelsY, display_);
   }
   artChanged_ = true;
 }
@@ -134,11 +136,7 @@ bool SlideShow::LoadPicture(const std::u16string& path) {
   PictureSize natural;
   if (!pictures_.Load(path, original_, &natural, state_.screenPixelsX, state_.screenPixelsY) ||
       natural.width <= 0 || natural.height <= 0 || original_.Width() <= 0) {
-    if (options_.verbose) {
-      std::fprintf(stderr, "glyphorama: skipped %s: missing, unreadable or not a picture it reads\n",
-                   Utf16ToUtf8(path).c_str());
-    }
-    return false;
+    return false;  // the loader names it when asked to
   }
   natural_ = natural;
   return true;
@@ -161,7 +159,7 @@ bool SlideShow::ConvertNext() {
   }
   havePicture_ = true;
   message_ = false;
-  RenderCurrent();
+  RenderCurrent(original_);
   artChanged_ = true;
   if (ahead_) {
     const std::u16string next = cycle_->NextPath();
@@ -173,12 +171,15 @@ bool SlideShow::ConvertNext() {
   opacity_ = 0;
   fadeChanged_ = true;
   overlay_->Load(original_, natural_, display_);
+  // From here the fitted copy serves: the picture as decoded goes, so that
+  // only one copy of it is held while the next one is decoded.
+  original_.Resize(0, 0);
   return true;
 }
 
-void SlideShow::RenderCurrent() {
+void SlideShow::RenderCurrent(const Surface& picture) {
   const int columns = renderer_.ArtColumnsFor(state_.screenPixelsX);
-  renderer_.RenderArt(original_, natural_, columns, artTarget_);
+  renderer_.RenderArt(picture, natural_, columns, artTarget_);
 }
 
 void SlideShow::RenderMessage() {

@@ -23,7 +23,6 @@ namespace glyph::x11 {
 struct ShowOptions {
   std::u16string folder;                      // the picture folder, a program path
   std::u16string artFont = u"Lucida Console";  // a face name or a font file
-  bool verbose = false;                       // names skipped pictures on standard error
 };
 
 // The saver's slide cycle and fade for a window we draw ourselves, run by
@@ -89,7 +88,7 @@ class SlideShow final : private OverlayView {
   // Converts the next picture that loads and opens its fade; false (and the
   // message shown) when none does.
   bool ConvertNext();
-  void RenderCurrent();
+  void RenderCurrent(const Surface& picture);
   void RenderMessage();
   void OnSlideTimer();
   void EndPause();

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/x11/x11_errors.h"
 
@@ -33,11 +32,37 @@ FramePresenter::~FramePresenter() {
 bool FramePresenter::Resize(int width, int height) {
   if (image_ && image_->width == width && image_->height == height) return true;
   DestroyImage();
+  direct_.Attach(nullptr);
+  converted_.Resize(0, 0);
+  isDirect_ = false;
   if (width <= 0 || height <= 0) return false;
-  if (shmOffered_ && CreateSharedImage(width, height)) return true;
-  // Once attaching has failed it fails again: stay with plain images.
-  shmOffered_ = false;
-  return CreatePlainImage(width, height);
+  bool made = shmOffered_ && CreateSharedImage(width, height);
+  if (!made) {
+    // Once attaching has failed it fails again: stay with plain images.
+    shmOffered_ = false;
+    made = CreatePlainImage(width, height);
+  }
+  if (!made) return false;
+  isDirect_ = ImageIsOurs();
+  if (isDirect_) {
+    direct_.Attach(image_);
+  } else if (!converted_.Resize(width, height)) {
+    DestroyImage();
+    return false;
+  }
+  return true;
+}
+
+Surface& FramePresenter::Frame() {
+  if (isDirect_) return direct_;
+  return converted_;
+}
+
+bool FramePresenter::ImageIsOurs() const {
+  const bool hostOrder =
+      (image_->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
+  return format_.IsOurs() && image_->bits_per_pixel == 32 && hostOrder &&
+         image_->bytes_per_line % 4 == 0;
 }
 
 bool FramePresenter::CreateSharedImage(int width, int height) {
@@ -109,29 +134,19 @@ void FramePresenter::DestroyImage() {
   shared_ = false;
 }
 
-void FramePresenter::Convert(const Surface& frame, const Rect& area) {
-  const bool hostOrder = (image_->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
-  if (format_.IsOurs() && image_->bits_per_pixel == 32 && hostOrder) {
-    for (int y = area.top; y < area.bottom; ++y) {
-      char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
-      std::memcpy(row + static_cast<std::ptrdiff_t>(area.left) * 4, frame.Row(y) + area.left,
-                  static_cast<std::size_t>(area.Width()) * 4);
-    }
-    return;
-  }
+void FramePresenter::Convert(const Rect& area) {
   for (int y = area.top; y < area.bottom; ++y) {
-    const Pixel* source = frame.Row(y);
+    const Pixel* source = converted_.Row(y);
     for (int x = area.left; x < area.right; ++x) XPutPixel(image_, x, y, format_.Convert(source[x]));
   }
 }
 
-void FramePresenter::Present(const Surface& frame, Rect changed) {
+void FramePresenter::Present(Rect changed) {
   if (!image_) return;
   const Rect area{std::max(0, changed.left), std::max(0, changed.top),
-                  std::min({changed.right, frame.Width(), image_->width}),
-                  std::min({changed.bottom, frame.Height(), image_->height})};
+                  std::min(changed.right, image_->width), std::min(changed.bottom, image_->height)};
   if (area.Width() <= 0 || area.Height() <= 0) return;
-  Convert(frame, area);
+  if (!isDirect_) Convert(area);
   const auto w = static_cast<unsigned>(area.Width()), h = static_cast<unsigned>(area.Height());
   if (shared_) {
     XShmPutImage(display_, window_, gc_, image_, area.left, area.top, area.left, area.top, w, h,

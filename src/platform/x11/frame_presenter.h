@@ -2,17 +2,20 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include "base/memory_surface.h"
 #include "base/surface.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/window_facts.h"
 
 namespace glyph::x11 {
 
-// Puts our frame (a surface of 32-bit pixels, the window's size) on a
-// window, converted to the window's visual. It uses a shared-memory image
-// when the server offers MIT-SHM and attaching works (a remote display
-// refuses it), else a plain image sent through the connection. Only the
-// changed rectangle is converted and sent.
+// Our frame of a window: a surface of 32-bit pixels the window's size, put
+// on the window converted to the window's visual. It uses a shared-memory
+// image when the server offers MIT-SHM and attaching works (a remote
+// display refuses it), else a plain image sent through the connection.
+// Only the changed rectangle is converted and sent. When the visual's
+// pixels are ours (32 bits, 0x00RRGGBB, the usual 24-bit TrueColor), the
+// frame is the image's own memory and nothing needs converting.
 class FramePresenter {
  public:
   FramePresenter(Display* display, Window window, const WindowFacts& facts);
@@ -23,10 +26,12 @@ class FramePresenter {
   // Makes the image fit a window of this size; false when no image could
   // be made (nothing is drawn then).
   bool Resize(int width, int height);
-  // Sends the part `changed` of frame (clipped to the frame and the image)
-  // and waits until the server has taken it, so the next frame may be
-  // written at once.
-  void Present(const Surface& frame, Rect changed);
+  // The frame to draw into; its size is the window's (empty when no image
+  // could be made).
+  Surface& Frame();
+  // Sends the part `changed` of the frame (clipped to it) and waits until
+  // the server has taken it, so that the next frame may be drawn at once.
+  void Present(Rect changed);
 
   bool UsesSharedMemory() const { return shared_; }
   int Width() const { return image_ ? image_->width : 0; }
@@ -36,7 +41,25 @@ class FramePresenter {
   bool CreateSharedImage(int width, int height);
   bool CreatePlainImage(int width, int height);
   void DestroyImage();
-  void Convert(const Surface& frame, const Rect& area);
+  void Convert(const Rect& area);
+  bool ImageIsOurs() const;
+
+  // A surface over the image's memory.
+  class ImageSurface final : public Surface {
+   public:
+    void Attach(XImage* image) { image_ = image; }
+    int Width() const override { return image_ ? image_->width : 0; }
+    int Height() const override { return image_ ? image_->height : 0; }
+    int Stride() const override { return image_ ? image_->bytes_per_line / 4 : 0; }
+    Pixel* Pixels() override { return image_ ? reinterpret_cast<Pixel*>(image_->data) : nullptr; }
+    const Pixel* Pixels() const override {
+      return image_ ? reinterpret_cast<const Pixel*>(image_->data) : nullptr;
+    }
+    bool Resize(int, int) override { return false; }  // the presenter sizes it
+
+   private:
+    XImage* image_ = nullptr;
+  };
 
   Display* display_;
   Window window_;
@@ -45,6 +68,9 @@ class FramePresenter {
   GC gc_;
   PixelFormat format_;
   XImage* image_ = nullptr;
+  ImageSurface direct_;
+  MemorySurface converted_;  // the frame when the image's pixels are not ours
+  bool isDirect_ = false;
   XShmSegmentInfo segment_{};
   bool shmOffered_ = false;
   bool shared_ = false;

@@ -28,7 +28,7 @@ int Grey(std::uint32_t p) {
 }
 
 // Starts Xvfb with -displayfd and reads the display number it chose.
-pid_t StartXvfb(std::string* name) {
+pid_t StartXvfb(int depth, std::string* name) {
   int ends[2];
   if (pipe(ends) != 0) return -1;
   const pid_t pid = fork();
@@ -39,7 +39,8 @@ pid_t StartXvfb(std::string* name) {
     dup2(null, 1);
     dup2(null, 2);
     const std::string fd = std::to_string(ends[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+    const std::string screen = "640x480x" + std::to_string(depth);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -58,15 +59,24 @@ pid_t StartXvfb(std::string* name) {
   return pid;
 }
 
+// One channel of a visual's pixel widened to 8 bits.
+std::uint32_t Channel8(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  const unsigned long top = mask >> shift;
+  return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / top);
+}
+
 }  // namespace
 
-TestDisplay::TestDisplay() {
+TestDisplay::TestDisplay(int depth) {
   const char* rigScreen = std::getenv("GLYPH_SCREEN");
   const char* rigDisplay = std::getenv("DISPLAY");
-  if (rigScreen && *rigScreen && rigDisplay && *rigDisplay) {
+  if (depth == 24 && rigScreen && *rigScreen && rigDisplay && *rigDisplay) {
     name_ = rigDisplay;
   } else {
-    server_ = StartXvfb(&name_);
+    server_ = StartXvfb(depth, &name_);
     if (server_ < 0) return;
   }
   display_ = XOpenDisplay(name_.c_str());
@@ -131,8 +141,11 @@ std::optional<Frame> Grab(Display* display, Window window) {
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const Visual* v = attributes.visual;
       frame.pixels[static_cast<std::size_t>(y) * frame.width + x] =
-          static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+          Channel8(pixel, v->red_mask) << 16 | Channel8(pixel, v->green_mask) << 8 |
+          Channel8(pixel, v->blue_mask);
     }
   }
   XDestroyImage(image);

@@ -14,11 +14,12 @@
 namespace glyph::x11test {
 
 // An X display for a test: the test rig's (when GLYPH_SCREEN says one was
-// made for us, DISPLAY names it), else an Xvfb of our own at 640x480x24,
-// stopped when the object goes. Never a developer's desktop.
+// made for us, DISPLAY names it), else an Xvfb of our own at 640x480 and
+// 24 bits, stopped when the object goes. Another depth always gets an Xvfb
+// of our own. Never a developer's desktop.
 class TestDisplay {
  public:
-  TestDisplay();
+  explicit TestDisplay(int depth = 24);
   ~TestDisplay();
   TestDisplay(const TestDisplay&) = delete;
   TestDisplay& operator=(const TestDisplay&) = delete;

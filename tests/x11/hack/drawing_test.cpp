@@ -18,6 +18,27 @@ TEST_F(HackTest, ArtMatchesThePictureOnAGivenWindow) {
   EXPECT_EQ(hack->Stderr(), "");
 }
 
+// On a 16-bit screen the pixels are built from its visual's masks
+// (5-6-5), not copied: the same art shows.
+TEST(HackDepthTest, ArtShowsOnASixteenBitScreen) {
+  TestDisplay display(16);
+  ASSERT_NE(display.display(), nullptr);
+  ASSERT_EQ(DefaultDepth(display.display(), DefaultScreen(display.display())), 16);
+  TempFolder folder;
+  folder.Add("half-400x300.jpg");
+  const Window window = display.MakeWindow(320, 240);
+  HackProcess hack(display.name(), {"--window-id", std::to_string(window), "--folder",
+                                    folder.path().string(), "--fade-speed", "0"});
+  std::optional<Frame> frame;
+  Eventually(milliseconds(5000), [&] {
+    frame = Grab(display.display(), window);
+    return frame && HackTest::ShowsHalfArt(*frame, 320);
+  });
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(HackTest::ShowsHalfArt(*frame, 320)) << "right min " << frame->MinGrey(170, 0, 320, 240);
+  EXPECT_TRUE(hack.Running());
+}
+
 struct SaverWindowCase {
   const char* name;
   bool root;  // given --root

@@ -16,6 +16,16 @@ using std::chrono::milliseconds;
 
 // A display, a window of the test's own and a picture folder for each test.
 class HackTest : public ::testing::Test {
+ public:
+  // The art of the half-black, half-white picture on a window w wide:
+  // inked cells on the left, paper on the right, a margin at the middle.
+  static bool ShowsHalfArt(const Frame& f, int width) {
+    const int middle = width / 2;
+    return f.width == width && f.MeanGrey(0, 0, middle - 10, f.height / 2) < 128 &&
+           f.MinGrey(0, 0, middle - 10, f.height / 2) < 20 &&
+           f.MinGrey(middle + 10, 0, width, f.height) > 245;
+  }
+
  protected:
   void SetUp() override {
     ASSERT_NE(display_.display(), nullptr) << "no X display (is Xvfb installed?)";
@@ -46,15 +56,6 @@ class HackTest : public ::testing::Test {
       return frame && check(*frame);
     });
     return frame;
-  }
-
-  // The art of the half-black, half-white picture on a window w wide:
-  // inked cells on the left, paper on the right, a margin at the middle.
-  static bool ShowsHalfArt(const Frame& f, int width) {
-    const int middle = width / 2;
-    return f.width == width && f.MeanGrey(0, 0, middle - 10, f.height / 2) < 128 &&
-           f.MinGrey(0, 0, middle - 10, f.height / 2) < 20 &&
-           f.MinGrey(middle + 10, 0, width, f.height) > 245;
   }
 
   // The art of the no-picture message: ink about the middle, paper along
