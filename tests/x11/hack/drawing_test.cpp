@@ -3,6 +3,9 @@
 
 #include "x11/hack/hack_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace glyph::x11test {
 namespace {
 
@@ -37,6 +40,35 @@ TEST(HackDepthTest, ArtShowsOnASixteenBitScreen) {
   ASSERT_TRUE(frame);
   EXPECT_TRUE(HackTest::ShowsHalfArt(*frame, 320)) << "right min " << frame->MinGrey(170, 0, 320, 240);
   EXPECT_TRUE(hack.Running());
+}
+
+// The fading picture's colours on a 16-bit screen: a grey picture blended
+// over black and white art stays grey in every frame (red, green and blue
+// alike, to the screen's precision), which only pixels built from the
+// visual's masks give.
+TEST(HackDepthTest, FadeKeepsItsColoursOnASixteenBitScreen) {
+  TestDisplay display(16);
+  ASSERT_NE(display.display(), nullptr);
+  TempFolder folder;
+  folder.Add("grey96-400x300.jpg");
+  const Window window = display.MakeWindow(320, 240);
+  HackProcess hack(display.name(), {"--window-id", std::to_string(window), "--folder",
+                                    folder.path().string(), "--fade-speed", "20"});
+  int midFade = 0;
+  int worst = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < end) {
+    const auto frame = Grab(display.display(), window);
+    ASSERT_TRUE(frame);
+    const int lightest = frame->MaxGrey(0, 0, frame->width, frame->height);
+    if (lightest > 110 && lightest < 240) ++midFade;
+    for (std::uint32_t p : frame->pixels) {
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      worst = std::max({worst, std::abs(r - g), std::abs(g - b), std::abs(r - b)});
+    }
+  }
+  EXPECT_GT(midFade, 3);
+  EXPECT_LE(worst, 10);
 }
 
 struct SaverWindowCase {
