@@ -26,10 +26,10 @@ if(WIN32)
                     ${saver_slide}/a-6000x4000.jpg ${saver_slide}/b-6000x4000.jpg)
   add_custom_target(run_saver_bench
     COMMAND ${CMAKE_COMMAND} -E env GLYPH_SCREEN=1920x1080x24
-            ${PROJECT_SOURCE_DIR}/tests/e2e/with-wine.sh $<TARGET_FILE:saver_bench>
+            ${PROJECT_SOURCE_DIR}/tests/rig/with-wine.sh $<TARGET_FILE:saver_bench>
             memory ${saver_huge}
     COMMAND ${CMAKE_COMMAND} -E env GLYPH_SCREEN=1920x1080x24
-            ${PROJECT_SOURCE_DIR}/tests/e2e/with-wine.sh $<TARGET_FILE:saver_bench>
+            ${PROJECT_SOURCE_DIR}/tests/rig/with-wine.sh $<TARGET_FILE:saver_bench>
             slide ${saver_slide} 10
     DEPENDS saver_bench saver_bench_pictures
     USES_TERMINAL VERBATIM)

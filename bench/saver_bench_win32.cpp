@@ -17,11 +17,12 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "scr/startup/saver_state.h"
 #include "catalog/catalog.h"
+#include "saver/saver_settings.h"
 #include "base/clock_random.h"
 #include "platform/services.h"
 #include "base/utf.h"
@@ -74,25 +75,34 @@ struct Services {
 };
 
 // The catalogue of the folder, every kind on, in sequential order.
-void FillCatalogue(SaverState& state, Services& services, const std::u16string& folder) {
-  state.kindEnabled = {1, 1, 1, 1};
-  ScanFolder(state, services.files, folder);
-  state.showOrder.assign(static_cast<std::size_t>(state.pictureCount), 0);
-  BuildShowOrder(state, services.random);
+void FillCatalogue(SaverSettings& settings, Catalogue& catalogue, Services& services,
+                   const std::u16string& folder) {
+  settings.kindEnabled = {1, 1, 1, 1};
+  ScanFolder(catalogue, services.files, folder, settings.kindEnabled);
+  catalogue.BuildShowOrder(settings.changeMode, services.random);
+}
+
+std::unique_ptr<win32::SaverWindow> MakeSaver(const SaverSettings& settings, Catalogue& catalogue,
+                                              Services& services) {
+  return std::make_unique<win32::SaverWindow>(GetModuleHandleW(nullptr), settings, catalogue,
+                                              services.text, services.pictures, services.random,
+                                              SaverOptions{});
 }
 
 int RunMemory(const std::u16string& folder) {
   const double before = PeakWorkingSetMb();
   Services services;
-  SaverState state;
-  state.fadeCount = 1;
-  state.fadeSpeed = 1;
-  FillCatalogue(state, services, folder);
-  if (state.pictureCount == 0) {
+  SaverSettings settings;
+  Catalogue catalogue;
+  settings.fadeCount = 1;
+  settings.fadeSpeed = 1;
+  FillCatalogue(settings, catalogue, services, folder);
+  if (catalogue.Empty()) {
     std::cerr << "saver_bench: no picture in the folder\n";
     return 1;
   }
-  win32::SaverWindow saver(GetModuleHandleW(nullptr), state, services.host, SaverOptions{});
+  const auto window = MakeSaver(settings, catalogue, services);
+  win32::SaverWindow& saver = *window;
   const auto start = Clock::now();
   if (!saver.Load()) {
     std::cerr << "saver_bench: the picture did not load\n";
@@ -102,15 +112,19 @@ int RunMemory(const std::u16string& folder) {
   saver.Show();
   // Through the first picture's overlay, the slide (with the picture decoded
   // again in the background) and into the second overlay's fading.
-  const win32::OverlayWindow* first = saver.Overlay();
+  bool slid = false;  // the first overlay has finished
   const bool fading = PumpUntil(
       [&] {
-        const win32::OverlayWindow* overlay = saver.Overlay();
-        return overlay && overlay != first && overlay->Fade().FadeAlpha() >= 10;
+        const SaverScreen::State state = saver.Screen().CurrentState();
+        if (state != SaverScreen::State::kShowing) slid = true;
+        const FadeOverlay* overlay = saver.Screen().Overlay();
+        return slid && state == SaverScreen::State::kShowing && overlay &&
+               overlay->FadeAlpha() >= 10;
       },
       std::chrono::seconds(60));
   const PictureSize natural = saver.Screen().NaturalSize();
-  std::printf("screen                      %d x %d\n", state.screenPixelsX, state.screenPixelsY);
+  std::printf("screen                      %d x %d\n", saver.Screen().ScreenWidth(),
+              saver.Screen().ScreenHeight());
   std::printf("picture                     %d x %d (%.1f megapixels), held as %d x %d\n",
               natural.width, natural.height, natural.width * double(natural.height) / 1e6,
               saver.Screen().Picture().Width(), saver.Screen().Picture().Height());
@@ -123,20 +137,23 @@ int RunMemory(const std::u16string& folder) {
 
 // Times `rounds` ticks of the slide timer with `pace` of messages between
 // them; sorted. Empty when a tick did not advance.
-std::vector<double> TimeTicks(win32::SaverWindow& saver, SaverState& state, int rounds,
+std::vector<double> TimeTicks(win32::SaverWindow& saver, const Catalogue& catalogue, int rounds,
                               std::chrono::milliseconds pace) {
   std::vector<double> times;
   for (int i = 0; i < rounds; ++i) {
     PumpUntil([] { return false; }, pace);
     const std::int32_t shownBefore = saver.Screen().Cycle().ShownPosition();
-    state.nextPictureDue = true;
+    saver.Screen().FadeFinished();
     const auto start = Clock::now();
-    // The slide timer's tick: load, convert, print and paint the art, load
-    // the next overlay with its fitted picture.
-    SendMessageW(saver.Handle(), WM_TIMER, 1, 0);
+    // The slide check: load, convert, print and paint the art, then the
+    // run right after it loads the next overlay with its fitted picture.
+    // Run a second on, so that the check is due.
+    const SaverTime due = SaverClock::now() + std::chrono::seconds(1);
+    saver.RunAt(due);
+    saver.RunAt(due);
     GdiFlush();
     times.push_back(Milliseconds(Clock::now() - start));
-    if (state.pictureCount > 1 && saver.Screen().Cycle().ShownPosition() == shownBefore) {
+    if (catalogue.Count() > 1 && saver.Screen().Cycle().ShownPosition() == shownBefore) {
       std::cerr << "saver_bench: the tick did not advance\n";
       return {};
     }
@@ -147,15 +164,17 @@ std::vector<double> TimeTicks(win32::SaverWindow& saver, SaverState& state, int 
 
 int RunSlide(const std::u16string& folder, int rounds) {
   Services services;
-  SaverState state;
-  state.fadeCount = 1;
-  state.fadeSpeed = 0;  // the overlay never fades: only the slide is timed
-  FillCatalogue(state, services, folder);
-  if (state.pictureCount == 0) {
+  SaverSettings settings;
+  Catalogue catalogue;
+  settings.fadeCount = 1;
+  settings.fadeSpeed = 0;  // the overlay never fades: only the slide is timed
+  FillCatalogue(settings, catalogue, services, folder);
+  if (catalogue.Empty()) {
     std::cerr << "saver_bench: no picture in the folder\n";
     return 1;
   }
-  win32::SaverWindow saver(GetModuleHandleW(nullptr), state, services.host, SaverOptions{});
+  const auto window = MakeSaver(settings, catalogue, services);
+  win32::SaverWindow& saver = *window;
   if (!saver.Load()) {
     std::cerr << "saver_bench: no picture loaded\n";
     return 1;
@@ -167,8 +186,8 @@ int RunSlide(const std::u16string& folder, int rounds) {
   // (FadeSpeed 1, FadeCount 1) take one cycle of 52 steps at the system's
   // shortest timer interval (10 ms) and the one-second pause. Timed at that
   // pace, and back to back (ticks far faster than any overlay can end).
-  const std::vector<double> paced = TimeTicks(saver, state, rounds, std::chrono::milliseconds(1520));
-  const std::vector<double> rushed = TimeTicks(saver, state, rounds, std::chrono::milliseconds(0));
+  const std::vector<double> paced = TimeTicks(saver, catalogue, rounds, std::chrono::milliseconds(1520));
+  const std::vector<double> rushed = TimeTicks(saver, catalogue, rounds, std::chrono::milliseconds(0));
   if (paced.empty() || rushed.empty()) return 1;
 
   // The picture loader alone, on the same pictures and bounds, to tell its
@@ -177,16 +196,17 @@ int RunSlide(const std::u16string& folder, int rounds) {
   for (int i = 0; i < rounds; ++i) {
     win32::DibSurface scratch;
     PictureSize size;
-    const std::u16string& path =
-        state.picturePaths[static_cast<std::size_t>(i % state.pictureCount)];
+    const std::u16string& path = *catalogue.PathAt(1 + i % catalogue.Count());
     const auto start = Clock::now();
-    services.pictures.Load(path, scratch, &size, state.screenPixelsX, state.screenPixelsY);
+    services.pictures.Load(path, scratch, &size, saver.Screen().ScreenWidth(),
+                           saver.Screen().ScreenHeight());
     loads.push_back(Milliseconds(Clock::now() - start));
   }
   std::sort(loads.begin(), loads.end());
   const PictureSize natural = saver.Screen().NaturalSize();
-  std::printf("screen                      %d x %d\n", state.screenPixelsX, state.screenPixelsY);
-  std::printf("pictures                    %d of %d x %d, held as %d x %d\n", state.pictureCount,
+  std::printf("screen                      %d x %d\n", saver.Screen().ScreenWidth(),
+              saver.Screen().ScreenHeight());
+  std::printf("pictures                    %d of %d x %d, held as %d x %d\n", catalogue.Count(),
               natural.width, natural.height, saver.Screen().Picture().Width(),
               saver.Screen().Picture().Height());
   std::printf("art columns                 %d\n", saver.Screen().ArtColumns());

@@ -16,7 +16,7 @@ function(glyph_unit_tests name dir)
   if(WIN32)
     # One Wine run per program: the rig's start-up is paid once, not per case.
     set_target_properties(${name} PROPERTIES
-        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/e2e/with-wine.sh)
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/rig/with-wine.sh)
     add_test(NAME win_${name} COMMAND ${name})
     # The rig's own limit comes first, so that it cleans up after itself.
     set_tests_properties(win_${name} PROPERTIES TIMEOUT 300 LABELS wine

@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine64 fonts-wine fonts-ipafont-gothic
   xvfb xdotool imagemagick xcompmgr
-  locales util-linux coreutils procps
+  locales util-linux coreutils procps python3
   pkg-config libjpeg62-turbo-dev libgif-dev libwmf-dev libfreetype-dev libfontconfig-dev
   libpng-dev fonts-dejavu-core libx11-dev libxext-dev libxres-dev x11-utils libxml2-utils
   xscreensaver

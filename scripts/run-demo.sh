@@ -28,5 +28,5 @@ if [[ -n ${DISPLAY:-} ]]; then
   export GLYPH_USE_DISPLAY=1
   screenshot=
 fi
-GLYPH_BUILD_DIR=$repo/build/windows tests/e2e/with-wine.sh \
+GLYPH_BUILD_DIR=$repo/build/windows tests/rig/with-wine.sh \
   scripts/demo-in-wine.sh "$run/Glyphorama.scr" "${GLYPH_DEMO_SECONDS:-10}" "$screenshot"

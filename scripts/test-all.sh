@@ -1,12 +1,18 @@
 #!/bin/bash
-# Installs whatever is missing, builds the linux, windows and fuzz presets and
-# runs every test: native, under Wine, and the fuzz targets. Exits non-zero
-# when anything failed.
+# Installs whatever is missing, checks the layering (scripts/check-layers.py),
+# builds the linux, windows and fuzz presets and runs every test: native,
+# under Wine, and the fuzz targets. Exits non-zero when anything failed.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 
 scripts/install-deps.sh || exit 1
+
+failed=()
+# The layering first: it takes a moment and names each offending line. The
+# builds and tests run even when it fails, so one run shows everything.
+echo "=== check layers"
+scripts/check-layers.py --strict-links || failed+=(layers)
 
 cores=$(nproc)
 # Wine tests mostly wait for windows; each has its own display and prefix,
@@ -22,7 +28,6 @@ for preset in linux windows fuzz; do
   }
 done
 
-failed=()
 echo "=== test linux"
 ctest --preset linux -j "$cores" || failed+=(linux)
 echo "=== test windows (under Wine)"

@@ -16,20 +16,6 @@ std::uint32_t MaskOf(std::int16_t attribute) {
   return static_cast<std::uint16_t>(attribute);
 }
 
-bool CatalogueFull(const SaverState& state) { return state.pictureCount >= kMaxPictures; }
-
-// Appends one path at position pictureCount + 1. The entry is stored before
-// the count grows, so a failed allocation leaves a valid catalogue.
-void AppendPicture(SaverState& state, std::u16string path) {
-  const std::size_t index = static_cast<std::size_t>(state.pictureCount);
-  if (state.picturePaths.size() > index) {
-    state.picturePaths[index] = std::move(path);
-  } else {
-    state.picturePaths.push_back(std::move(path));
-  }
-  ++state.pictureCount;
-}
-
 }  // namespace
 
 bool FolderExists(FileSystem& files, std::u16string_view path) {
@@ -44,9 +30,9 @@ bool FolderExists(FileSystem& files, std::u16string_view path) {
   }
 }
 
-void CollectFiles(SaverState& state, FileSystem& files, std::u16string_view pattern,
+void CollectFiles(Catalogue& catalogue, FileSystem& files, std::u16string_view pattern,
                   std::int16_t attribute) {
-  if (CatalogueFull(state)) return;
+  if (catalogue.Full()) return;
   try {
     const std::u16string folderPart = ParentPath(pattern) + u"\\";
     const std::unique_ptr<FileListing> listing = files.List(std::u16string(pattern), MaskOf(attribute));
@@ -61,8 +47,7 @@ void CollectFiles(SaverState& state, FileSystem& files, std::u16string_view patt
         const std::optional<std::uint32_t> value = files.Attributes(path);
         if (!value) return;
         if (TakenInPass(*value, attribute)) {
-          if (CatalogueFull(state)) return;
-          AppendPicture(state, std::move(path));
+          if (!catalogue.Append(std::move(path))) return;
         }
       }
       if (failed || name.empty()) return;
@@ -73,18 +58,18 @@ void CollectFiles(SaverState& state, FileSystem& files, std::u16string_view patt
   }
 }
 
-void ScanFolder(SaverState& state, FileSystem& files, std::u16string_view folder) {
-  state.pictureCount = 0;
+void ScanFolder(Catalogue& catalogue, FileSystem& files, std::u16string_view folder,
+                const KindSwitches& kinds) {
+  catalogue.Clear();
   if (folder.empty()) return;
   for (const std::int16_t attribute : kPassAttributes) {
-    state.scanAttribute = attribute;
-    for (int kind = 0; kind < 4; ++kind) {
-      if (state.kindEnabled[kind] != 1) continue;
-      if (CatalogueFull(state)) break;
-      CollectFiles(state, files, KindPattern(folder, kind), state.scanAttribute);
+    for (const PictureKindEntry& kind : kPictureKinds) {
+      if (!KindOn(kinds[static_cast<std::size_t>(kind.index)])) continue;
+      if (catalogue.Full()) break;
+      CollectFiles(catalogue, files, KindPattern(folder, kind), attribute);
     }
   }
-  if (state.pictureCount > 1) SortPicturePaths(state);
+  if (catalogue.Count() > 1) catalogue.Sort();
 }
 
 }  // namespace glyph

@@ -18,10 +18,10 @@ std::u16string ParentPath(std::u16string_view path) {
   return result;
 }
 
-std::u16string KindPattern(std::u16string_view folder, int kind) {
+std::u16string KindPattern(std::u16string_view folder, const PictureKindEntry& kind) {
   std::u16string pattern(folder);
   pattern.push_back(u'\\');
-  pattern.append(kKindPatterns[kind]);
+  pattern.append(kind.pattern);
   return pattern;
 }
 

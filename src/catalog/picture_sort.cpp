@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "catalog/catalog.h"
+#include "catalog/catalogue.h"
 
 namespace glyph {
 
@@ -8,11 +8,8 @@ namespace glyph {
 // a prefix before the longer text, with no locale: capitals sort before small
 // letters and digits compare as characters. Equal texts are interchangeable,
 // so any sorting algorithm gives the one ascending order.
-void SortPicturePaths(SaverState& state) {
-  const std::size_t count =
-      std::min(state.picturePaths.size(),
-               static_cast<std::size_t>(std::max<int>(state.pictureCount, 0)));
-  std::sort(state.picturePaths.begin(), state.picturePaths.begin() + count);
+void SortPicturePaths(std::span<std::u16string> paths) {
+  std::sort(paths.begin(), paths.end());
 }
 
 }  // namespace glyph

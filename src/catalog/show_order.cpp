@@ -1,16 +1,16 @@
 #include <cmath>
 #include <cstddef>
 
-#include "catalog/catalog.h"
+#include "catalog/catalogue.h"
 #include "catalog/free_positions.h"
 
 namespace glyph {
 namespace {
 
 // Writes ShowOrder(place) = position; a place the list lacks is skipped.
-void WriteOrder(SaverState& state, std::size_t place, std::size_t position) {
-  if (place >= 1 && place <= state.showOrder.size()) {
-    state.showOrder[place - 1] = static_cast<std::int16_t>(position);
+void WriteOrder(std::span<std::int16_t> order, std::size_t place, std::size_t position) {
+  if (place >= 1 && place <= order.size()) {
+    order[place - 1] = static_cast<std::int16_t>(position);
   }
 }
 
@@ -23,30 +23,31 @@ std::size_t RankOf(double r, std::size_t remaining) {
   return static_cast<std::size_t>(scaled) + 1;
 }
 
-void BuildSequentialOrder(SaverState& state, std::size_t count) {
-  for (std::size_t i = 1; i <= count; ++i) WriteOrder(state, i, i);
+void BuildSequentialOrder(std::span<std::int16_t> order, std::size_t count) {
+  for (std::size_t i = 1; i <= count; ++i) WriteOrder(order, i, i);
 }
 
 // Each draw picks uniformly among the positions not placed yet. The clock
 // is mixed into the generator before every draw.
-void BuildRandomOrder(SaverState& state, RandomSource& random, std::size_t count) {
+void BuildRandomOrder(std::span<std::int16_t> order, RandomSource& random, std::size_t count) {
   FreePositions free(count);
   for (std::size_t placed = 1; free.Remaining() > 0; ++placed) {
     random.Reseed();
     const std::size_t k = RankOf(random.Draw(), free.Remaining());
-    WriteOrder(state, placed, free.TakeKth(k));
+    WriteOrder(order, placed, free.TakeKth(k));
   }
 }
 
 }  // namespace
 
-void BuildShowOrder(SaverState& state, RandomSource& random) {
-  if (state.pictureCount <= 0) return;
-  const auto count = static_cast<std::size_t>(state.pictureCount);
-  if (state.changeMode == 0) {
-    BuildSequentialOrder(state, count);
+void FillShowOrder(std::span<std::int16_t> order, int count, std::int16_t changeMode,
+                   RandomSource& random) {
+  if (count <= 0) return;
+  const auto n = static_cast<std::size_t>(count);
+  if (changeMode == 0) {
+    BuildSequentialOrder(order, n);
   } else {
-    BuildRandomOrder(state, random, count);
+    BuildRandomOrder(order, random, n);
   }
 }
 

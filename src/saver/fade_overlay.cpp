@@ -2,62 +2,95 @@
 
 namespace glyph {
 
-FadeOverlay::FadeOverlay(SaverState& state, OverlayView& view, bool mouseMovesEnd)
-    : state_(state), view_(view), exitWatch_(mouseMovesEnd) {}
+FadeOverlay::FadeOverlay(const SaverSettings& settings, OverlayView& view,
+                         FadeListener& listener, bool mouseMovesEnd)
+    : settings_(settings), view_(view), listener_(listener), exitWatch_(mouseMovesEnd) {}
 
 int FadeOverlay::IntervalFor(std::int16_t fadeSpeed) {
   return fadeSpeed < 0 ? kInitialIntervalMs : fadeSpeed;
 }
 
-void FadeOverlay::Load(const Surface& picture, PictureSize natural, Surface& display) {
+std::optional<SaverTime> FadeOverlay::FirstStepAfter(SaverTime now) const {
+  if (interval_ <= SaverDelay::zero()) return std::nullopt;
+  return now + interval_;
+}
+
+void FadeOverlay::Load(const Surface& picture, PictureSize natural, int screenWidth,
+                       int screenHeight, Surface& display, SaverTime now) {
   const OverlayPlacement placement =
-      FitPicture(picture, natural, state_.screenPixelsX, state_.screenPixelsY, display);
+      FitPicture(picture, natural, screenWidth, screenHeight, display);
   view_.Place(placement);
   fadeCycles_ = 0;
   fadeAlpha_ = 0;
-  interval_ = IntervalFor(state_.fadeSpeed);
-  fadeInRunning_ = true;
-  view_.StartFadeInTimer(interval_);
-  fadeOutRunning_ = false;
-  view_.StopFadeOutTimer();
+  interval_ = SaverDelay(IntervalFor(settings_.fadeSpeed));
+  phase_ = Phase::kFadingIn;
+  stepDue_ = FirstStepAfter(now);
   view_.MakeTopmost();
 }
 
-void FadeOverlay::OnFadeInTick() {
-  if (finished_ || !fadeInRunning_) return;
+void FadeOverlay::Run(SaverTime now) {
+  if (phase_ == Phase::kPausing) {
+    if (now < pauseEnd_) return;
+    EndPause();
+  }
+  if (!stepDue_ || *stepDue_ > now) return;
+  if (phase_ == Phase::kFadingIn) {
+    FadeInStep(now);
+  } else if (phase_ == Phase::kFadingOut) {
+    FadeOutStep(now);
+  }
+}
+
+std::optional<SaverTime> FadeOverlay::NextDeadline() const {
+  switch (phase_) {
+    case Phase::kPausing: return pauseEnd_;
+    case Phase::kFadingIn:
+    case Phase::kFadingOut: return stepDue_;
+    default: return std::nullopt;
+  }
+}
+
+void FadeOverlay::FadeInStep(SaverTime now) {
   fadeAlpha_ = static_cast<std::int16_t>(fadeAlpha_ + kStep);
   if (fadeAlpha_ >= 255) {
     fadeAlpha_ = 255;
-    fadeInRunning_ = false;
-    view_.StopFadeInTimer();
-    fadeOutRunning_ = true;
-    view_.StartFadeOutTimer(interval_);
+    phase_ = Phase::kFadingOut;
+    stepDue_ = FirstStepAfter(now);
+  } else {
+    stepDue_ = NextPeriodicDeadline(*stepDue_, interval_, now);
   }
   // The opacity comes before showing, so the window is first seen at 10.
   ApplyOpacity();
   view_.Show();
 }
 
-void FadeOverlay::OnFadeOutTick() {
-  if (finished_ || !fadeOutRunning_) return;
+void FadeOverlay::FadeOutStep(SaverTime now) {
   fadeAlpha_ = static_cast<std::int16_t>(fadeAlpha_ - kStep);
   if (fadeAlpha_ <= 1) {
     fadeAlpha_ = 0;
-    fadeInRunning_ = true;
-    view_.StartFadeInTimer(interval_);
-    fadeOutRunning_ = false;
-    view_.StopFadeOutTimer();
     ++fadeCycles_;
-    // The window keeps its last opacity (5) through the pause.
-    view_.Pause(kPauseMs);
-    // FadeCount is read afresh here; 1 or less gives one cycle.
-    if (fadeCycles_ >= state_.fadeCount) {
-      state_.nextPictureDue = true;
-      finished_ = true;
-      view_.Unload();
-      return;
-    }
+    // The window keeps its last opacity (5) through the pause; the fade-in
+    // steps restart from the switch, so their interval runs meanwhile.
+    phase_ = Phase::kPausing;
+    pauseEnd_ = now + kPause;
+    stepDue_ = FirstStepAfter(now);
+    view_.PauseBegan(kPause);
+    return;
   }
+  stepDue_ = NextPeriodicDeadline(*stepDue_, interval_, now);
+  ApplyOpacity();
+}
+
+void FadeOverlay::EndPause() {
+  // FadeCount is read afresh here; 1 or less gives one cycle.
+  if (fadeCycles_ >= settings_.fadeCount) {
+    phase_ = Phase::kFinished;
+    stepDue_.reset();
+    listener_.FadeFinished();
+    view_.Unload();
+    return;
+  }
+  phase_ = Phase::kFadingIn;
   ApplyOpacity();
 }
 
@@ -66,12 +99,13 @@ void FadeOverlay::ApplyOpacity() { view_.SetOpacity(fadeAlpha_); }
 void FadeOverlay::OnKey() { End(); }
 void FadeOverlay::OnMouseButton() { End(); }
 void FadeOverlay::OnMouseMove(float x, float y) {
-  if (!finished_ && exitWatch_.MouseMoveEnds(x, y)) End();
+  if (!Finished() && exitWatch_.MouseMoveEnds(x, y)) End();
 }
 
 void FadeOverlay::End() {
-  if (finished_) return;
-  finished_ = true;
+  if (Finished()) return;
+  phase_ = Phase::kEnded;
+  stepDue_.reset();
   view_.EndProgram();
 }
 

@@ -6,57 +6,101 @@
 namespace glyph {
 namespace {
 
-std::int16_t ToInt16(int value) {
-  return static_cast<std::int16_t>(std::clamp<int>(value, 0, std::numeric_limits<std::int16_t>::max()));
+// The screen size is kept in 16 bits, as the sizes derived from it are.
+int ScreenPixels(int value) {
+  return std::clamp<int>(value, 0, std::numeric_limits<std::int16_t>::max());
 }
 
 }  // namespace
 
-SaverScreen::SaverScreen(SaverState& state, TextService& text, PictureLoader& pictures,
-                         RandomSource& random, SaverSurfaces surfaces, SaverView& view,
-                         bool mouseMovesEnd, Colour artBackground, Colour artInk,
+SaverScreen::SaverScreen(const SaverSettings& settings, Catalogue& catalogue, TextService& text,
+                         PictureLoader& pictures, RandomSource& random, SaverSurfaces surfaces,
+                         SaverView& view, const SaverLook& look, bool mouseMovesEnd,
                          PictureLoadAhead* loadAhead)
-    : state_(state),
+    : settings_(settings),
       text_(text),
       pictures_(pictures),
       loadAhead_(loadAhead),
       surfaces_(surfaces),
       view_(view),
+      look_(look),
+      mouseMovesEnd_(mouseMovesEnd),
       renderer_(surfaces.charScan, surfaces.resized),
       artTarget_(surfaces.art),
-      cycle_(state, random, [this](const std::u16string& path) { return LoadPicture(path); }),
+      cycle_(catalogue, settings.changeMode, random,
+             [this](const std::u16string& path) { return LoadPicture(path); }),
       exitWatch_(mouseMovesEnd) {
-  artTarget_.background = artBackground;
-  artTarget_.ink = artInk;
+  artTarget_.background = look.artBackground;
+  artTarget_.ink = look.artInk;
 }
 
 bool SaverScreen::Load(int screenWidth, int screenHeight) {
-  state_.screenPixelsX = ToInt16(screenWidth);
-  state_.screenPixelsY = ToInt16(screenHeight);
-  surfaces_.art.Resize(state_.screenPixelsX, state_.screenPixelsY);
-  SetArtFont(renderer_.CharScan(), text_, u"Lucida Console", 4);
+  screenWidth_ = ScreenPixels(screenWidth);
+  screenHeight_ = ScreenPixels(screenHeight);
+  surfaces_.art.Resize(screenWidth_, screenHeight_);
+  SetArtFont(renderer_.CharScan(), text_, look_.artFace, look_.artPoints);
   renderer_.CalibrateGlyphs();
   renderer_.BuildToneTable();
-  state_.nextPictureDue = false;
   return ConvertNextPicture();
 }
 
-void SaverScreen::Show() {
+SaverDelay SaverScreen::Start(SaverTime now) {
+  if (state_ != State::kLoading) return NextDelay(now);
   view_.ShowTopmost();
-  view_.LoadOverlay();
-  view_.StartSlideTimer();
+  state_ = State::kShowing;
+  OpenOverlay(now);
+  slideDue_ = now + kSlideInterval;
+  return NextDelay(now);
 }
 
-void SaverScreen::OnSlideTimer() {
-  if (ended_ || !state_.nextPictureDue) return;
-  state_.nextPictureDue = false;
-  if (!ConvertNextPicture()) {
-    // Nothing loads just now (a folder removed, a drive gone): keep the art
-    // and try again at the next tick.
-    state_.nextPictureDue = true;
+SaverDelay SaverScreen::Run(SaverTime now) {
+  if (state_ == State::kLoading || state_ == State::kEnded) return kNeverDue;
+  if (state_ == State::kOverlayDue) {
+    OpenOverlay(now);
+  } else if (fade_) {
+    fade_->Run(now);  // may finish the overlay: FadeFinished
+  }
+  if (state_ == State::kEnded) return kNeverDue;
+  if (slideDue_ <= now) {
+    slideDue_ = NextPeriodicDeadline(slideDue_, kSlideInterval, now);
+    SlideCheck();
+  }
+  return NextDelay(now);
+}
+
+void SaverScreen::SlideCheck() {
+  if (state_ != State::kNextPictureDue) return;
+  // Nothing loads just now (a folder removed, a drive gone): the art stays
+  // and the next check tries again.
+  if (!ConvertNextPicture()) return;
+  // The conversion took its time: the overlay opens at the next run, so
+  // that its first step is timed from its opening.
+  state_ = State::kOverlayDue;
+}
+
+void SaverScreen::OpenOverlay(SaverTime now) {
+  state_ = State::kShowing;
+  fade_.reset();  // before its window goes
+  OverlayView* overlay = view_.OpenOverlay();
+  if (!overlay) {
+    // Without its overlay the picture would never be done.
+    state_ = State::kNextPictureDue;
     return;
   }
-  view_.LoadOverlay();
+  fade_.emplace(settings_, *overlay, *this, mouseMovesEnd_);
+  fade_->Load(surfaces_.original, natural_, screenWidth_, screenHeight_, overlay->Display(), now);
+}
+
+void SaverScreen::FadeFinished() {
+  if (state_ == State::kShowing) state_ = State::kNextPictureDue;
+}
+
+SaverDelay SaverScreen::NextDelay(SaverTime now) const {
+  if (state_ == State::kLoading || state_ == State::kEnded) return kNeverDue;
+  if (state_ == State::kOverlayDue) return SaverDelay::zero();
+  std::optional<SaverTime> fadeDue;
+  if (fade_ && state_ == State::kShowing) fadeDue = fade_->NextDeadline();
+  return DelayUntil(slideDue_, fadeDue, now);
 }
 
 bool SaverScreen::LoadPicture(const std::u16string& path) {
@@ -64,8 +108,7 @@ bool SaverScreen::LoadPicture(const std::u16string& path) {
   // the overlay never need more than the screen's pixels, and the sizes
   // they compute come from the natural size.
   PictureSize natural;
-  if (!pictures_.Load(path, surfaces_.original, &natural, state_.screenPixelsX,
-                      state_.screenPixelsY)) {
+  if (!pictures_.Load(path, surfaces_.original, &natural, screenWidth_, screenHeight_)) {
     return false;
   }
   if (natural.width <= 0 || natural.height <= 0 || surfaces_.original.Width() <= 0 ||
@@ -78,12 +121,12 @@ bool SaverScreen::LoadPicture(const std::u16string& path) {
 
 bool SaverScreen::ConvertNextPicture() {
   if (!cycle_.LoadNextPicture()) return false;
-  artColumns_ = renderer_.ArtColumnsFor(state_.screenPixelsX);
+  artColumns_ = renderer_.ArtColumnsFor(screenWidth_);
   renderer_.RenderArt(surfaces_.original, natural_, artColumns_, artTarget_);
   view_.ArtChanged();
   if (loadAhead_) {
     const std::u16string next = cycle_.NextPath();
-    if (!next.empty()) loadAhead_->LoadAhead(next, state_.screenPixelsX, state_.screenPixelsY);
+    if (!next.empty()) loadAhead_->LoadAhead(next, screenWidth_, screenHeight_);
   }
   return true;
 }
@@ -91,12 +134,31 @@ bool SaverScreen::ConvertNextPicture() {
 void SaverScreen::OnKey() { End(); }
 void SaverScreen::OnMouseButton() { End(); }
 void SaverScreen::OnMouseMove(float x, float y) {
-  if (!ended_ && exitWatch_.MouseMoveEnds(x, y)) End();
+  if (state_ != State::kEnded && exitWatch_.MouseMoveEnds(x, y)) End();
+}
+
+// The overlay ends the program through its own view; the saver then
+// stops as well.
+void SaverScreen::OnOverlayKey() {
+  if (fade_) fade_->OnKey();
+  FollowOverlayEnd();
+}
+void SaverScreen::OnOverlayMouseButton() {
+  if (fade_) fade_->OnMouseButton();
+  FollowOverlayEnd();
+}
+void SaverScreen::OnOverlayMouseMove(float x, float y) {
+  if (fade_) fade_->OnMouseMove(x, y);
+  FollowOverlayEnd();
+}
+
+void SaverScreen::FollowOverlayEnd() {
+  if (fade_ && fade_->CurrentPhase() == FadeOverlay::Phase::kEnded) state_ = State::kEnded;
 }
 
 void SaverScreen::End() {
-  if (ended_) return;
-  ended_ = true;
+  if (state_ == State::kEnded) return;
+  state_ = State::kEnded;
   view_.EndProgram();
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 
-#include "scr/startup/saver_state.h"
-#include "platform/pictures.h"
-#include "base/random.h"
-#include "base/surface.h"
-#include "platform/text.h"
 #include "art/art_renderer.h"
 #include "art/text_target.h"
+#include "base/random.h"
+#include "base/surface.h"
+#include "catalog/catalogue.h"
+#include "platform/pictures.h"
+#include "platform/text.h"
 #include "saver/exit_watch.h"
+#include "saver/fade_overlay.h"
 #include "saver/picture_load_ahead.h"
+#include "saver/saver_clock.h"
+#include "saver/saver_settings.h"
 #include "saver/slide_cycle.h"
 
 namespace glyph {
@@ -22,11 +27,11 @@ class SaverView {
   virtual void ShowTopmost() = 0;
   // The art surface has new contents: draw them on the screen.
   virtual void ArtChanged() = 0;
-  // Opens a fresh fade overlay for the picture now held (closing any old
-  // one first).
-  virtual void LoadOverlay() = 0;
-  // Starts the one-second slide timer.
-  virtual void StartSlideTimer() = 0;
+  // Opens a fresh, hidden overlay window for the picture now held (closing
+  // any old one first) and returns its view, which must stay valid until
+  // the next OpenOverlay or the end. Null when no overlay can be made: the
+  // saver then goes on to the next picture at the next slide.
+  virtual OverlayView* OpenOverlay() = 0;
   // Ends the program at once: every window goes and no handler runs.
   virtual void EndProgram() = 0;
 };
@@ -40,66 +45,117 @@ struct SaverSurfaces {
   Surface& art;       // the window's own image: the screen's size
 };
 
-// The full-screen saver window's logic: converts one picture after another
-// into character art, opens the overlay after each conversion and ends the
-// program on exit input.
-class SaverScreen {
- public:
-  static constexpr int kSlideIntervalMs = 1000;
+// How a program draws its art: the font (which each program chooses for
+// its system) and the window's colours.
+struct SaverLook {
+  std::u16string artFace;
+  int artPoints = 0;
+  Colour artBackground = kWhite;
+  Colour artInk = kBlack;
+};
 
-  // artBackground and artInk are the window's colours (the system's window
-  // and window-text colours). loadAhead, when given, hears after every
-  // conversion which picture comes next.
-  SaverScreen(SaverState& state, TextService& text, PictureLoader& pictures,
-              RandomSource& random, SaverSurfaces surfaces, SaverView& view,
-              bool mouseMovesEnd, Colour artBackground, Colour artInk,
+// The saver: converts one picture after another into character art, fades
+// each real picture in and out over it and ends the program on exit input.
+//
+// It is one state machine with one entry point. Run(now) does whatever is
+// due at `now` and returns how long until it next has something to do; the
+// program calls it again after that delay (sooner does no harm). Its
+// deadlines are the slide check every second, the fade steps and the
+// pause of the current overlay (see FadeOverlay), and the opening of the
+// overlay right after a conversion. Exit input may come at any time.
+//
+//   Load(w, h)     screen size, art font, tone table, first art; not shown
+//   Start(now)     shows the window, opens the first overlay, starts the
+//                  slide checks
+//   Run(now)       fade steps and pause of the overlay; when it has
+//                  finished, the next slide check converts the next
+//                  picture, and the run after that opens its overlay
+class SaverScreen final : public FadeListener {
+ public:
+  static constexpr SaverDelay kSlideInterval{1000};
+
+  enum class State {
+    kLoading,         // before Start
+    kShowing,         // the overlay fades (or, with FadeSpeed 0, never will)
+    kNextPictureDue,  // the overlay is done: the next slide check converts
+    kOverlayDue,      // converted: the overlay opens at the next run
+    kEnded,           // exit input: nothing runs any more
+  };
+
+  // loadAhead, when given, hears after every conversion which picture comes
+  // next. mouseMovesEnd is false when the saver was started without
+  // arguments.
+  SaverScreen(const SaverSettings& settings, Catalogue& catalogue, TextService& text,
+              PictureLoader& pictures, RandomSource& random, SaverSurfaces surfaces,
+              SaverView& view, const SaverLook& look, bool mouseMovesEnd,
               PictureLoadAhead* loadAhead = nullptr);
 
   // The window's load up to its showing: screen size, art font and tone
   // table, first picture converted onto the art surface. False when no
   // picture of the catalogue can be loaded; nothing is shown then.
   bool Load(int screenWidth, int screenHeight);
-  // The rest of the load: shows the window topmost, opens the overlay and
-  // starts the slide timer.
-  void Show();
+  // The rest of the load, at `now`: shows the window topmost, opens the
+  // overlay and starts the slide checks. Returns the delay until Run.
+  SaverDelay Start(SaverTime now);
+  // Does what is due at `now`; returns the delay until something next is
+  // (zero: at once; kNeverDue: nothing until exit input).
+  SaverDelay Run(SaverTime now);
 
-  // The slide timer: when the overlay has finished, converts the next
-  // picture and opens the overlay again. When no picture loads any more the
-  // art before stays on the screen and the next tick tries again.
-  void OnSlideTimer();
-
-  // Exit input over the window.
+  // Exit input over the saver window.
   void OnKey();
   void OnMouseButton();
   void OnMouseMove(float x, float y);
+  // Exit input over the overlay window, with the overlay's own watch.
+  void OnOverlayKey();
+  void OnOverlayMouseButton();
+  void OnOverlayMouseMove(float x, float y);
 
+  // FadeListener: the overlay has finished, the next picture is due.
+  void FadeFinished() override;
+
+  State CurrentState() const { return state_; }
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
   const Surface& Picture() const { return surfaces_.original; }
   // The picture's natural size (the surface may hold it smaller).
   PictureSize NaturalSize() const { return natural_; }
   std::int32_t ArtColumns() const { return artColumns_; }
   const SlideCycle& Cycle() const { return cycle_; }
   const ArtRenderer& Art() const { return renderer_; }
-  bool Ended() const { return ended_; }
+  // The overlay of the current picture; null before the first and after a
+  // failed open.
+  const FadeOverlay* Overlay() const { return fade_ ? &*fade_ : nullptr; }
+  bool Ended() const { return state_ == State::kEnded; }
 
  private:
   bool LoadPicture(const std::u16string& path);
   // LoadNextPicture and RenderArt: true when a new picture was converted.
   bool ConvertNextPicture();
+  void SlideCheck();
+  void OpenOverlay(SaverTime now);
+  SaverDelay NextDelay(SaverTime now) const;
+  void FollowOverlayEnd();
   void End();
 
-  SaverState& state_;
+  const SaverSettings& settings_;
   TextService& text_;
   PictureLoader& pictures_;
   PictureLoadAhead* loadAhead_;
   SaverSurfaces surfaces_;
   SaverView& view_;
+  SaverLook look_;
+  bool mouseMovesEnd_;
   ArtRenderer renderer_;
   TextTarget artTarget_;
   SlideCycle cycle_;
   ExitWatch exitWatch_;
+  std::optional<FadeOverlay> fade_;
+  State state_ = State::kLoading;
+  SaverTime slideDue_{};
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
   PictureSize natural_;
   std::int32_t artColumns_ = 0;
-  bool ended_ = false;
 };
 
 }  // namespace glyph

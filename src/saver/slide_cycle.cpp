@@ -3,15 +3,15 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/catalog.h"
 
 namespace glyph {
 
-SlideCycle::SlideCycle(SaverState& state, RandomSource& random, PictureLoad load)
-    : state_(state), random_(random), load_(std::move(load)) {}
+SlideCycle::SlideCycle(Catalogue& catalogue, std::int16_t changeMode, RandomSource& random,
+                       PictureLoad load)
+    : catalogue_(catalogue), changeMode_(changeMode), random_(random), load_(std::move(load)) {}
 
 bool SlideCycle::LoadNextPicture() {
-  const int count = state_.pictureCount;
+  const int count = catalogue_.Count();
   if (count <= 0) return false;
   // Catalogue entries tried by this call: a random order rebuilt half-way
   // may come back to some before reaching others, so failures are counted
@@ -20,9 +20,9 @@ bool SlideCycle::LoadNextPicture() {
   int failures = 0;
   for (int tries = 0; tries < 2 * count && failures < count; ++tries) {
     const std::int32_t position = Advance();
-    const bool valid = position >= 1 && position <= count &&
-                       static_cast<std::size_t>(position) <= state_.picturePaths.size();
-    if (valid && load_(state_.picturePaths[static_cast<std::size_t>(position) - 1])) {
+    const std::u16string* path = catalogue_.PathAt(position);
+    const bool valid = path != nullptr;
+    if (valid && load_(*path)) {
       shownPosition_ = position;
       EndPassIfLast();
       return true;
@@ -40,23 +40,22 @@ bool SlideCycle::LoadNextPicture() {
 
 std::u16string SlideCycle::NextPath() const {
   const std::size_t place = static_cast<std::size_t>(showIndex_) + 1;
-  if (showIndex_ < 0 || place > state_.showOrder.size()) return {};
-  const std::int32_t position = state_.showOrder[place - 1];
-  if (position < 1 || static_cast<std::size_t>(position) > state_.picturePaths.size()) return {};
-  return state_.picturePaths[static_cast<std::size_t>(position) - 1];
+  const std::vector<std::int16_t>& order = catalogue_.ShowOrder();
+  if (showIndex_ < 0 || place > order.size()) return {};
+  const std::u16string* path = catalogue_.PathAt(order[place - 1]);
+  return path ? *path : std::u16string();
 }
 
 std::int32_t SlideCycle::Advance() {
   ++showIndex_;
-  if (showIndex_ < 1 || static_cast<std::size_t>(showIndex_) > state_.showOrder.size()) {
-    return 0;
-  }
-  return state_.showOrder[static_cast<std::size_t>(showIndex_) - 1];
+  const std::vector<std::int16_t>& order = catalogue_.ShowOrder();
+  if (showIndex_ < 1 || static_cast<std::size_t>(showIndex_) > order.size()) return 0;
+  return order[static_cast<std::size_t>(showIndex_) - 1];
 }
 
 void SlideCycle::EndPassIfLast() {
-  if (showIndex_ < state_.pictureCount) return;
-  if (state_.pictureCount != 1) BuildShowOrder(state_, random_);
+  if (showIndex_ < catalogue_.Count()) return;
+  if (catalogue_.Count() != 1) catalogue_.BuildShowOrder(changeMode_, random_);
   showIndex_ = 0;
 }
 

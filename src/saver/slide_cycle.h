@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "scr/startup/saver_state.h"
 #include "base/random.h"
+#include "catalog/catalogue.h"
 
 namespace glyph {
 
@@ -24,7 +24,10 @@ class SlideCycle {
   // when it cannot be shown (the surface then keeps the picture before).
   using PictureLoad = std::function<bool(const std::u16string& path)>;
 
-  SlideCycle(SaverState& state, RandomSource& random, PictureLoad load);
+  // changeMode is the showing order of every new pass (0 sequential, any
+  // other value random).
+  SlideCycle(Catalogue& catalogue, std::int16_t changeMode, RandomSource& random,
+             PictureLoad load);
 
   // Advances to the next picture that loads. False when none of the
   // catalogue loads; ShowIndex has then moved on past the entries tried.
@@ -44,7 +47,8 @@ class SlideCycle {
   std::int32_t Advance();
   void EndPassIfLast();
 
-  SaverState& state_;
+  Catalogue& catalogue_;
+  std::int16_t changeMode_;
   RandomSource& random_;
   PictureLoad load_;
   std::int32_t showIndex_ = 0;

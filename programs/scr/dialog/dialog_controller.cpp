@@ -25,40 +25,42 @@ constexpr int kEmptyPreviewHeight = 41;
 
 }  // namespace
 
-DialogController::DialogController(SaverState& state, HostServices& host, DialogView& view,
+DialogController::DialogController(SaverSettings& settings, Catalogue& catalogue,
+                                   DialogServices services, DialogView& view,
                                    std::u16string homePage)
-    : state_(state),
-      host_(host),
+    : settings_(settings),
+      catalogue_(catalogue),
+      host_(std::move(services)),
       view_(view),
       homePage_(std::move(homePage)),
       previewPicture_(kEmptyPreviewWidth, kEmptyPreviewHeight),
       previewSize_{kEmptyPreviewWidth, kEmptyPreviewHeight} {}
 
 void DialogController::Load() {
-  if (std::optional<OrderMarks> marks = OrderMarksFor(state_.changeMode)) {
+  if (std::optional<OrderMarks> marks = OrderMarksFor(settings_.changeMode)) {
     view_.SetOrderMark(0, marks->sequential);
     view_.SetOrderMark(1, marks->random);
   }
   // A value the bar cannot take leaves its design value.
-  if (kFadeCountBar.Accepts(state_.fadeCount)) {
-    view_.SetBarValue(Bar::kFadeCount, state_.fadeCount);
+  if (kFadeCountBar.Accepts(settings_.fadeCount)) {
+    view_.SetBarValue(Bar::kFadeCount, settings_.fadeCount);
     BarChanged(Bar::kFadeCount);
   }
-  if (kFadeSpeedBar.Accepts(state_.fadeSpeed)) {
-    view_.SetBarValue(Bar::kFadeSpeed, state_.fadeSpeed);
+  if (kFadeSpeedBar.Accepts(settings_.fadeSpeed)) {
+    view_.SetBarValue(Bar::kFadeSpeed, settings_.fadeSpeed);
   }
   ReplaceList({});
-  if (state_.pictureCount != 0) ListCatalogue(false);
+  if (!catalogue_.Empty()) ListCatalogue(false);
   view_.SetText(TextControl::kPreviewSize, u"");
-  view_.SetText(TextControl::kFolderPath, state_.imageFolder);
-  for (int kind = 0; kind < 4; ++kind) {
-    if (std::optional<Mark> mark = MarkForValue(state_.kindEnabled[kind])) {
-      view_.SetKindMark(kind, *mark);
-    }
+  view_.SetText(TextControl::kFolderPath, settings_.imageFolder);
+  for (const PictureKindEntry& kind : kPictureKinds) {
+    const std::int16_t value = settings_.kindEnabled[static_cast<std::size_t>(kind.index)];
+    if (std::optional<Mark> mark = MarkForValue(value)) view_.SetKindMark(kind.index, *mark);
   }
+  // Kept as the 16-bit screen coordinates the animations start from.
   const std::optional<ScreenPoint> pointer = view_.PointerPosition();
-  state_.cursorX = static_cast<std::int16_t>(pointer ? pointer->x : 0);
-  state_.cursorY = static_cast<std::int16_t>(pointer ? pointer->y : 0);
+  animationOrigin_ = {static_cast<std::int16_t>(pointer ? pointer->x : 0),
+                      static_cast<std::int16_t>(pointer ? pointer->y : 0)};
 }
 
 bool DialogController::StillCurrent(unsigned browse) const {
@@ -76,10 +78,9 @@ void DialogController::BrowseFolder() {
   // when it next looks up: the newer choice wins.
   const unsigned browse = ++browseGeneration_;
   view_.SetText(TextControl::kFolderPath, *chosen);
-  DialogFileCollector collector(host_.files, *chosen, state_.kindEnabled);
+  DialogFileCollector collector(host_.files, *chosen, settings_.kindEnabled);
   for (;;) {
     const DialogFileCollector::Step step = collector.Next();
-    state_.scanAttribute = collector.Attribute();
     if (step == DialogFileCollector::Step::kFinished) break;
     if (step == DialogFileCollector::Step::kTaken) {
       view_.SetText(TextControl::kPictureCount, DecimalText(collector.Count()));
@@ -115,28 +116,26 @@ void DialogController::ClearList() {
 }
 
 void DialogController::ToggleKind(int kind) {
-  if (closed_ || kind < 0 || kind > 3) return;
-  std::int16_t& value = state_.kindEnabled[kind];
+  if (closed_ || kind < 0 || kind >= kKindCount) return;
+  std::int16_t& value = settings_.kindEnabled[static_cast<std::size_t>(kind)];
   value = ToggledKind(value);
   if (std::optional<Mark> mark = MarkForValue(value)) view_.SetKindMark(kind, *mark);
   view_.YieldToEventLoop();  // so that the new mark is painted before the scan
   if (closed_) return;
 
-  state_.imageFolder = view_.Text(TextControl::kFolderPath);
-  if (state_.imageFolder.empty()) return;
-  if (!FolderExists(host_.files, state_.imageFolder)) return;
+  settings_.imageFolder = view_.Text(TextControl::kFolderPath);
+  if (settings_.imageFolder.empty()) return;
+  if (!FolderExists(host_.files, settings_.imageFolder)) return;
   view_.SetText(TextControl::kPictureCount, u"");
-  ScanFolder(state_, host_.files, state_.imageFolder);
+  ScanFolder(catalogue_, host_.files, settings_.imageFolder, settings_.kindEnabled);
   ReplaceList({});
-  if (state_.pictureCount == 0) return;
+  if (catalogue_.Empty()) return;
   ListCatalogue(true);
 }
 
 void DialogController::ListCatalogue(bool yielding) {
-  const int count = std::min<int>(state_.pictureCount, static_cast<int>(state_.picturePaths.size()));
   // A copy: a kind switch run while this one yields rebuilds the catalogue.
-  const std::vector<std::u16string> paths(state_.picturePaths.begin(),
-                                          state_.picturePaths.begin() + count);
+  const std::vector<std::u16string> paths = catalogue_.Paths();
   const unsigned version = listVersion_;
   bool finished = false;
   std::function<bool()> keepGoing;
@@ -170,7 +169,7 @@ void DialogController::ChooseOrder(int option) {
   if (closed_ || (option != 0 && option != 1)) return;
   view_.SetOrderMark(option, Mark::kOn);
   view_.SetOrderMark(option ^ 1, Mark::kOff);
-  state_.changeMode = static_cast<std::int16_t>(option);
+  settings_.changeMode = static_cast<std::int16_t>(option);
 }
 
 void DialogController::BarChanged(Bar bar) {
@@ -224,14 +223,14 @@ void DialogController::Command(int index) {
 void DialogController::SaveSettings() {
   if (closed_) return;
   SavedValues values;
-  values.changeMode = state_.changeMode;
+  values.changeMode = settings_.changeMode;
   values.fadeCount = view_.BarValue(Bar::kFadeCount);
   values.fadeSpeed = view_.BarValue(Bar::kFadeSpeed);
-  state_.imageFolder = view_.Text(TextControl::kFolderPath);
-  values.folder = state_.imageFolder;
-  values.kindEnabled = state_.kindEnabled;
+  settings_.imageFolder = view_.Text(TextControl::kFolderPath);
+  values.folder = settings_.imageFolder;
+  values.kindEnabled = settings_.kindEnabled;
   // A write that fails is skipped; the others still run.
-  WriteSavedEntries(SavedEntries(values, host_.codePage), SettingsFilePath(host_.process));
+  WriteSavedEntries(SavedEntries(values, host_.codePage), host_.settingsFile);
 }
 
 void DialogController::OpenHomePage() {

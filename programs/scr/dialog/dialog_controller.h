@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "scr/startup/saver_state.h"
-#include "scr/dialog/dialog_view.h"
 #include "base/memory_surface.h"
+#include "catalog/catalogue.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/pictures.h"
-#include "platform/services.h"
+#include "saver/saver_settings.h"
+#include "scr/dialog/dialog_view.h"
 
 namespace glyph::dialog {
 
@@ -20,15 +22,25 @@ namespace glyph::dialog {
 // of them may run inside another. Each keeps what it is doing in its own
 // locals and checks, after every yield, that the dialog is still open and
 // that nothing newer has taken its place before it touches the view again.
+// The services the dialog's behaviour calls, and where it saves.
+struct DialogServices {
+  FileSystem& files;
+  PictureLoader& pictures;
+  const AnsiCodePage& codePage;
+  std::u16string settingsFile;
+};
+
 class DialogController {
  public:
-  DialogController(SaverState& state, HostServices& host, DialogView& view,
-                   std::u16string homePage);
+  // settings and catalogue are the program's, as read at start-up; the
+  // dialog changes them as the user does.
+  DialogController(SaverSettings& settings, Catalogue& catalogue, DialogServices services,
+                   DialogView& view, std::u16string homePage);
   DialogController(const DialogController&) = delete;
   DialogController& operator=(const DialogController&) = delete;
 
-  // Fills the controls from the shared state and takes the pointer position
-  // (the origin of the opening and closing animations).
+  // Fills the controls from the settings and the catalogue and takes the
+  // pointer position (the origin of the opening and closing animations).
   void Load();
 
   // "ﾌｫﾙﾀﾞ指定...": chooses a folder and lists its pictures with a live count.
@@ -55,6 +67,9 @@ class DialogController {
   void WindowGone() { closed_ = true; }
 
   bool Closed() const { return closed_; }
+  // The pointer position taken at the load, in screen pixels (the origin
+  // when the pointer could not be read).
+  ScreenPoint AnimationOrigin() const { return animationOrigin_; }
   const std::u16string& HomePage() const { return homePage_; }
 
  private:
@@ -66,9 +81,11 @@ class DialogController {
   void ReplaceList(const std::vector<std::u16string>& names);
   bool StillCurrent(unsigned browse) const;
 
-  SaverState& state_;
-  HostServices& host_;
+  SaverSettings& settings_;
+  Catalogue& catalogue_;
+  DialogServices host_;
   DialogView& view_;
+  ScreenPoint animationOrigin_;
   std::u16string homePage_;
   bool closed_ = false;
   // Bumped by every browse that starts collecting and by "ｸﾘｱ": an older

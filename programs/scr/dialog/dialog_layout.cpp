@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "catalog/picture_kinds.h"
 #include "scr/resources/dialog_ids.h"
 
 namespace glyph::dialog {
@@ -42,10 +43,10 @@ constexpr std::array kControls = std::to_array<ControlLayout>({
     {IDC_DLG_KIND_MARK0 + 1, "Img_Kind(1)", kInnerPanel, kImage, 208, 204, 12, 12, u"", kClickable},
     {IDC_DLG_KIND_MARK0 + 2, "Img_Kind(2)", kInnerPanel, kImage, 208, 220, 12, 12, u"", kClickable},
     {IDC_DLG_KIND_MARK0 + 3, "Img_Kind(3)", kInnerPanel, kImage, 208, 236, 12, 12, u"", kClickable},
-    {IDC_DLG_KIND_LABEL0 + 0, "lbl_Kind(0)", kInnerPanel, kLabel, 224, 188, 0, 0, u"*.bmp", kAuto | kClickable},
-    {IDC_DLG_KIND_LABEL0 + 1, "lbl_Kind(1)", kInnerPanel, kLabel, 224, 204, 0, 0, u"*.gif", kAuto | kClickable},
-    {IDC_DLG_KIND_LABEL0 + 2, "lbl_Kind(2)", kInnerPanel, kLabel, 224, 220, 0, 0, u"*.jpg", kAuto | kClickable},
-    {IDC_DLG_KIND_LABEL0 + 3, "lbl_Kind(3)", kInnerPanel, kLabel, 224, 236, 0, 0, u"*.wmf", kAuto | kClickable},
+    {IDC_DLG_KIND_LABEL0 + 0, "lbl_Kind(0)", kInnerPanel, kLabel, 224, 188, 0, 0, kPictureKinds[0].pattern, kAuto | kClickable},
+    {IDC_DLG_KIND_LABEL0 + 1, "lbl_Kind(1)", kInnerPanel, kLabel, 224, 204, 0, 0, kPictureKinds[1].pattern, kAuto | kClickable},
+    {IDC_DLG_KIND_LABEL0 + 2, "lbl_Kind(2)", kInnerPanel, kLabel, 224, 220, 0, 0, kPictureKinds[2].pattern, kAuto | kClickable},
+    {IDC_DLG_KIND_LABEL0 + 3, "lbl_Kind(3)", kInnerPanel, kLabel, 224, 236, 0, 0, kPictureKinds[3].pattern, kAuto | kClickable},
     {IDC_DLG_BUTTON0 + 1, "Cmd_Button(1)", kInnerPanel, kButton, 192, 256, 97, 21, u"ｸﾘｱ", kClickable},
 
     {IDC_DLG_LABEL0 + 13, "lbl(13)", kInnerPanel, kLabel, 312, 12, 97, 17, u"画像ﾁｪﾝｼﾞ", kCentred},

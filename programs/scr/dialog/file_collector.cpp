@@ -8,21 +8,21 @@
 namespace glyph::dialog {
 
 DialogFileCollector::DialogFileCollector(FileSystem& files, std::u16string folder,
-                                         const std::array<std::int16_t, 4>& kindEnabled)
+                                         const KindSwitches& kindEnabled)
     : files_(files), folder_(std::move(folder)), kindEnabled_(kindEnabled) {}
 
 std::int16_t DialogFileCollector::Attribute() const { return kPassAttributes[pass_]; }
 
 bool DialogFileCollector::AdvancePattern() {
   for (;;) {
-    if (++kind_ == static_cast<int>(std::size(kKindPatterns))) {
+    if (++kind_ == kKindCount) {
       kind_ = 0;
       if (++pass_ == static_cast<int>(std::size(kPassAttributes))) {
         pass_ = static_cast<int>(std::size(kPassAttributes)) - 1;
         return false;
       }
     }
-    if (kindEnabled_[kind_] == 1) return true;
+    if (KindOn(kindEnabled_[static_cast<std::size_t>(kPictureKinds[kind_].index)])) return true;
   }
 }
 
@@ -38,7 +38,7 @@ DialogFileCollector::Step DialogFileCollector::Next() {
         done_ = true;
         break;
       }
-      const std::u16string pattern = KindPattern(folder_, kind_);
+      const std::u16string pattern = KindPattern(folder_, kPictureKinds[kind_]);
       folderPart_ = ParentPath(pattern) + u"\\";
       listing_ = files_.List(pattern, static_cast<std::uint32_t>(Attribute()));
       if (!listing_) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/picture_kinds.h"
 #include "platform/files.h"
 
 namespace glyph::dialog {
@@ -24,7 +25,7 @@ class DialogFileCollector {
   };
 
   DialogFileCollector(FileSystem& files, std::u16string folder,
-                      const std::array<std::int16_t, 4>& kindEnabled);
+                      const KindSwitches& kindEnabled);
 
   Step Next();
 
@@ -38,7 +39,7 @@ class DialogFileCollector {
 
   FileSystem& files_;
   std::u16string folder_;
-  std::array<std::int16_t, 4> kindEnabled_;
+  KindSwitches kindEnabled_;
   int pass_ = 0;
   int kind_ = -1;
   bool done_ = false;

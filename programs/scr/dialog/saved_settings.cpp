@@ -10,8 +10,9 @@ std::vector<SavedEntry> SavedEntries(const SavedValues& values, const AnsiCodePa
   entries.push_back({std::string(kKeyFadeCount), NumberText(values.fadeCount)});
   entries.push_back({std::string(kKeyFadeSpeed), NumberText(values.fadeSpeed)});
   entries.push_back({std::string(kKeyImageFolder), EncodeFolderValue(codePage, values.folder)});
-  for (int kind = 0; kind < 4; ++kind) {
-    entries.push_back({KindKey(kind), NumberText(values.kindEnabled[kind])});
+  for (const PictureKindEntry& kind : kPictureKinds) {
+    entries.push_back({KindKey(kind.index),
+                       NumberText(values.kindEnabled[static_cast<std::size_t>(kind.index)])});
   }
   return entries;
 }

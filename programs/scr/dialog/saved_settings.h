@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "catalog/picture_kinds.h"
 #include "platform/codepage.h"
 
 namespace glyph::dialog {
 
 // What the dialog writes when the user presses "設定": the showing mode and
-// kinds from the shared state, the count, speed and folder from its controls.
+// kinds from the settings, the count, speed and folder from its controls.
 struct SavedValues {
   std::int16_t changeMode = 0;
   int fadeCount = 0;
   int fadeSpeed = 0;
   std::u16string folder;
-  std::array<std::int16_t, 4> kindEnabled{};
+  KindSwitches kindEnabled{};
 };
 
 // One key of the settings file with its value, both as the file's bytes.

@@ -17,7 +17,10 @@ bool ProgramHost::TopLevelWindowExists(std::u16string_view caption) {
   return FindWindowW(nullptr, Wide(text)) != nullptr;
 }
 
-void ProgramHost::LoadSettings(SaverState& state) { glyph::LoadSettings(state, services_); }
+void ProgramHost::LoadSettings(SaverSettings& settings, Catalogue& catalogue) {
+  glyph::LoadSettings(settings, catalogue, services_.files, services_.codePage,
+                      SettingsFilePath(services_.process));
+}
 
 void ProgramHost::ShowMessage(std::u16string_view text, std::u16string_view caption) {
   const std::u16string message(text), title(caption);
@@ -35,10 +38,17 @@ bool ProgramHost::StartPreview(std::int32_t hostWindow) {
   return true;
 }
 
-void ProgramHost::RunSettingsDialog(SaverState& state) { ShowSettingsDialog(state, services_); }
+void ProgramHost::RunSettingsDialog(SaverSettings& settings, Catalogue& catalogue) {
+  ShowSettingsDialog(settings, catalogue,
+                     dialog::DialogServices{services_.files, services_.pictures,
+                                            services_.codePage,
+                                            SettingsFilePath(services_.process)});
+}
 
-bool ProgramHost::LoadSaver(SaverState& state, const SaverOptions& options) {
-  auto saver = std::make_unique<SaverWindow>(instance_, state, services_, options);
+bool ProgramHost::LoadSaver(const SaverSettings& settings, Catalogue& catalogue,
+                            const SaverOptions& options) {
+  auto saver = std::make_unique<SaverWindow>(instance_, settings, catalogue, services_.text,
+                                             services_.pictures, services_.random, options);
   if (!saver->Load()) return false;
   saver_ = std::move(saver);
   return true;

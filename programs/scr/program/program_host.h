@@ -17,12 +17,13 @@ class ProgramHost final : public StartupHost {
 
   std::u16string ArgumentText() override;
   bool TopLevelWindowExists(std::u16string_view caption) override;
-  void LoadSettings(SaverState& state) override;
+  void LoadSettings(SaverSettings& settings, Catalogue& catalogue) override;
   void ShowMessage(std::u16string_view text, std::u16string_view caption) override;
   void HideCursor() override;
   bool StartPreview(std::int32_t hostWindow) override;
-  void RunSettingsDialog(SaverState& state) override;
-  bool LoadSaver(SaverState& state, const SaverOptions& options) override;
+  void RunSettingsDialog(SaverSettings& settings, Catalogue& catalogue) override;
+  bool LoadSaver(const SaverSettings& settings, Catalogue& catalogue,
+                 const SaverOptions& options) override;
   void ShowSaver() override;
 
   // Runs the windows' messages until the last window is gone.

@@ -1,8 +1,9 @@
-// Entry point of Glyphorama.scr: makes the platform services and the shared
-// state, runs the start-up and then the windows' messages.
+// Entry point of Glyphorama.scr: makes the platform services, the settings
+// and the catalogue, runs the start-up and then the windows' messages.
 #include <windows.h>
 
-#include "scr/startup/saver_state.h"
+#include "catalog/catalogue.h"
+#include "saver/saver_settings.h"
 #include "scr/startup/startup.h"
 #include "base/clock_random.h"
 #include "platform/services.h"
@@ -22,9 +23,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   glyph::win32::Win32ProcessInfo process;
   glyph::HostServices services{files, text, pictures, random, codePage, process};
 
-  glyph::SaverState state;
+  glyph::SaverSettings settings;
+  glyph::Catalogue catalogue;
   glyph::win32::ProgramHost host(instance, services);
-  if (glyph::Main(state, host, random) == glyph::StartOutcome::kRunWindows) {
+  if (glyph::Main(settings, catalogue, host, random) == glyph::StartOutcome::kRunWindows) {
     host.RunMessageLoop();
   }
   return 0;

@@ -23,14 +23,15 @@ void ReadNumberSetting(std::int16_t& setting, std::string_view key, std::int16_t
   if (const std::optional<std::int16_t> number = ReadSettingNumber(text)) setting = *number;
 }
 
-void ReadFolderSetting(SaverState& state, HostServices& host, const std::u16string& file) {
+void ReadFolderSetting(SaverSettings& settings, Catalogue& catalogue, FileSystem& files,
+                       const AnsiCodePage& codePage, const std::u16string& file) {
   const std::string value = ReadIniValue(kSectionName, kKeyImageFolder, file);
-  state.imageFolder = value.empty() ? std::u16string() : DecodeFolderValue(host.codePage, value);
-  if (state.imageFolder.empty()) return;
-  if (FolderExists(host.files, state.imageFolder)) {
-    ScanFolder(state, host.files, state.imageFolder);
+  settings.imageFolder = value.empty() ? std::u16string() : DecodeFolderValue(codePage, value);
+  if (settings.imageFolder.empty()) return;
+  if (FolderExists(files, settings.imageFolder)) {
+    ScanFolder(catalogue, files, settings.imageFolder, settings.kindEnabled);
   } else {
-    state.imageFolder.clear();
+    settings.imageFolder.clear();
   }
 }
 
@@ -40,18 +41,21 @@ std::u16string SettingsFilePath(const ProcessInfo& process) {
   return process.ProgramFolder() + u"\\Glyphorama.ini";
 }
 
-std::string KindKey(int kind) { return std::string(kKindKeyStem) + std::to_string(kind); }
+std::string KindKey(int kindIndex) {
+  return std::string(kKindKeyStem) + std::to_string(kindIndex);
+}
 
-void LoadSettings(SaverState& state, HostServices& host) {
-  const std::u16string file = SettingsFilePath(host.process);
-  ReadNumberSetting(state.changeMode, kKeyChangeMode, 0, file);
-  ReadNumberSetting(state.fadeCount, kKeyFadeCount, 3, file);
-  ReadNumberSetting(state.fadeSpeed, kKeyFadeSpeed, 1, file);
-  for (int kind = 0; kind < static_cast<int>(state.kindEnabled.size()); ++kind) {
-    ReadNumberSetting(state.kindEnabled[kind], KindKey(kind), 1, file);
+void LoadSettings(SaverSettings& settings, Catalogue& catalogue, FileSystem& files,
+                  const AnsiCodePage& codePage, const std::u16string& file) {
+  ReadNumberSetting(settings.changeMode, kKeyChangeMode, 0, file);
+  ReadNumberSetting(settings.fadeCount, kKeyFadeCount, 3, file);
+  ReadNumberSetting(settings.fadeSpeed, kKeyFadeSpeed, 1, file);
+  for (const PictureKindEntry& kind : kPictureKinds) {
+    ReadNumberSetting(settings.kindEnabled[static_cast<std::size_t>(kind.index)],
+                      KindKey(kind.index), 1, file);
   }
-  state.pictureCount = 0;
-  ReadFolderSetting(state, host, file);
+  catalogue.Clear();
+  ReadFolderSetting(settings, catalogue, files, codePage, file);
 }
 
 }  // namespace glyph

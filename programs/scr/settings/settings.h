@@ -2,8 +2,11 @@
 #include <string>
 #include <string_view>
 
-#include "scr/startup/saver_state.h"
-#include "platform/services.h"
+#include "catalog/catalogue.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "saver/saver_settings.h"
 
 namespace glyph {
 
@@ -18,8 +21,8 @@ inline constexpr std::string_view kKeyFadeCount =
 inline constexpr std::string_view kKeyFadeSpeed =
     "\xCC\xAA\xB0\xC4\xDE\xB2\xDD\xB1\xB3\xC4\x91\xAC\x82\xB3";
 inline constexpr std::string_view kKeyImageFolder = "\x89\xE6\x91\x9C\x82\xCC\xCC\xAB\xD9\xC0\xDE";
-// "画像種類_" followed by the kind's digit.
-std::string KindKey(int kind);
+// "画像種類_" followed by the digit of the kind's index.
+std::string KindKey(int kindIndex);
 
 // The number text of the settings file: one blank before a number that is
 // zero or positive, a minus sign before a negative one.
@@ -40,7 +43,10 @@ bool WriteIniValue(std::string_view section, std::string_view key, std::string_v
 std::string EncodeFolderValue(const AnsiCodePage& codePage, std::u16string_view folder);
 std::u16string DecodeFolderValue(const AnsiCodePage& codePage, std::string_view value);
 
-// Reads every setting into state, then tests and scans the folder.
-void LoadSettings(SaverState& state, HostServices& host);
+// Reads every setting of the settings file into settings, then tests the
+// folder and scans it into the catalogue (a folder that cannot be listed is
+// forgotten).
+void LoadSettings(SaverSettings& settings, Catalogue& catalogue, FileSystem& files,
+                  const AnsiCodePage& codePage, const std::u16string& file);
 
 }  // namespace glyph

@@ -2,7 +2,6 @@
 
 #include "scr/startup/app_texts.h"
 #include "scr/startup/command_line.h"
-#include "catalog/catalog.h"
 
 namespace glyph {
 namespace {
@@ -19,15 +18,14 @@ StartOutcome ShowNoPicture(StartupHost& host) {
   return StartOutcome::kEnd;
 }
 
-StartOutcome StartSaver(SaverState& state, StartupHost& host, RandomSource& random,
-                        bool withoutArguments) {
-  if (state.pictureCount <= 0) return ShowNoPicture(host);
-  state.showOrder.assign(static_cast<std::size_t>(state.pictureCount), 0);
-  BuildShowOrder(state, random);
+StartOutcome StartSaver(const SaverSettings& settings, Catalogue& catalogue, StartupHost& host,
+                        RandomSource& random, bool withoutArguments) {
+  if (catalogue.Empty()) return ShowNoPicture(host);
+  catalogue.BuildShowOrder(settings.changeMode, random);
   // The first picture is converted before the cursor goes, so that a
   // catalogue of which nothing loads ends like an empty one: with the
   // message and the cursor still visible.
-  if (!host.LoadSaver(state, SaverOptions{.mouseMovesEnd = !withoutArguments})) {
+  if (!host.LoadSaver(settings, catalogue, SaverOptions{.mouseMovesEnd = !withoutArguments})) {
     return ShowNoPicture(host);
   }
   if (!withoutArguments) host.HideCursor();
@@ -37,7 +35,8 @@ StartOutcome StartSaver(SaverState& state, StartupHost& host, RandomSource& rand
 
 }  // namespace
 
-StartOutcome Main(SaverState& state, StartupHost& host, RandomSource& random) {
+StartOutcome Main(SaverSettings& settings, Catalogue& catalogue, StartupHost& host,
+                  RandomSource& random) {
   if (AnotherInstanceIsOpen(host)) return StartOutcome::kEnd;
 
   const std::u16string arguments = host.ArgumentText();
@@ -51,14 +50,18 @@ StartOutcome Main(SaverState& state, StartupHost& host, RandomSource& random) {
 
   // Every other start reads the settings and scans the folder first, even
   // one that then ends silently.
-  host.LoadSettings(state);
+  host.LoadSettings(settings, catalogue);
 
   if (mode == u'C') {
-    host.RunSettingsDialog(state);
+    host.RunSettingsDialog(settings, catalogue);
     return StartOutcome::kEnd;
   }
-  if (arguments.empty()) return StartSaver(state, host, random, /*withoutArguments=*/true);
-  if (mode == u'S') return StartSaver(state, host, random, /*withoutArguments=*/false);
+  if (arguments.empty()) {
+    return StartSaver(settings, catalogue, host, random, /*withoutArguments=*/true);
+  }
+  if (mode == u'S') {
+    return StartSaver(settings, catalogue, host, random, /*withoutArguments=*/false);
+  }
   return StartOutcome::kEnd;
 }
 

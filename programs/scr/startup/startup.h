@@ -1,5 +1,6 @@
 #pragma once
-#include "scr/startup/saver_state.h"
+#include "catalog/catalogue.h"
+#include "saver/saver_settings.h"
 #include "scr/startup/startup_host.h"
 #include "base/random.h"
 
@@ -19,6 +20,10 @@ enum class StartOutcome {
 //   "?C"            settings read; the dialog, modally; then the end
 //   "?P" handle     the preview in that window; no settings read
 //   anything else   settings read; the end, silently
-StartOutcome Main(SaverState& state, StartupHost& host, RandomSource& random);
+//
+// settings and catalogue are filled here and must outlive the windows that
+// Main leaves open.
+StartOutcome Main(SaverSettings& settings, Catalogue& catalogue, StartupHost& host,
+                  RandomSource& random);
 
 }  // namespace glyph

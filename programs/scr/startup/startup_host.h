@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "scr/startup/saver_state.h"
+#include "catalog/catalogue.h"
+#include "saver/saver_settings.h"
 
 namespace glyph {
 
@@ -25,8 +26,8 @@ class StartupHost {
   // Whether a top-level window with exactly this caption exists, letter
   // case ignored.
   virtual bool TopLevelWindowExists(std::u16string_view caption) = 0;
-  // Reads every setting into state and scans the picture folder.
-  virtual void LoadSettings(SaverState& state) = 0;
+  // Reads every setting and scans the picture folder into the catalogue.
+  virtual void LoadSettings(SaverSettings& settings, Catalogue& catalogue) = 0;
   // A message box with an OK button only and no icon; returns once it has
   // been dismissed.
   virtual void ShowMessage(std::u16string_view text, std::u16string_view caption) = 0;
@@ -37,11 +38,13 @@ class StartupHost {
   // window: nothing is then left open.
   virtual bool StartPreview(std::int32_t hostWindow) = 0;
   // Shows the settings dialog modally; returns when it has closed.
-  virtual void RunSettingsDialog(SaverState& state) = 0;
+  virtual void RunSettingsDialog(SaverSettings& settings, Catalogue& catalogue) = 0;
   // Creates the saver window, still hidden, and prints the art of the first
-  // picture that can be loaded. False when no picture of the catalogue can
-  // be loaded: nothing is then left open.
-  virtual bool LoadSaver(SaverState& state, const SaverOptions& options) = 0;
+  // picture that can be loaded (the catalogue's showing order is built).
+  // False when no picture of the catalogue can be loaded: nothing is then
+  // left open. Both stay the caller's and outlive the saver.
+  virtual bool LoadSaver(const SaverSettings& settings, Catalogue& catalogue,
+                         const SaverOptions& options) = 0;
   // Shows the loaded saver window and starts its cycle.
   virtual void ShowSaver() = 0;
 };

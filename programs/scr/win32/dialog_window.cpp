@@ -50,13 +50,13 @@ bool IsMouseUp(UINT message) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(SaverState& state, HostServices& host, HINSTANCE module)
-    : state_(state),
-      host_(host),
-      module_(module),
+DialogWindow::DialogWindow(SaverSettings& settings, Catalogue& catalogue,
+                           dialog::DialogServices services, HINSTANCE module)
+    : module_(module),
       pictures_(module),
       fonts_(AllCaptions()),
-      controller_(state, host, *this, std::u16string(GLYPHORAMA_HOME_PAGE)) {
+      controller_(settings, catalogue, std::move(services), *this,
+                  std::u16string(GLYPHORAMA_HOME_PAGE)) {
   // The folder browser needs COM on this thread.
   comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 }
@@ -245,7 +245,8 @@ void DialogWindow::RunLoadSteps() {
     DrawRaisedEdge(thumbnail_.Dc(), thumbnail_.Width(), thumbnail_.Height());
     thumbnail_.Flush();
   }
-  AnimateOpen(window_, state_.cursorX, state_.cursorY);
+  const dialog::ScreenPoint origin = controller_.AnimationOrigin();
+  AnimateOpen(window_, static_cast<std::int16_t>(origin.x), static_cast<std::int16_t>(origin.y));
   SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
   PaintGradient();
 }

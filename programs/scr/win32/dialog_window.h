@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "scr/startup/saver_state.h"
 #include "scr/dialog/dialog_controller.h"
 #include "scr/dialog/dialog_layout.h"
 #include "scr/dialog/dialog_view.h"
-#include "platform/services.h"
 #include "scr/win32/dialog_font.h"
 #include "scr/win32/dialog_pictures.h"
 #include "platform/win32/dib_surface.h"
@@ -27,7 +25,8 @@ namespace glyph::win32 {
 // below it on the stack.
 class DialogWindow final : public dialog::DialogView {
  public:
-  DialogWindow(SaverState& state, HostServices& host, HINSTANCE module);
+  DialogWindow(SaverSettings& settings, Catalogue& catalogue, dialog::DialogServices services,
+               HINSTANCE module);
   ~DialogWindow() override;
   DialogWindow(const DialogWindow&) = delete;
   DialogWindow& operator=(const DialogWindow&) = delete;
@@ -97,8 +96,6 @@ class DialogWindow final : public dialog::DialogView {
   void ShowCount(HWND label, const std::u16string& text);
   void ShowPendingCount();
 
-  SaverState& state_;
-  HostServices& host_;
   HINSTANCE module_;
   DialogPictures pictures_;
   DialogFonts fonts_;

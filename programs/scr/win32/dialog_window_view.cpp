@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 
+#include "catalog/picture_kinds.h"
 #include "scr/dialog/fade_bars.h"
 #include "base/raster.h"
 #include "scr/win32/dialog_animation.h"
@@ -92,7 +93,7 @@ void DialogWindow::ShowPendingCount() {
 }
 
 void DialogWindow::SetKindMark(int kind, dialog::Mark mark) {
-  if (kind < 0 || kind > 3) return;
+  if (kind < 0 || kind >= kKindCount) return;
   LayPicture(IDC_DLG_KIND_MARK0 + kind, pictures_.checkMarks[static_cast<int>(mark)]);
 }
 
@@ -213,7 +214,8 @@ void DialogWindow::OpenAddress(std::u16string_view address) {
 
 void DialogWindow::CloseWindow() {
   if (!window_) return;
-  AnimateClose(window_, state_.cursorX, state_.cursorY);
+  const dialog::ScreenPoint origin = controller_.AnimationOrigin();
+  AnimateClose(window_, static_cast<std::int16_t>(origin.x), static_cast<std::int16_t>(origin.y));
   DestroyWindow(window_);
 }
 

@@ -6,22 +6,17 @@
 
 namespace glyph::win32 {
 
-OverlayWindow::OverlayWindow(HINSTANCE instance, HWND owner, SaverState& state,
-                             bool mouseMovesEnd, std::function<void()> endProgram)
-    : instance_(instance),
-      owner_(owner),
-      endProgram_(std::move(endProgram)),
-      fade_(state, *this, mouseMovesEnd) {}
+OverlayWindow::OverlayWindow(HINSTANCE instance, HWND owner, SaverScreen& screen,
+                             std::function<void()> endProgram)
+    : instance_(instance), owner_(owner), input_{screen}, endProgram_(std::move(endProgram)) {}
 
 OverlayWindow::~OverlayWindow() { Destroy(); }
 
-bool OverlayWindow::Load(const Surface& picture, PictureSize natural) {
+bool OverlayWindow::Create() {
   if (!RegisterHandlerClass(instance_, kClassName)) return false;
   window_ = CreateHandledWindow(instance_, WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
                                 kClassName, kOverlayCaption, WS_POPUP, 0, 0, 0, 0, owner_, this);
-  if (!window_) return false;
-  fade_.Load(picture, natural, display_);
-  return true;
+  return window_ != nullptr;
 }
 
 void OverlayWindow::Destroy() {
@@ -33,17 +28,6 @@ void OverlayWindow::Place(const OverlayPlacement& placement) {
   SetWindowPos(window_, nullptr, placement.left, placement.top, placement.width,
                placement.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
-
-void OverlayWindow::StartFadeInTimer(int intervalMs) {
-  // An interval of 0 never ticks (the system would round it up to its
-  // shortest interval instead).
-  if (intervalMs > 0) SetTimer(window_, kFadeInTimer, static_cast<UINT>(intervalMs), nullptr);
-}
-void OverlayWindow::StopFadeInTimer() { KillTimer(window_, kFadeInTimer); }
-void OverlayWindow::StartFadeOutTimer(int intervalMs) {
-  if (intervalMs > 0) SetTimer(window_, kFadeOutTimer, static_cast<UINT>(intervalMs), nullptr);
-}
-void OverlayWindow::StopFadeOutTimer() { KillTimer(window_, kFadeOutTimer); }
 
 void OverlayWindow::MakeTopmost() {
   SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
@@ -62,7 +46,7 @@ void OverlayWindow::Show() {
 
 // The whole program waits, as the fading is meant to: input that arrives
 // meanwhile stays queued and is handled afterwards.
-void OverlayWindow::Pause(int ms) { Sleep(static_cast<DWORD>(ms)); }
+void OverlayWindow::PauseBegan(SaverDelay length) { Sleep(static_cast<DWORD>(length.count())); }
 
 void OverlayWindow::Unload() { Destroy(); }
 
@@ -71,7 +55,7 @@ void OverlayWindow::EndProgram() {
 }
 
 LRESULT OverlayWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (RouteExitInput(message, lParam, fade_)) return 0;
+  if (RouteExitInput(message, lParam, input_)) return 0;
   switch (message) {
     case WM_PAINT:
       PaintFromDc(window, display_.Dc());
@@ -86,10 +70,6 @@ LRESULT OverlayWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARA
       info->ptMaxSize = {32767, 32767};
       return 0;
     }
-    case WM_TIMER:
-      if (wParam == kFadeInTimer) fade_.OnFadeInTick();
-      if (wParam == kFadeOutTimer) fade_.OnFadeOutTick();
-      return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_NCDESTROY:

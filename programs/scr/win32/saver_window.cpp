@@ -1,5 +1,9 @@
 #include "scr/win32/saver_window.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "platform/win32/win32_pictures.h"
 #include "scr/startup/app_texts.h"
 
 namespace glyph::win32 {
@@ -7,17 +11,35 @@ namespace {
 
 Colour SystemColour(int index) { return static_cast<Colour>(GetSysColor(index)); }
 
+SaverLook WindowsLook() {
+  return SaverLook{kArtFace, kArtPoints, SystemColour(COLOR_WINDOW),
+                   SystemColour(COLOR_WINDOWTEXT)};
+}
+
+// The load-ahead decodes into DIBs, which are handed over by swapping.
+SaverLoadAhead::Handover DibHandover() {
+  return [](Surface& prepared, Surface& target) {
+    auto* from = dynamic_cast<DibSurface*>(&prepared);
+    auto* to = dynamic_cast<DibSurface*>(&target);
+    if (!from || !to) return SaverLoadAhead::CopyPicture(prepared, target);
+    to->Swap(*from);
+    return true;
+  };
+}
+
 }  // namespace
 
-SaverWindow::SaverWindow(HINSTANCE instance, SaverState& state, HostServices& services,
+SaverWindow::SaverWindow(HINSTANCE instance, const SaverSettings& settings, Catalogue& catalogue,
+                         TextService& text, PictureLoader& pictures, RandomSource& random,
                          const SaverOptions& options)
     : instance_(instance),
-      state_(state),
-      mouseMovesEnd_(options.mouseMovesEnd),
-      pictures_(services.pictures),
-      screen_(state, services.text, pictures_, services.random,
-              SaverSurfaces{original_, resized_, charScan_, art_}, *this, options.mouseMovesEnd,
-              SystemColour(COLOR_WINDOW), SystemColour(COLOR_WINDOWTEXT), &pictures_) {}
+      // The worker's loader lives and ends on its thread (the system's
+      // picture object needs COM there).
+      pictures_(pictures, [] { return std::make_unique<Win32PictureLoader>(); },
+                [] { return std::make_unique<DibSurface>(); }, DibHandover()),
+      screen_(settings, catalogue, text, pictures_, random,
+              SaverSurfaces{original_, resized_, charScan_, art_}, *this, WindowsLook(),
+              options.mouseMovesEnd, &pictures_) {}
 
 SaverWindow::~SaverWindow() {
   overlay_.reset();
@@ -39,7 +61,26 @@ bool SaverWindow::Load() {
   return true;
 }
 
-void SaverWindow::Show() { screen_.Show(); }
+void SaverWindow::Show() {
+  const SaverTime now = SaverClock::now();
+  Schedule(now, screen_.Start(now));
+}
+
+void SaverWindow::RunAt(SaverTime now) { Schedule(now, screen_.Run(now)); }
+
+void SaverWindow::Schedule(SaverTime now, SaverDelay delay) {
+  if (!window_) return;
+  if (delay == kNeverDue) {
+    KillTimer(window_, kSaverTimer);
+    return;
+  }
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(now + delay - SaverClock::now());
+  // A timer message comes after the input and painting already queued, as
+  // every step of the saver did when each had a timer of its own; the
+  // system makes a shorter delay its shortest interval.
+  const auto ms = std::clamp<std::chrono::milliseconds::rep>(left.count(), 1, USER_TIMER_MAXIMUM);
+  SetTimer(window_, kSaverTimer, static_cast<UINT>(ms), nullptr);
+}
 
 void SaverWindow::ShowTopmost() {
   ShowWindow(window_, SW_SHOWNORMAL);
@@ -57,23 +98,19 @@ void SaverWindow::ArtChanged() {
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | (shown_ ? RDW_UPDATENOW : 0));
 }
 
-void SaverWindow::LoadOverlay() {
-  overlay_ = std::make_unique<OverlayWindow>(instance_, window_, state_, mouseMovesEnd_,
-                                             [this] { EndProgram(); });
-  if (!overlay_->Load(screen_.Picture(), screen_.NaturalSize())) {
-    // Without its overlay the picture would never be done: go on to the next.
+OverlayView* SaverWindow::OpenOverlay() {
+  overlay_.reset();
+  overlay_ = std::make_unique<OverlayWindow>(instance_, window_, screen_, [this] { EndProgram(); });
+  if (!overlay_->Create()) {
     overlay_.reset();
-    state_.nextPictureDue = true;
+    return nullptr;
   }
-}
-
-void SaverWindow::StartSlideTimer() {
-  SetTimer(window_, kSlideTimer, SaverScreen::kSlideIntervalMs, nullptr);
+  return overlay_.get();
 }
 
 void SaverWindow::EndProgram() {
   if (!window_) return;
-  KillTimer(window_, kSlideTimer);
+  KillTimer(window_, kSaverTimer);
   if (overlay_) overlay_->Destroy();
   DestroyWindow(window_);
 }
@@ -87,7 +124,7 @@ LRESULT SaverWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_ERASEBKGND:
       return 1;
     case WM_TIMER:
-      if (wParam == kSlideTimer) screen_.OnSlideTimer();
+      if (wParam == kSaverTimer) RunAt(SaverClock::now());
       return 0;
     case WM_SYSCOMMAND:
       // The system asks the running saver to start the saver again: there

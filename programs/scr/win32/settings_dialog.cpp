@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "scr/win32/dialog_window.h"
 
 namespace glyph::win32 {
 
-void ShowSettingsDialog(SaverState& state, HostServices& host) {
-  DialogWindow dialog(state, host, GetModuleHandleW(nullptr));
+void ShowSettingsDialog(SaverSettings& settings, Catalogue& catalogue,
+                        dialog::DialogServices services) {
+  DialogWindow dialog(settings, catalogue, std::move(services), GetModuleHandleW(nullptr));
   if (dialog.Open()) dialog.RunModal();
 }
 

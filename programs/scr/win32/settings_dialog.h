@@ -1,10 +1,12 @@
 #pragma once
-#include "scr/startup/saver_state.h"
-#include "platform/services.h"
+#include "catalog/catalogue.h"
+#include "scr/dialog/dialog_controller.h"
+#include "saver/saver_settings.h"
 
 namespace glyph::win32 {
 
 // Shows the settings dialog modally and returns when it has closed.
-void ShowSettingsDialog(SaverState& state, HostServices& host);
+void ShowSettingsDialog(SaverSettings& settings, Catalogue& catalogue,
+                        dialog::DialogServices services);
 
 }  // namespace glyph::win32

@@ -3,7 +3,7 @@
 // the outside, the way the operating system and the user see it.
 //
 // Every scenario runs in its own Wine prefix and on its own X display, made by
-// tests/e2e/with-wine.sh, so scenarios never see each other's windows and may
+// tests/rig/with-wine.sh, so scenarios never see each other's windows and may
 // run in parallel. Each CTest test is one GoogleTest test of e2e_tests.exe
 // (registered by name from the sources, see tests/e2e/CMakeLists.txt), so a
 // test starts on a clean desktop.

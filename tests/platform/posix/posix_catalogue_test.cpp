@@ -27,13 +27,11 @@ TEST(PosixCatalogueTest, ScanFolderTakesFilesAndReadOnlyFilesOfARealFolder) {
   temp.Folder("folder.jpg");
   PosixFileSystem files;
   const std::u16string folder = Utf8ToUtf16(temp.path().string());
-  SaverState state;
-  state.kindEnabled = {1, 1, 1, 1};
+  Catalogue catalogue;
 
   ASSERT_TRUE(FolderExists(files, folder));
-  ScanFolder(state, files, folder);
-  const Paths catalogue(state.picturePaths.begin(), state.picturePaths.begin() + state.pictureCount);
-  EXPECT_EQ(catalogue, (Paths{folder + u"\\D.WMF", folder + u"\\a.bmp", folder + u"\\b.jpg",
+  ScanFolder(catalogue, files, folder, KindSwitches{1, 1, 1, 1});
+  EXPECT_EQ(catalogue.Paths(), (Paths{folder + u"\\D.WMF", folder + u"\\a.bmp", folder + u"\\b.jpg",
                               folder + u"\\c.gif"}));
 }
 

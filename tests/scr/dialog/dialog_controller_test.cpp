@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "scr/startup/saver_state.h"
 #include "catalog/catalog.h"
 #include "scr/dialog/dialog_controller.h"
 #include "base/utf.h"
@@ -23,13 +22,13 @@ constexpr Pixel kBlue = 0x000000FF;
 
 class Dialog : public ::testing::Test {
  protected:
-  Dialog() : controller_(state_, host_.services, view_, u"https://glyphorama.example.org/") {}
+  Dialog() : controller_(settings_, catalogue_, host_.Dialog(), view_, u"https://glyphorama.example.org/") {}
 
   void SetUp() override {
-    state_.changeMode = 0;
-    state_.fadeCount = 3;
-    state_.fadeSpeed = 1;
-    state_.kindEnabled = {1, 1, 1, 1};
+    settings_.changeMode = 0;
+    settings_.fadeCount = 3;
+    settings_.fadeSpeed = 1;
+    settings_.kindEnabled = {1, 1, 1, 1};
     host_.files.Add(u"D:\\Pics", u"a.bmp", 0);
     host_.files.Add(u"D:\\Pics", u"b.jpg", kAttrArchive);
     host_.files.Add(u"D:\\Pics", u"c.gif", kAttrReadOnly);
@@ -40,12 +39,13 @@ class Dialog : public ::testing::Test {
 
   // The state after start-up with the folder scanned.
   void LoadWithFolder(const std::u16string& folder) {
-    state_.imageFolder = folder;
-    ScanFolder(state_, host_.files, folder);
+    settings_.imageFolder = folder;
+    ScanFolder(catalogue_, host_.files, folder, settings_.kindEnabled);
     controller_.Load();
   }
 
-  SaverState state_;
+  SaverSettings settings_;
+  Catalogue catalogue_;
   FakeHost host_;
   FakeView view_;
   DialogController controller_;
@@ -54,10 +54,10 @@ class Dialog : public ::testing::Test {
 // ------------------------------------------------------------------ load --
 
 TEST_F(Dialog, LoadFillsTheControlsFromTheSettings) {
-  state_.changeMode = 1;
-  state_.fadeCount = 3;
-  state_.fadeSpeed = 250;
-  state_.kindEnabled = {1, 0, 1, 0};
+  settings_.changeMode = 1;
+  settings_.fadeCount = 3;
+  settings_.fadeSpeed = 250;
+  settings_.kindEnabled = {1, 0, 1, 0};
   LoadWithFolder(u"D:\\Pics");
   EXPECT_EQ(view_.orderMarks[0], Mark::kOff);
   EXPECT_EQ(view_.orderMarks[1], Mark::kOn);
@@ -70,15 +70,15 @@ TEST_F(Dialog, LoadFillsTheControlsFromTheSettings) {
   EXPECT_EQ(view_.texts[TextControl::kPreviewSize], u"");
   EXPECT_EQ(view_.kindMarks, (std::array<std::optional<Mark>, 4>{Mark::kOn, Mark::kOff, Mark::kOn,
                                                                   Mark::kOff}));
-  EXPECT_EQ(state_.cursorX, 800);
-  EXPECT_EQ(state_.cursorY, 600);
+  EXPECT_EQ(controller_.AnimationOrigin().x, 800);
+  EXPECT_EQ(controller_.AnimationOrigin().y, 600);
 }
 
 TEST_F(Dialog, LoadLeavesDesignValuesForSettingsTheControlsRefuse) {
-  state_.changeMode = 2;
-  state_.fadeCount = 12;
-  state_.fadeSpeed = 1500;
-  state_.kindEnabled = {1, 2, 1, 1};
+  settings_.changeMode = 2;
+  settings_.fadeCount = 12;
+  settings_.fadeSpeed = 1500;
+  settings_.kindEnabled = {1, 2, 1, 1};
   controller_.Load();
   EXPECT_FALSE(view_.orderMarks[0]);
   EXPECT_FALSE(view_.orderMarks[1]);
@@ -96,8 +96,8 @@ TEST_F(Dialog, LoadWithoutPicturesLeavesTheCountEmpty) {
 }
 
 TEST_F(Dialog, LoadListsAnEmptyEntryForAFileDeletedAfterTheScan) {
-  state_.imageFolder = u"D:\\Pics";
-  ScanFolder(state_, host_.files, state_.imageFolder);
+  settings_.imageFolder = u"D:\\Pics";
+  ScanFolder(catalogue_, host_.files, settings_.imageFolder, settings_.kindEnabled);
   host_.files.Remove(u"D:\\Pics", u"b.jpg");
   controller_.Load();
   EXPECT_EQ(view_.list, (std::vector<std::u16string>{u"", u"a.bmp", u"c.gif"}));
@@ -105,11 +105,12 @@ TEST_F(Dialog, LoadListsAnEmptyEntryForAFileDeletedAfterTheScan) {
 }
 
 TEST_F(Dialog, LoadTakesThePointerOrTheOrigin) {
-  view_.pointer = std::nullopt;
-  state_.cursorX = 5;
   controller_.Load();
-  EXPECT_EQ(state_.cursorX, 0);
-  EXPECT_EQ(state_.cursorY, 0);
+  ASSERT_EQ(controller_.AnimationOrigin().x, 800);
+  view_.pointer = std::nullopt;
+  controller_.Load();
+  EXPECT_EQ(controller_.AnimationOrigin().x, 0);
+  EXPECT_EQ(controller_.AnimationOrigin().y, 0);
 }
 
 // ---------------------------------------------------------------- browse --
@@ -125,8 +126,8 @@ TEST_F(Dialog, BrowseListsTheChosenFolderWithALiveCount) {
   EXPECT_EQ(view_.list, (std::vector<std::u16string>{u"a.bmp", u"b.jpg", u"c.gif"}));
   EXPECT_GE(view_.yields, 3);
   // The catalogue and the folder setting stay as they were.
-  EXPECT_EQ(state_.imageFolder, u"E:\\Other");
-  EXPECT_EQ(state_.pictureCount, 2);
+  EXPECT_EQ(settings_.imageFolder, u"E:\\Other");
+  EXPECT_EQ(catalogue_.Count(), 2);
 }
 
 TEST_F(Dialog, BrowseOfAFolderWithoutPicturesCountsZero) {
@@ -137,7 +138,7 @@ TEST_F(Dialog, BrowseOfAFolderWithoutPicturesCountsZero) {
 }
 
 TEST_F(Dialog, BrowseWithOnlyJpegListsThatKind) {
-  state_.kindEnabled = {0, 0, 1, 0};
+  settings_.kindEnabled = {0, 0, 1, 0};
   view_.folderChoices = {u"D:\\Pics"};
   controller_.BrowseFolder();
   EXPECT_EQ(view_.list, std::vector<std::u16string>{u"b.jpg"});
@@ -161,7 +162,7 @@ TEST_F(Dialog, ACancelledBrowseLeavesTheDialogAsItWas) {
 TEST_F(Dialog, ACollectorFailureShowsTheSystemTextOnce) {
   host_.files.FailListingsOf(u"D:\\Pics", 0);
   host_.files.SetErrorText(u"The network name is no longer available.");
-  state_.kindEnabled = {1, 0, 0, 0};
+  settings_.kindEnabled = {1, 0, 0, 0};
   view_.folderChoices = {u"D:\\Pics"};
   controller_.BrowseFolder();
   // One message per failing listing (one kind, three passes), never more.
@@ -179,13 +180,13 @@ TEST_F(Dialog, AKindSwitchDuringABrowseLeavesTheBrowseWhole) {
   // yield and scan run inside the browse.
   view_.onYield = {[&] { controller_.ToggleKind(1); }};
   controller_.BrowseFolder();
-  EXPECT_EQ(state_.kindEnabled[1], 0);
+  EXPECT_EQ(settings_.kindEnabled[1], 0);
   // The browse kept its passes and kinds: c.gif (read-only, pass 3) is there.
   EXPECT_EQ(view_.list, (std::vector<std::u16string>{u"a.bmp", u"b.jpg", u"c.gif"}));
   EXPECT_EQ(view_.texts[TextControl::kPictureCount], u"3");
   // The switch rebuilt the catalogue from the folder shown (the browse's).
-  EXPECT_EQ(state_.imageFolder, u"D:\\Pics");
-  EXPECT_EQ(state_.pictureCount, 2);
+  EXPECT_EQ(settings_.imageFolder, u"D:\\Pics");
+  EXPECT_EQ(catalogue_.Count(), 2);
 }
 
 TEST_F(Dialog, ClosingDuringABrowseEndsItWithoutTouchingTheWindow) {
@@ -246,7 +247,7 @@ TEST_F(Dialog, AnOverlappedListFillGivesWayToTheNewerOne) {
   // fill the user switches gif on again.
   view_.onYield = {nullptr, [&] { controller_.ToggleKind(1); }};
   controller_.ToggleKind(1);
-  EXPECT_EQ(state_.kindEnabled[1], 1);
+  EXPECT_EQ(settings_.kindEnabled[1], 1);
   ASSERT_EQ(view_.list.size(), static_cast<size_t>(kNamesPerYield * 2 + 1));
   EXPECT_EQ(view_.list.back(), u"z.gif");
   EXPECT_EQ(view_.texts[TextControl::kPictureCount], Utf8ToUtf16(std::to_string(kNamesPerYield * 2 + 1)));
@@ -257,11 +258,11 @@ TEST_F(Dialog, AnOverlappedListFillGivesWayToTheNewerOne) {
 TEST_F(Dialog, SwitchingAKindRebuildsTheCatalogueAndTheList) {
   LoadWithFolder(u"D:\\Pics");
   controller_.ToggleKind(1);
-  EXPECT_EQ(state_.kindEnabled[1], 0);
+  EXPECT_EQ(settings_.kindEnabled[1], 0);
   EXPECT_EQ(view_.kindMarks[1], Mark::kOff);
   EXPECT_EQ(view_.list, (std::vector<std::u16string>{u"a.bmp", u"b.jpg"}));
   EXPECT_EQ(view_.texts[TextControl::kPictureCount], u"2");
-  EXPECT_EQ(state_.pictureCount, 2);
+  EXPECT_EQ(catalogue_.Count(), 2);
   controller_.ToggleKind(1);
   EXPECT_EQ(view_.kindMarks[1], Mark::kOn);
   EXPECT_EQ(view_.list, (std::vector<std::u16string>{u"a.bmp", u"b.jpg", u"c.gif"}));
@@ -269,7 +270,7 @@ TEST_F(Dialog, SwitchingAKindRebuildsTheCatalogueAndTheList) {
 }
 
 TEST_F(Dialog, ASwitchLeavingNoPictureEmptiesListAndCount) {
-  state_.kindEnabled = {0, 1, 0, 0};
+  settings_.kindEnabled = {0, 1, 0, 0};
   LoadWithFolder(u"D:\\Pics");
   controller_.ToggleKind(1);
   EXPECT_TRUE(view_.list.empty());
@@ -277,14 +278,14 @@ TEST_F(Dialog, ASwitchLeavingNoPictureEmptiesListAndCount) {
 }
 
 TEST_F(Dialog, AKindReadAsTwoAlternatesWithThreeAndKeepsItsMark) {
-  state_.kindEnabled = {1, 1, 2, 1};
+  settings_.kindEnabled = {1, 1, 2, 1};
   LoadWithFolder(u"D:\\Pics");
   controller_.ToggleKind(2);
-  EXPECT_EQ(state_.kindEnabled[2], 3);
+  EXPECT_EQ(settings_.kindEnabled[2], 3);
   EXPECT_FALSE(view_.kindMarks[2]);
   EXPECT_EQ(view_.list, (std::vector<std::u16string>{u"a.bmp", u"c.gif"}));
   controller_.ToggleKind(2);
-  EXPECT_EQ(state_.kindEnabled[2], 2);
+  EXPECT_EQ(settings_.kindEnabled[2], 2);
 }
 
 TEST_F(Dialog, AfterClearASwitchChangesOnlyItsMarkAndTheFolderSetting) {
@@ -296,9 +297,9 @@ TEST_F(Dialog, AfterClearASwitchChangesOnlyItsMarkAndTheFolderSetting) {
   const int scansBefore = static_cast<int>(host_.files.listedPatterns.size());
   controller_.ToggleKind(0);
   EXPECT_EQ(view_.kindMarks[0], Mark::kOff);
-  EXPECT_EQ(state_.imageFolder, u"");
+  EXPECT_EQ(settings_.imageFolder, u"");
   EXPECT_EQ(static_cast<int>(host_.files.listedPatterns.size()), scansBefore);
-  EXPECT_EQ(state_.pictureCount, 3);  // the catalogue is not rebuilt
+  EXPECT_EQ(catalogue_.Count(), 3);  // the catalogue is not rebuilt
 }
 
 TEST_F(Dialog, ASwitchClosedDuringItsYieldStops) {
@@ -306,22 +307,22 @@ TEST_F(Dialog, ASwitchClosedDuringItsYieldStops) {
   view_.onYield = {[&] { controller_.RequestClose(); }};
   controller_.ToggleKind(0);
   EXPECT_EQ(view_.touchedAfterClose, 0);
-  EXPECT_EQ(state_.pictureCount, 3);
+  EXPECT_EQ(catalogue_.Count(), 3);
 }
 
 // ------------------------------------------------------- order and bars --
 
 TEST_F(Dialog, ChoosingAnOptionSetsTheModeAndBothMarks) {
-  state_.changeMode = 2;
+  settings_.changeMode = 2;
   controller_.Load();
   controller_.ChooseOrder(1);
-  EXPECT_EQ(state_.changeMode, 1);
+  EXPECT_EQ(settings_.changeMode, 1);
   EXPECT_EQ(view_.orderMarks[0], Mark::kOff);
   EXPECT_EQ(view_.orderMarks[1], Mark::kOn);
   controller_.ChooseOrder(1);
-  EXPECT_EQ(state_.changeMode, 1);
+  EXPECT_EQ(settings_.changeMode, 1);
   controller_.ChooseOrder(0);
-  EXPECT_EQ(state_.changeMode, 0);
+  EXPECT_EQ(settings_.changeMode, 0);
   EXPECT_EQ(view_.orderMarks[0], Mark::kOn);
 }
 
@@ -330,7 +331,7 @@ TEST_F(Dialog, TheCountBarShowsItsValue) {
   view_.countBar = 8;
   controller_.BarChanged(Bar::kFadeCount);
   EXPECT_EQ(view_.texts[TextControl::kFadeCountText], u"8");
-  EXPECT_EQ(state_.fadeCount, 3);  // only saving passes it on
+  EXPECT_EQ(settings_.fadeCount, 3);  // only saving passes it on
 }
 
 // --------------------------------------------------------------- preview --
@@ -390,7 +391,7 @@ TEST_F(Dialog, TheWebAddressGoesToTheShell) {
 }
 
 TEST_F(Dialog, AnAddressThatIsNoWebAddressIsNeverOpened) {
-  DialogController other(state_, host_.services, view_, u"C:\\Windows\\system32\\cmd.exe");
+  DialogController other(settings_, catalogue_, host_.Dialog(), view_, u"C:\\Windows\\system32\\cmd.exe");
   other.OpenHomePage();
   EXPECT_TRUE(view_.opened.empty());
   EXPECT_EQ(view_.pointerChanges, (std::vector<bool>{true, false}));
@@ -418,7 +419,7 @@ class DialogSaving : public Dialog {
 
   std::filesystem::path folder_;
   FakeHost savingHost_{Utf8ToUtf16(folder_.string())};
-  DialogController saving_{state_, savingHost_.services, view_, u"https://glyphorama.example.org/"};
+  DialogController saving_{settings_, catalogue_, savingHost_.Dialog(), view_, u"https://glyphorama.example.org/"};
 };
 
 TEST_F(DialogSaving, SetWritesEveryKeyFromTheControlsAndCloses) {
@@ -427,11 +428,11 @@ TEST_F(DialogSaving, SetWritesEveryKeyFromTheControlsAndCloses) {
   view_.countBar = 5;
   view_.speedBar = 101;
   view_.texts[TextControl::kFolderPath] = u"D:\\Pics";
-  state_.kindEnabled = {1, 0, 1, 1};
+  settings_.kindEnabled = {1, 0, 1, 1};
   saving_.Command(2);
   EXPECT_EQ(view_.closes, 1);
-  EXPECT_EQ(state_.imageFolder, u"D:\\Pics");
-  EXPECT_EQ(state_.fadeCount, 3);  // the saver reads the new values next time
+  EXPECT_EQ(settings_.imageFolder, u"D:\\Pics");
+  EXPECT_EQ(settings_.fadeCount, 3);  // the saver reads the new values next time
   const std::string expected =
       "[Section]\r\n"
       "\x89\xE6\x91\x9C\xC1\xAA\xDD\xBC\xDE= 1\r\n"

@@ -15,6 +15,8 @@
 #include "platform/process.h"
 #include "base/random.h"
 #include "platform/services.h"
+#include "scr/dialog/dialog_controller.h"
+#include "scr/settings/settings.h"
 #include "platform/text.h"
 
 namespace glyph::dialog::testing {
@@ -127,6 +129,8 @@ struct FakeHost {
   AsciiCodePage codePage;
   FixedProcess process;
   HostServices services{files, text, pictures, random, codePage, process};
+  // What the dialog takes of them, saving beside the program.
+  DialogServices Dialog() { return {files, pictures, codePage, SettingsFilePath(process)}; }
 };
 
 }  // namespace glyph::dialog::testing

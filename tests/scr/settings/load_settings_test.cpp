@@ -13,11 +13,16 @@ namespace {
 
 using namespace testing;
 
+// What a load fills: the settings and the catalogue of their folder.
+struct Loaded {
+  SaverSettings settings;
+  Catalogue catalogue;
+};
+
 class LoadSettingsTest : public ::testing::Test {
  protected:
   LoadSettingsTest()
-      : process_(program_.text()),
-        host_{files_, text_, pictures_, random_, codePage_, process_} {}
+      : process_(program_.text()) {}
 
   void WriteFile(const std::string& lines) {
     WriteBytes(program_.path() / "Glyphorama.ini", "[Section]\r\n" + lines);
@@ -25,29 +30,25 @@ class LoadSettingsTest : public ::testing::Test {
   static std::string Line(std::string_view key, std::string_view value) {
     return std::string(key) + "=" + std::string(value) + "\r\n";
   }
-  SaverState Load() {
-    SaverState state;
-    LoadSettings(state, host_);
+  Loaded Load() {
+    Loaded state;
+    LoadSettings(state.settings, state.catalogue, files_, codePage_, SettingsFilePath(process_));
     return state;
   }
 
   TemporaryFolder program_;
   FakeProcess process_;
   FakeFileSystem files_;
-  UnusedText text_;
-  UnusedPictures pictures_;
-  UnusedRandom random_;
   FakeCp932 codePage_;
-  HostServices host_;
 };
 
-void ExpectDefaults(const SaverState& state) {
-  EXPECT_EQ(state.changeMode, 0);
-  EXPECT_EQ(state.fadeCount, 3);
-  EXPECT_EQ(state.fadeSpeed, 1);
-  EXPECT_EQ(state.kindEnabled, (std::array<std::int16_t, 4>{1, 1, 1, 1}));
-  EXPECT_EQ(state.imageFolder, u"");
-  EXPECT_EQ(state.pictureCount, 0);
+void ExpectDefaults(const Loaded& state) {
+  EXPECT_EQ(state.settings.changeMode, 0);
+  EXPECT_EQ(state.settings.fadeCount, 3);
+  EXPECT_EQ(state.settings.fadeSpeed, 1);
+  EXPECT_EQ(state.settings.kindEnabled, (std::array<std::int16_t, 4>{1, 1, 1, 1}));
+  EXPECT_EQ(state.settings.imageFolder, u"");
+  EXPECT_EQ(state.catalogue.Count(), 0);
 }
 
 TEST_F(LoadSettingsTest, NoFileGivesTheDefaults) { ExpectDefaults(Load()); }
@@ -62,12 +63,12 @@ TEST_F(LoadSettingsTest, EmptyValuesAreMissingValues) {
 }
 
 TEST_F(LoadSettingsTest, NumbersAreFlooredAndOthersLeaveTheStartValue) {
-  using Field = std::function<std::int16_t(const SaverState&)>;
-  const Field fadeCount = [](const SaverState& s) { return s.fadeCount; };
-  const Field fadeSpeed = [](const SaverState& s) { return s.fadeSpeed; };
-  const Field changeMode = [](const SaverState& s) { return s.changeMode; };
-  const Field bitmaps = [](const SaverState& s) { return s.kindEnabled[0]; };
-  const Field metafiles = [](const SaverState& s) { return s.kindEnabled[3]; };
+  using Field = std::function<std::int16_t(const Loaded&)>;
+  const Field fadeCount = [](const Loaded& s) { return s.settings.fadeCount; };
+  const Field fadeSpeed = [](const Loaded& s) { return s.settings.fadeSpeed; };
+  const Field changeMode = [](const Loaded& s) { return s.settings.changeMode; };
+  const Field bitmaps = [](const Loaded& s) { return s.settings.kindEnabled[0]; };
+  const Field metafiles = [](const Loaded& s) { return s.settings.kindEnabled[3]; };
   const struct {
     std::string key;
     std::string value;
@@ -96,28 +97,28 @@ TEST_F(LoadSettingsTest, NumbersAreFlooredAndOthersLeaveTheStartValue) {
 TEST_F(LoadSettingsTest, AKindOfValueTwoIsNotScanned) {
   files_.AddFolder(u"C:\\Pics", {u"a.bmp", u"b.gif", u"c.jpg", u"d.wmf"});
   WriteFile(Line(kKeyImageFolder, "C:\\Pics") + Line(KindKey(1), " 2") + Line(KindKey(2), " 0"));
-  const SaverState state = Load();
-  EXPECT_EQ(state.kindEnabled, (std::array<std::int16_t, 4>{1, 2, 0, 1}));
-  ASSERT_EQ(state.pictureCount, 2);
-  EXPECT_EQ(std::vector<std::u16string>(state.picturePaths.begin(), state.picturePaths.begin() + 2),
+  const Loaded state = Load();
+  EXPECT_EQ(state.settings.kindEnabled, (std::array<std::int16_t, 4>{1, 2, 0, 1}));
+  ASSERT_EQ(state.catalogue.Count(), 2);
+  EXPECT_EQ(std::vector<std::u16string>(state.catalogue.Paths().begin(), state.catalogue.Paths().begin() + 2),
             (std::vector<std::u16string>{u"C:\\Pics\\a.bmp", u"C:\\Pics\\d.wmf"}));
 }
 
 TEST_F(LoadSettingsTest, AnExistingFolderIsScanned) {
   files_.AddFolder(u"D:\\写真", {u"b.jpg", u"a.gif"});
   WriteFile(Line(kKeyImageFolder, "D:\\\x8E\xCA\x90\x5E"));
-  const SaverState state = Load();
-  EXPECT_EQ(state.imageFolder, u"D:\\写真");
-  ASSERT_EQ(state.pictureCount, 2);
-  EXPECT_EQ(state.picturePaths[0], u"D:\\写真\\a.gif");
-  EXPECT_EQ(state.picturePaths[1], u"D:\\写真\\b.jpg");
+  const Loaded state = Load();
+  EXPECT_EQ(state.settings.imageFolder, u"D:\\写真");
+  ASSERT_EQ(state.catalogue.Count(), 2);
+  EXPECT_EQ(state.catalogue.Paths()[0], u"D:\\写真\\a.gif");
+  EXPECT_EQ(state.catalogue.Paths()[1], u"D:\\写真\\b.jpg");
 }
 
 TEST_F(LoadSettingsTest, ADeletedFolderEmptiesTheFolderSetting) {
   WriteFile(Line(kKeyImageFolder, "C:\\Gone"));
-  const SaverState state = Load();
-  EXPECT_EQ(state.imageFolder, u"");
-  EXPECT_EQ(state.pictureCount, 0);
+  const Loaded state = Load();
+  EXPECT_EQ(state.settings.imageFolder, u"");
+  EXPECT_EQ(state.catalogue.Count(), 0);
   EXPECT_GT(files_.listings(), 0) << "the folder was tested";
 }
 
@@ -132,9 +133,9 @@ TEST_F(LoadSettingsTest, ALongJapaneseFolderReadsWhole) {
   ASSERT_GT(value.size(), 600u);
   files_.AddFolder(folder, {u"a.bmp"});
   WriteFile(Line(kKeyImageFolder, value));
-  const SaverState state = Load();
-  EXPECT_EQ(state.imageFolder, folder);
-  EXPECT_EQ(state.pictureCount, 1);
+  const Loaded state = Load();
+  EXPECT_EQ(state.settings.imageFolder, folder);
+  EXPECT_EQ(state.catalogue.Count(), 1);
 }
 
 TEST_F(LoadSettingsTest, AFolderStoredWholeBeyondTheCodePageReadsBack) {
@@ -142,9 +143,9 @@ TEST_F(LoadSettingsTest, AFolderStoredWholeBeyondTheCodePageReadsBack) {
   files_.AddFolder(folder, {u"a.bmp"});
   ASSERT_TRUE(WriteIniValue(kSectionName, kKeyImageFolder, EncodeFolderValue(codePage_, folder),
                             SettingsFilePath(process_)));
-  const SaverState state = Load();
-  EXPECT_EQ(state.imageFolder, folder);
-  EXPECT_EQ(state.pictureCount, 1);
+  const Loaded state = Load();
+  EXPECT_EQ(state.settings.imageFolder, folder);
+  EXPECT_EQ(state.catalogue.Count(), 1);
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ class RecordingHost : public StartupHost {
     askedCaptions.emplace_back(caption);
     return openCaptions.count(std::u16string(caption)) > 0;
   }
-  void LoadSettings(SaverState& state) override {
+  void LoadSettings(SaverSettings&, Catalogue& catalogue) override {
     steps.push_back("settings");
-    state.pictureCount = static_cast<std::int16_t>(picturesAfterLoad);
-    state.picturePaths.assign(static_cast<std::size_t>(picturesAfterLoad), u"x.bmp");
+    catalogue.Clear();
+    for (int i = 0; i < picturesAfterLoad; ++i) catalogue.Append(u"x.bmp");
   }
   void ShowMessage(std::u16string_view text, std::u16string_view caption) override {
     steps.push_back("message");
@@ -60,14 +60,20 @@ class RecordingHost : public StartupHost {
     previewHandle = hostWindow;
     return previewAccepted;
   }
-  void RunSettingsDialog(SaverState&) override { steps.push_back("dialog"); }
-  bool LoadSaver(SaverState& state, const SaverOptions& options) override {
+  void RunSettingsDialog(SaverSettings&, Catalogue&) override { steps.push_back("dialog"); }
+  bool LoadSaver(const SaverSettings&, Catalogue& catalogue, const SaverOptions& options) override {
     steps.push_back("load saver");
     saverOptions = options;
-    orderAtLoad = state.showOrder;
+    orderAtLoad = catalogue.ShowOrder();
     return saverLoads;
   }
   void ShowSaver() override { steps.push_back("show saver"); }
+};
+
+// What the program's entry point owns for Main.
+struct Program {
+  SaverSettings settings;
+  Catalogue catalogue;
 };
 
 struct OutcomeCase {
@@ -97,12 +103,12 @@ TEST(Main, FollowsTheModeLetter) {
       {u" ", {"settings"}, StartOutcome::kEnd},
   };
   for (const OutcomeCase& c : cases) {
-    SaverState state;
+    Program state;
     RecordingHost host;
     host.arguments = c.arguments;
     ZeroRandom random;
     const std::string label = "arguments \"" + Utf16ToUtf8(c.arguments) + "\"";
-    EXPECT_EQ(Main(state, host, random), c.outcome) << label;
+    EXPECT_EQ(Main(state.settings, state.catalogue, host, random), c.outcome) << label;
     EXPECT_THAT(host.steps, ElementsAreArray(c.steps)) << label;
   }
 }
@@ -110,12 +116,12 @@ TEST(Main, FollowsTheModeLetter) {
 TEST(Main, AsksForBothInstanceMarkersEvenWhenTheFirstIsFound) {
   for (const std::u16string& open : {std::u16string(kSaverCaption), std::u16string(kDialogCaption)}) {
     for (std::u16string_view arguments : {u"/s", u"/c", u"/p 330", u""}) {
-      SaverState state;
+      Program state;
       RecordingHost host;
       host.arguments = std::u16string(arguments);
       host.openCaptions = {open};
       ZeroRandom random;
-      EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+      EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
       EXPECT_TRUE(host.steps.empty()) << "a second instance must do nothing at all";
       EXPECT_THAT(host.askedCaptions, ElementsAre(kSaverCaption, kDialogCaption));
     }
@@ -123,41 +129,41 @@ TEST(Main, AsksForBothInstanceMarkersEvenWhenTheFirstIsFound) {
 }
 
 TEST(Main, PreviewTakesTheHandleAndReadsNoSettings) {
-  SaverState state;
+  Program state;
   RecordingHost host;
   host.arguments = u"/p:4711";
   ZeroRandom random;
-  EXPECT_EQ(Main(state, host, random), StartOutcome::kRunWindows);
+  EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kRunWindows);
   EXPECT_EQ(host.previewHandle, 4711);
   EXPECT_THAT(host.steps, ElementsAre("preview"));
 }
 
 TEST(Main, PreviewEndsAtOnceWithoutAUsableHandle) {
   for (std::u16string_view arguments : {u"/p", u"/p 0", u"/p abc", u"/p 99999999999"}) {
-    SaverState state;
+    Program state;
     RecordingHost host;
     host.arguments = std::u16string(arguments);
     ZeroRandom random;
-    EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+    EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
     EXPECT_TRUE(host.steps.empty());
   }
   // A number that names no window: the host refuses it.
-  SaverState state;
+  Program state;
   RecordingHost host;
   host.arguments = u"/p 330";
   host.previewAccepted = false;
   ZeroRandom random;
-  EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+  EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
 }
 
 TEST(Main, SaverWithoutPicturesShowsTheMessageAndEnds) {
   for (std::u16string_view arguments : {u"/s", u""}) {
-    SaverState state;
+    Program state;
     RecordingHost host;
     host.arguments = std::u16string(arguments);
     host.picturesAfterLoad = 0;
     ZeroRandom random;
-    EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+    EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
     EXPECT_THAT(host.steps, ElementsAre("settings", "message"));
     EXPECT_EQ(host.messageText, u"画像ﾌｧｲﾙを指定して下さい！");
     EXPECT_EQ(host.messageCaption, u"Glyphorama");
@@ -165,24 +171,24 @@ TEST(Main, SaverWithoutPicturesShowsTheMessageAndEnds) {
 }
 
 TEST(Main, SaverWhosePicturesAllFailEndsLikeAnEmptyOne) {
-  SaverState state;
+  Program state;
   RecordingHost host;
   host.arguments = u"/s";
   host.saverLoads = false;
   ZeroRandom random;
-  EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+  EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
   // The cursor was never hidden and the window never shown.
   EXPECT_THAT(host.steps, ElementsAre("settings", "load saver", "message"));
   EXPECT_EQ(host.messageText, kNoPictureMessage);
 }
 
 TEST(Main, DialogOpensWithAnEmptyCatalogue) {
-  SaverState state;
+  Program state;
   RecordingHost host;
   host.arguments = u"/c";
   host.picturesAfterLoad = 0;
   ZeroRandom random;
-  EXPECT_EQ(Main(state, host, random), StartOutcome::kEnd);
+  EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
   EXPECT_THAT(host.steps, ElementsAre("settings", "dialog"));
 }
 
@@ -192,13 +198,15 @@ TEST(Main, SaverGetsAFreshOrderAndTheMouseRule) {
     bool mouseMovesEnd;
   };
   for (const Case& c : {Case{u"", false}, Case{u"/s", true}}) {
-    SaverState state;
-    state.showOrder = {9, 9, 9, 9, 9, 9};  // left over: must be replaced
+    Program state;
+    // An order left over from six pictures: it must be replaced.
+    for (int i = 0; i < 6; ++i) state.catalogue.Append(u"old.bmp");
+    state.catalogue.SetShowOrder({9, 9, 9, 9, 9, 9});
     RecordingHost host;
     host.arguments = c.arguments;
     host.picturesAfterLoad = 3;
     ZeroRandom random;
-    Main(state, host, random);
+    Main(state.settings, state.catalogue, host, random);
     EXPECT_EQ(host.saverOptions.mouseMovesEnd, c.mouseMovesEnd);
     EXPECT_THAT(host.orderAtLoad, ElementsAre(1, 2, 3));
   }

@@ -14,12 +14,10 @@ namespace {
 using Order = std::vector<std::int16_t>;
 
 Order RandomOrder(RandomSource& random, int count) {
-  SaverState state;
-  state.pictureCount = static_cast<std::int16_t>(count);
-  state.changeMode = 1;
-  state.showOrder.assign(static_cast<std::size_t>(count), 0);
-  BuildShowOrder(state, random);
-  return state.showOrder;
+  Catalogue catalogue;
+  for (int i = 0; i < count; ++i) catalogue.Append(u"p.bmp");
+  catalogue.BuildShowOrder(1, random);
+  return catalogue.ShowOrder();
 }
 
 bool IsPermutation(Order order) {

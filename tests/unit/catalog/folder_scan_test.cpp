@@ -17,16 +17,24 @@ using Paths = std::vector<std::u16string>;
 constexpr std::uint32_t kCompressed = 0x800;
 constexpr std::uint32_t kNotIndexed = 0x2000;
 
-SaverState AllKindsOn() {
-  SaverState state;
+// The kind switches and the catalogue a scan works on.
+struct ScanState {
+  KindSwitches kindEnabled{};
+  glyph::Catalogue catalogue;
+};
+
+ScanState AllKindsOn() {
+  ScanState state;
   state.kindEnabled = {1, 1, 1, 1};
   return state;
 }
 
-// The catalogue entries 1..pictureCount.
-Paths Catalogue(const SaverState& state) {
-  return Paths(state.picturePaths.begin(), state.picturePaths.begin() + state.pictureCount);
+void ScanFolder(ScanState& state, FileSystem& files, std::u16string_view folder) {
+  glyph::ScanFolder(state.catalogue, files, folder, state.kindEnabled);
 }
+
+// The catalogue entries 1..Count().
+Paths Catalogue(const ScanState& state) { return state.catalogue.Paths(); }
 
 struct FileEntry {
   std::u16string name;
@@ -121,18 +129,17 @@ TEST(ScanFolderTest, TakesAFileOnlyInThePassOfItsWholeAttributeValue) {
     FakeFileSystem files;
     files.AddRoot(u"D:\\Pics");
     for (const FileEntry& f : c.files) files.Add(u"D:\\Pics\\" + f.name, f.attributes);
-    SaverState state;
+    ScanState state;
     state.kindEnabled = c.kinds;
     ScanFolder(state, files, u"D:\\Pics");
     EXPECT_EQ(Catalogue(state), c.expected) << c.what;
-    EXPECT_LE(static_cast<std::size_t>(state.pictureCount), state.picturePaths.size()) << c.what;
   }
 }
 
 TEST(ScanFolderTest, ListsTheEnabledKindsInOrderOncePerPass) {
   FakeFileSystem files;
   files.AddRoot(u"D:\\Pics");
-  SaverState state = AllKindsOn();
+  ScanState state = AllKindsOn();
   state.kindEnabled[2] = 0;
   ScanFolder(state, files, u"D:\\Pics");
   std::vector<FakeFileSystem::Call> expected;
@@ -142,16 +149,14 @@ TEST(ScanFolderTest, ListsTheEnabledKindsInOrderOncePerPass) {
     }
   }
   EXPECT_EQ(files.listCalls, expected);
-  EXPECT_EQ(state.scanAttribute, 1);
 }
 
 TEST(ScanFolderTest, EmptyFolderTextAsksTheHostNothing) {
   FakeFileSystem files;
-  SaverState state = AllKindsOn();
-  state.picturePaths = {u"old"};
-  state.pictureCount = 1;
+  ScanState state = AllKindsOn();
+  state.catalogue.Append(u"old");
   ScanFolder(state, files, u"");
-  EXPECT_EQ(state.pictureCount, 0);
+  EXPECT_EQ(state.catalogue.Count(), 0);
   EXPECT_TRUE(files.listCalls.empty());
   EXPECT_TRUE(files.attributeCalls.empty());
 }
@@ -161,15 +166,15 @@ TEST(ScanFolderTest, ARescanReplacesTheCatalogue) {
   for (const char16_t* name : {u"a.bmp", u"b.bmp", u"c.bmp"}) files.Add(u"D:\\Old\\" + std::u16string(name), 0);
   files.Add(u"D:\\New\\z.gif", 0);
   files.AddRoot(u"D:\\Empty");
-  SaverState state = AllKindsOn();
+  ScanState state = AllKindsOn();
   ScanFolder(state, files, u"D:\\Old");
-  ASSERT_EQ(state.pictureCount, 3);
+  ASSERT_EQ(state.catalogue.Count(), 3);
   ScanFolder(state, files, u"D:\\New");
   EXPECT_EQ(Catalogue(state), Paths{u"D:\\New\\z.gif"});
   ScanFolder(state, files, u"D:\\Empty");
-  EXPECT_EQ(state.pictureCount, 0);
+  EXPECT_EQ(state.catalogue.Count(), 0);
   ScanFolder(state, files, u"D:\\Missing");
-  EXPECT_EQ(state.pictureCount, 0);
+  EXPECT_EQ(state.catalogue.Count(), 0);
 }
 
 // ---- The folder text is used unchanged ------------------------------------
@@ -191,7 +196,7 @@ TEST(ScanFolderTest, FolderTextIsUsedUnchanged) {
     FakeFileSystem files;
     files.Add(u"C:\\Pics\\a.bmp", 0);
     files.Add(u"C:\\root.bmp", 0);
-    SaverState state = AllKindsOn();
+    ScanState state = AllKindsOn();
     ScanFolder(state, files, c.folder);
     ASSERT_FALSE(files.listCalls.empty()) << c.what;
     EXPECT_EQ(files.listCalls.front().text, c.firstPattern) << c.what;
@@ -227,7 +232,7 @@ TEST(CollectFilesTest, AFailureEndsItsPatternAndTheScanGoesOn) {
       files.Add(u"D:\\P\\" + std::u16string(name), 0);
     }
     c.inject(files);
-    SaverState state = AllKindsOn();
+    ScanState state = AllKindsOn();
     ScanFolder(state, files, u"D:\\P");
     EXPECT_EQ(Catalogue(state), c.expected) << c.what;
   }
@@ -237,10 +242,9 @@ TEST(CollectFilesTest, AppendsAfterTheEntriesAlreadyThere) {
   FakeFileSystem files;
   files.Add(u"D:\\P\\b.bmp", kAttrArchive);
   files.Add(u"D:\\P\\a.bmp", 0);
-  SaverState state;
-  state.picturePaths = {u"x", u"lingering"};
-  state.pictureCount = 1;
-  CollectFiles(state, files, u"D:\\P\\*.bmp", 32);
+  ScanState state;
+  state.catalogue.Append(u"x");
+  CollectFiles(state.catalogue, files, u"D:\\P\\*.bmp", 32);
   EXPECT_EQ(Catalogue(state), (Paths{u"x", u"D:\\P\\b.bmp"}));
   EXPECT_EQ(files.listCalls, (std::vector<FakeFileSystem::Call>{{u"D:\\P\\*.bmp", 32}}));
 }
@@ -257,10 +261,9 @@ TEST(CollectFilesTest, StopsAtTheCapWithAValidSortedCatalogue) {
     const std::u16string stem(digits.begin(), digits.end());
     files.Add(u"D:\\Many\\" + stem + (i % 2 ? u".bmp" : u".gif"), i % 3 ? 0u : std::uint32_t{kAttrArchive});
   }
-  SaverState state = AllKindsOn();
+  ScanState state = AllKindsOn();
   ScanFolder(state, files, u"D:\\Many");
-  ASSERT_EQ(state.pictureCount, kMaxPictures);
-  ASSERT_GE(state.picturePaths.size(), static_cast<std::size_t>(kMaxPictures));
+  ASSERT_EQ(state.catalogue.Count(), kMaxPictures);
   const Paths catalogue = Catalogue(state);
   EXPECT_TRUE(std::is_sorted(catalogue.begin(), catalogue.end()));
   EXPECT_EQ(std::set<std::u16string>(catalogue.begin(), catalogue.end()).size(), catalogue.size());
@@ -269,8 +272,8 @@ TEST(CollectFilesTest, StopsAtTheCapWithAValidSortedCatalogue) {
   }
 
   // A full catalogue takes nothing more, and the count never wraps.
-  CollectFiles(state, files, u"D:\\Many\\*.bmp", 0);
-  EXPECT_EQ(state.pictureCount, kMaxPictures);
+  CollectFiles(state.catalogue, files, u"D:\\Many\\*.bmp", 0);
+  EXPECT_EQ(state.catalogue.Count(), kMaxPictures);
 }
 
 }  // namespace

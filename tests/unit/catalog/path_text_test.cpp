@@ -49,11 +49,11 @@ TEST(ParentPathTest, CutsAtTheLastColonOrSeparator) {
 }
 
 TEST(KindPatternTest, AppendsASeparatorAndTheWildcardToTheFolderUnchanged) {
-  EXPECT_EQ(KindPattern(u"C:\\Pics", 0), u"C:\\Pics\\*.bmp");
-  EXPECT_EQ(KindPattern(u"C:\\Pics\\", 1), u"C:\\Pics\\\\*.gif");
-  EXPECT_EQ(KindPattern(u"C:\\", 2), u"C:\\\\*.jpg");
-  EXPECT_EQ(KindPattern(u"D:\\Pics  ", 3), u"D:\\Pics  \\*.wmf");
-  EXPECT_EQ(KindPattern(u"", 0), u"\\*.bmp");
+  EXPECT_EQ(KindPattern(u"C:\\Pics", kPictureKinds[0]), u"C:\\Pics\\*.bmp");
+  EXPECT_EQ(KindPattern(u"C:\\Pics\\", kPictureKinds[1]), u"C:\\Pics\\\\*.gif");
+  EXPECT_EQ(KindPattern(u"C:\\", kPictureKinds[2]), u"C:\\\\*.jpg");
+  EXPECT_EQ(KindPattern(u"D:\\Pics  ", kPictureKinds[3]), u"D:\\Pics  \\*.wmf");
+  EXPECT_EQ(KindPattern(u"", kPictureKinds[0]), u"\\*.bmp");
 }
 
 }  // namespace

@@ -8,11 +8,21 @@
 namespace glyph {
 namespace {
 
-SaverState StateWith(std::vector<std::u16string> paths) {
-  SaverState state;
-  state.pictureCount = static_cast<std::int16_t>(paths.size());
+// The paths and how many of them, from the first, are sorted.
+struct SortState {
+  std::vector<std::u16string> picturePaths;
+  std::size_t pictureCount = 0;
+};
+
+SortState StateWith(std::vector<std::u16string> paths) {
+  SortState state;
+  state.pictureCount = paths.size();
   state.picturePaths = std::move(paths);
   return state;
+}
+
+void SortPicturePaths(SortState& state) {
+  glyph::SortPicturePaths(std::span(state.picturePaths).first(state.pictureCount));
 }
 
 struct SortCase {
@@ -45,14 +55,14 @@ TEST(SortPicturePathsTest, AscendingCodeUnitOrderWithoutLocale) {
        {u"a", u"b", u"b"}},
   };
   for (const SortCase& c : cases) {
-    SaverState state = StateWith(c.input);
+    SortState state = StateWith(c.input);
     SortPicturePaths(state);
     EXPECT_EQ(state.picturePaths, c.expected) << c.what;
   }
 }
 
 TEST(SortPicturePathsTest, LeavesEntriesBeyondTheCountAlone) {
-  SaverState state = StateWith({u"c", u"b", u"a", u"0"});
+  SortState state = StateWith({u"c", u"b", u"a", u"0"});
   state.pictureCount = 2;
   SortPicturePaths(state);
   EXPECT_EQ(state.picturePaths, (std::vector<std::u16string>{u"b", u"c", u"a", u"0"}));

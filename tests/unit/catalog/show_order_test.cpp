@@ -12,17 +12,28 @@ namespace {
 using testing::ScriptedRandom;
 using Order = std::vector<std::int16_t>;
 
-SaverState StateOf(int count, std::int16_t changeMode) {
-  SaverState state;
-  state.pictureCount = static_cast<std::int16_t>(count);
+// A catalogue count, a showing mode and the order they are written to.
+struct OrderState {
+  int pictureCount = 0;
+  std::int16_t changeMode = 0;
+  Order showOrder;
+};
+
+OrderState StateOf(int count, std::int16_t changeMode) {
+  OrderState state;
+  state.pictureCount = count;
   state.changeMode = changeMode;
   state.showOrder.assign(static_cast<std::size_t>(count), 0);
   return state;
 }
 
+void BuildShowOrder(OrderState& state, RandomSource& random) {
+  FillShowOrder(state.showOrder, state.pictureCount, state.changeMode, random);
+}
+
 TEST(BuildShowOrderTest, SequentialModeCountsUpWithoutDrawing) {
   for (int count : {1, 2, 7}) {
-    SaverState state = StateOf(count, 0);
+    OrderState state = StateOf(count, 0);
     ScriptedRandom random({});
     BuildShowOrder(state, random);
     Order expected;
@@ -56,7 +67,7 @@ TEST(BuildShowOrderTest, RandomModeMapsEachDrawToTheKthFreePosition) {
       {"one picture", 1, {0.7}, {1}},
   };
   for (const Case& c : cases) {
-    SaverState state = StateOf(static_cast<int>(c.expected.size()), c.changeMode);
+    OrderState state = StateOf(static_cast<int>(c.expected.size()), c.changeMode);
     ScriptedRandom random(c.draws);
     BuildShowOrder(state, random);
     EXPECT_EQ(state.showOrder, c.expected) << c.what;
@@ -67,7 +78,7 @@ TEST(BuildShowOrderTest, RandomModeMapsEachDrawToTheKthFreePosition) {
 }
 
 TEST(BuildShowOrderTest, DrawsOutsideTheUnitRangeStillGiveAPermutation) {
-  SaverState state = StateOf(4, 1);
+  OrderState state = StateOf(4, 1);
   ScriptedRandom random({1.0, -0.5, 7.0, 0.0});
   BuildShowOrder(state, random);
   EXPECT_EQ(state.showOrder, (Order{4, 1, 3, 2}));
@@ -101,7 +112,7 @@ TEST(BuildShowOrderTest, LargeCataloguesMatchTheWalk) {
       x ^= x << 17;
       draws.push_back(static_cast<double>(x >> 11) * 0x1.0p-53);
     }
-    SaverState state = StateOf(count, 1);
+    OrderState state = StateOf(count, 1);
     ScriptedRandom random(draws);
     BuildShowOrder(state, random);
     EXPECT_EQ(state.showOrder, WalkReference(draws, count)) << count << " pictures";
@@ -110,7 +121,7 @@ TEST(BuildShowOrderTest, LargeCataloguesMatchTheWalk) {
 
 TEST(BuildShowOrderTest, EmptyCatalogueReturnsAtOnce) {
   for (std::int16_t mode : {0, 1}) {
-    SaverState state;
+    OrderState state;
     state.changeMode = mode;
     state.showOrder = {9, 9};
     ScriptedRandom random({0.5});
@@ -122,12 +133,32 @@ TEST(BuildShowOrderTest, EmptyCatalogueReturnsAtOnce) {
 
 TEST(BuildShowOrderTest, PlacesTheOrderLacksAreSkipped) {
   for (std::int16_t mode : {0, 1}) {
-    SaverState state = StateOf(5, mode);
+    OrderState state = StateOf(5, mode);
     state.showOrder.resize(2);
     ScriptedRandom random({0, 0, 0, 0, 0});
     BuildShowOrder(state, random);
     EXPECT_EQ(state.showOrder, (Order{1, 2}));
   }
+}
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+TEST(CatalogueShowOrderTest, CoversEveryPictureAndGoesWhenThePathsChange) {
+  Catalogue catalogue;
+  for (const char16_t* path : {u"c", u"a", u"b"}) catalogue.Append(path);
+  ScriptedRandom random({0.5, 0.5, 0.5});
+  catalogue.BuildShowOrder(1, random);
+  EXPECT_EQ(catalogue.ShowOrder(), (Order{2, 3, 1}));
+  catalogue.Sort();
+  EXPECT_TRUE(catalogue.ShowOrder().empty()) << "an order over the old positions";
+  catalogue.BuildShowOrder(0, random);
+  EXPECT_EQ(catalogue.ShowOrder(), (Order{1, 2, 3}));
+  catalogue.Append(u"d");
+  EXPECT_TRUE(catalogue.ShowOrder().empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,20 +21,54 @@ using testing::BlockTextService;
 using testing::CountingRandom;
 using testing::FakePictureLoader;
 
+using namespace std::chrono_literals;
+
+// One overlay window: its opacities and whether it is open.
+class RecordingOverlay : public OverlayView {
+ public:
+  explicit RecordingOverlay(std::vector<std::string>& calls) : calls_(calls) {}
+  MemorySurface display;
+  std::vector<int> opacities;
+  bool shown = false, unloaded = false;
+  int pauses = 0;
+
+  Surface& Display() override { return display; }
+  void Place(const OverlayPlacement&) override {}
+  void MakeTopmost() override {}
+  void SetOpacity(int alpha) override { opacities.push_back(alpha); }
+  void Show() override { shown = true; }
+  void PauseBegan(SaverDelay) override { ++pauses; }
+  void Unload() override {
+    unloaded = true;
+    calls_.push_back("overlay closed");
+  }
+  void EndProgram() override { calls_.push_back("end"); }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
 class RecordingSaverView : public SaverView {
  public:
   std::vector<std::string> calls;
   // Whether the art surface held ink when the window was shown.
   bool artInkWhenShown = false;
   const Surface* art = nullptr;
+  // Every overlay opened, the last one current; none open when refused.
+  std::vector<std::unique_ptr<RecordingOverlay>> overlays;
+  bool refuseOverlays = false;
 
   void ShowTopmost() override {
     calls.push_back("show");
     artInkWhenShown = art && HasInk(*art);
   }
   void ArtChanged() override { calls.push_back("art"); }
-  void LoadOverlay() override { calls.push_back("overlay"); }
-  void StartSlideTimer() override { calls.push_back("timer"); }
+  OverlayView* OpenOverlay() override {
+    calls.push_back("overlay");
+    if (refuseOverlays) return nullptr;
+    overlays.push_back(std::make_unique<RecordingOverlay>(calls));
+    return overlays.back().get();
+  }
   void EndProgram() override { calls.push_back("end"); }
 
   static bool HasInk(const Surface& s) {
@@ -49,25 +85,42 @@ constexpr int kScreenWidth = 120;
 constexpr int kScreenHeight = 90;
 
 struct SaverFixture {
-  SaverState state;
+  SaverSettings settings;  // FadeSpeed 0: the overlays never fade by themselves
+  Catalogue catalogue;
   BlockTextService text;
   FakePictureLoader pictures;
   CountingRandom random;
   MemorySurface original, resized, charScan, art;
   RecordingSaverView view;
+  SaverTime now{};
 
   explicit SaverFixture(std::vector<std::u16string> paths) {
-    state.pictureCount = static_cast<std::int16_t>(paths.size());
-    state.picturePaths = std::move(paths);
-    for (int i = 1; i <= state.pictureCount; ++i) state.showOrder.push_back(static_cast<std::int16_t>(i));
+    for (std::u16string& path : paths) catalogue.Append(std::move(path));
+    catalogue.BuildShowOrder(0, random);
     view.art = &art;
   }
   SaverScreen Screen(bool mouseMovesEnd = true, PictureLoadAhead* loadAhead = nullptr) {
-    return SaverScreen(state, text, pictures, random,
-                       SaverSurfaces{original, resized, charScan, art}, view, mouseMovesEnd,
-                       kWhite, kBlack, loadAhead);
+    return SaverScreen(settings, catalogue, text, pictures, random,
+                       SaverSurfaces{original, resized, charScan, art}, view,
+                       SaverLook{u"Block", 4, kWhite, kBlack}, mouseMovesEnd, loadAhead);
+  }
+  // The slide check one second after the last one, and when it converted,
+  // the run right after it that opens the overlay.
+  void SlideTick(SaverScreen& screen) {
+    now += SaverScreen::kSlideInterval;
+    screen.Run(now);
+    if (screen.CurrentState() == SaverScreen::State::kOverlayDue) screen.Run(now);
+  }
+  // The current overlay has finished, then the slide check.
+  void NextPicture(SaverScreen& screen) {
+    screen.FadeFinished();
+    SlideTick(screen);
   }
 };
+
+bool Due(const SaverScreen& screen) {
+  return screen.CurrentState() == SaverScreen::State::kNextPictureDue;
+}
 
 class RecordingLoadAhead : public PictureLoadAhead {
  public:
@@ -82,16 +135,13 @@ class RecordingLoadAhead : public PictureLoadAhead {
 
 TEST(SaverScreen, NamesThePictureThatComesNextAfterEveryConversion) {
   SaverFixture f({u"a.bmp", u"b.bmp", u"c.bmp"});
-  f.state.showOrder = {3, 1, 2};  // the pass after it is 1, 2, 3 (sequential)
+  f.catalogue.SetShowOrder({3, 1, 2});  // the pass after it is 1, 2, 3 (sequential)
   for (const char16_t* path : {u"a.bmp", u"b.bmp", u"c.bmp"}) f.pictures.pictures[path] = {60, 40};
   RecordingLoadAhead ahead;
   SaverScreen screen = f.Screen(true, &ahead);
   ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
-  screen.Show();
-  for (int i = 0; i < 3; ++i) {
-    f.state.nextPictureDue = true;
-    screen.OnSlideTimer();
-  }
+  screen.Start(f.now);
+  for (int i = 0; i < 3; ++i) f.NextPicture(screen);
   // Shown: c, a, b, then a of the new order; each time the next is named.
   EXPECT_THAT(f.pictures.LoadedPaths(), ElementsAre(u"c.bmp", u"a.bmp", u"b.bmp", u"a.bmp"));
   EXPECT_THAT(ahead.paths, ElementsAre(u"a.bmp", u"b.bmp", u"a.bmp", u"b.bmp"));
@@ -104,16 +154,17 @@ TEST(SaverScreen, PrintsTheFirstArtBeforeTheWindowIsShown) {
   f.pictures.pictures[u"a.bmp"] = {60, 40, MakeColour(40, 40, 40)};
   SaverScreen screen = f.Screen();
   ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
-  EXPECT_EQ(f.state.screenPixelsX, kScreenWidth);
-  EXPECT_EQ(f.state.screenPixelsY, kScreenHeight);
+  EXPECT_EQ(screen.ScreenWidth(), kScreenWidth);
+  EXPECT_EQ(screen.ScreenHeight(), kScreenHeight);
   EXPECT_EQ(f.art.Width(), kScreenWidth);
   EXPECT_EQ(f.art.Height(), kScreenHeight);
   EXPECT_EQ(screen.ArtColumns(), kScreenWidth / BlockFont::kCellWidth);
   EXPECT_THAT(f.view.calls, ElementsAre("art"));
-  screen.Show();
-  EXPECT_THAT(f.view.calls, ElementsAre("art", "show", "overlay", "timer"));
+  // The slide checks start with the showing: the first one second later.
+  EXPECT_EQ(screen.Start(f.now), 1000ms);
+  EXPECT_THAT(f.view.calls, ElementsAre("art", "show", "overlay"));
   EXPECT_TRUE(f.view.artInkWhenShown);
-  EXPECT_FALSE(f.state.nextPictureDue);
+  EXPECT_FALSE(Due(screen));
 }
 
 TEST(SaverScreen, AsksForThePictureNoLargerThanTheScreenAndKeepsItsNaturalSize) {
@@ -165,16 +216,15 @@ TEST(SaverScreen, TheSlideTimerAdvancesOnlyWhenTheOverlayIsDone) {
   f.pictures.pictures[u"b.bmp"] = {60, 40, kWhite};
   SaverScreen screen = f.Screen();
   ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
-  screen.Show();
+  screen.Start(f.now);
   f.view.calls.clear();
-  screen.OnSlideTimer();
-  screen.OnSlideTimer();
+  f.SlideTick(screen);
+  f.SlideTick(screen);
   EXPECT_TRUE(f.view.calls.empty());
   EXPECT_EQ(f.pictures.calls.size(), 1u);
 
-  f.state.nextPictureDue = true;
-  screen.OnSlideTimer();
-  EXPECT_FALSE(f.state.nextPictureDue);
+  f.NextPicture(screen);
+  EXPECT_FALSE(Due(screen));
   EXPECT_THAT(f.view.calls, ElementsAre("art", "overlay"));
   EXPECT_EQ(screen.Cycle().ShownPosition(), 2);
   EXPECT_EQ(f.pictures.LoadedPaths().back(), u"b.bmp");
@@ -185,28 +235,28 @@ TEST(SaverScreen, KeepsTheLastArtWhilePicturesCannotBeReadAndRetriesEachTick) {
   f.pictures.pictures[u"a.bmp"] = {60, 40, MakeColour(90, 90, 90)};
   SaverScreen screen = f.Screen();
   ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
-  screen.Show();
+  screen.Start(f.now);
   const std::vector<Pixel> before(f.art.Pixels(), f.art.Pixels() + f.art.Width() * f.art.Height());
 
   f.pictures.pictures.clear();  // the folder is gone
   f.view.calls.clear();
-  f.state.nextPictureDue = true;
+  screen.FadeFinished();
   const std::size_t loadsBefore = f.pictures.calls.size();
-  screen.OnSlideTimer();
+  f.SlideTick(screen);
   const std::size_t loadsPerTick = f.pictures.calls.size() - loadsBefore;
   EXPECT_EQ(loadsPerTick, 2u) << "one try per catalogue entry";
   EXPECT_TRUE(f.view.calls.empty()) << "no new art, no overlay";
-  EXPECT_TRUE(f.state.nextPictureDue) << "the next tick tries again";
+  EXPECT_TRUE(Due(screen)) << "the next tick tries again";
   EXPECT_EQ(std::vector<Pixel>(f.art.Pixels(), f.art.Pixels() + f.art.Width() * f.art.Height()),
             before);
 
-  screen.OnSlideTimer();
+  f.SlideTick(screen);
   EXPECT_EQ(f.pictures.calls.size() - loadsBefore, 2 * loadsPerTick);
 
   f.pictures.pictures[u"b.bmp"] = {60, 40, kWhite};  // back again
-  screen.OnSlideTimer();
+  f.SlideTick(screen);
   EXPECT_THAT(f.view.calls, ElementsAre("art", "overlay"));
-  EXPECT_FALSE(f.state.nextPictureDue);
+  EXPECT_FALSE(Due(screen));
 
   // Exit input still works throughout.
   screen.OnKey();
@@ -231,7 +281,7 @@ TEST(SaverScreen, ExitInput) {
     f.pictures.pictures[u"a.bmp"] = {60, 40};
     SaverScreen screen = f.Screen(c.mouseMovesEnd);
     ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
-    screen.Show();
+    screen.Start(f.now);
     f.view.calls.clear();
     screen.OnMouseMove(50, 50);  // the first move only records
     switch (c.input) {
@@ -245,11 +295,109 @@ TEST(SaverScreen, ExitInput) {
     EXPECT_EQ(screen.Ended(), c.ends);
     if (c.ends) {
       // Ending closes everything: later ticks do nothing.
-      f.state.nextPictureDue = true;
-      screen.OnSlideTimer();
+      screen.FadeFinished();
+      f.SlideTick(screen);
       EXPECT_EQ(f.view.calls.size(), 1u);
+      EXPECT_EQ(screen.Run(f.now + 1h), kNeverDue);
     }
   }
+}
+
+// The whole saver driven as a program drives it: run at `now`, wait the
+// delay it returns, run again. With FadeSpeed 10 and FadeCount 2 the first
+// overlay takes 2 x 52 steps of 10 ms and two pauses of one second; the
+// slide check after that converts the next picture, whose overlay opens
+// at the run right after the conversion.
+TEST(SaverScreen, OneEntryPointRunsFadesPausesAndSlides) {
+  SaverFixture f({u"a.bmp", u"b.bmp"});
+  f.settings.fadeCount = 2;
+  f.settings.fadeSpeed = 10;
+  f.pictures.pictures[u"a.bmp"] = {60, 40};
+  f.pictures.pictures[u"b.bmp"] = {60, 40};
+  SaverScreen screen = f.Screen();
+  ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+  const SaverTime start = f.now;
+  SaverDelay delay = screen.Start(start);
+  EXPECT_EQ(delay, 10ms) << "the first fade-in step";
+  SaverTime finished{};
+  int runs = 0;
+  while (f.view.overlays.size() < 2 && runs++ < 1000) {
+    ASSERT_NE(delay, kNeverDue);
+    f.now += delay;
+    delay = screen.Run(f.now);
+    if (finished == SaverTime{} && Due(screen)) finished = f.now;
+  }
+  ASSERT_EQ(f.view.overlays.size(), 2u);
+  const RecordingOverlay& first = *f.view.overlays[0];
+  EXPECT_EQ(first.pauses, 2);
+  EXPECT_TRUE(first.unloaded);
+  EXPECT_EQ(first.opacities.size(), 2u * 51 + 1) << "two cycles and the 0 between them";
+  // 52 steps, the pause, the next fade-in right after it, 51 more steps,
+  // the last pause.
+  EXPECT_EQ(finished, start + 520ms + 1000ms + 510ms + 1000ms);
+  // The slide checks come every second from the start: the one after the
+  // overlay has finished converts.
+  EXPECT_EQ(f.now, start + 4000ms) << "the first check after 3030 ms";
+  EXPECT_EQ(f.pictures.LoadedPaths().back(), u"b.bmp");
+  EXPECT_EQ(screen.CurrentState(), SaverScreen::State::kShowing);
+  EXPECT_EQ(delay, 10ms) << "the new overlay's first step";
+}
+
+TEST(SaverScreen, TheDelayIsTheEarliestDeadline) {
+  SaverFixture f({u"a.bmp"});
+  f.settings.fadeCount = 1;
+  f.settings.fadeSpeed = 300;
+  f.pictures.pictures[u"a.bmp"] = {60, 40};
+  SaverScreen screen = f.Screen();
+  ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+  EXPECT_EQ(screen.Start(f.now), 300ms);
+  EXPECT_EQ(screen.Run(f.now + 100ms), 200ms) << "nothing due yet";
+  EXPECT_TRUE(f.view.overlays[0]->opacities.empty());
+  EXPECT_EQ(screen.Run(f.now + 300ms), 300ms) << "a step, then the next step and the check";
+  EXPECT_EQ(screen.Run(f.now + 600ms), 300ms);
+  EXPECT_EQ(screen.Run(f.now + 900ms), 100ms) << "the slide check comes first";
+  EXPECT_EQ(f.view.overlays[0]->opacities, (std::vector<int>{10, 20, 30}));
+}
+
+TEST(SaverScreen, FadeSpeedZeroOnlyChecksForTheSlide) {
+  SaverFixture f({u"a.bmp", u"b.bmp"});
+  f.settings.fadeSpeed = 0;
+  f.pictures.pictures[u"a.bmp"] = {60, 40};
+  f.pictures.pictures[u"b.bmp"] = {60, 40};
+  SaverScreen screen = f.Screen();
+  ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+  EXPECT_EQ(screen.Start(f.now), 1000ms);
+  for (int i = 0; i < 5; ++i) f.SlideTick(screen);
+  EXPECT_FALSE(f.view.overlays[0]->shown);
+  EXPECT_EQ(f.pictures.calls.size(), 1u) << "the first art stays";
+}
+
+TEST(SaverScreen, AnOverlayThatCannotOpenMovesOnAtTheNextSlide) {
+  SaverFixture f({u"a.bmp", u"b.bmp"});
+  f.pictures.pictures[u"a.bmp"] = {60, 40};
+  f.pictures.pictures[u"b.bmp"] = {60, 40};
+  f.view.refuseOverlays = true;
+  SaverScreen screen = f.Screen();
+  ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+  screen.Start(f.now);
+  EXPECT_TRUE(Due(screen));
+  f.SlideTick(screen);
+  EXPECT_EQ(f.pictures.LoadedPaths().back(), u"b.bmp");
+}
+
+TEST(SaverScreen, ExitInputOverTheOverlayEndsTheSaver) {
+  SaverFixture f({u"a.bmp"});
+  f.settings.fadeSpeed = 10;
+  f.pictures.pictures[u"a.bmp"] = {60, 40};
+  SaverScreen screen = f.Screen();
+  ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+  screen.Start(f.now);
+  screen.OnOverlayMouseMove(5, 5);
+  EXPECT_FALSE(screen.Ended()) << "the overlay's first move only records";
+  screen.OnOverlayKey();
+  EXPECT_TRUE(screen.Ended());
+  EXPECT_EQ(f.view.calls.back(), "end");
+  EXPECT_EQ(screen.Run(f.now + 1h), kNeverDue);
 }
 
 }  // namespace

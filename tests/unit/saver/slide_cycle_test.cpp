@@ -16,20 +16,20 @@ using ::testing::ElementsAre;
 using testing::CountingRandom;
 
 // A catalogue of pictures "1" .. "n"; `missing` cannot be loaded.
-struct Catalogue {
-  SaverState state;
+struct Pictures {
+  glyph::Catalogue catalogue;
+  std::int16_t changeMode;
   CountingRandom random;
   std::set<std::u16string> missing;
   std::vector<std::u16string> tried;
 
-  Catalogue(int count, std::vector<std::int16_t> order, int changeMode = 0) {
-    state.pictureCount = static_cast<std::int16_t>(count);
-    state.changeMode = static_cast<std::int16_t>(changeMode);
-    for (int i = 1; i <= count; ++i) state.picturePaths.push_back(std::u16string(1, u'0' + i));
-    state.showOrder = std::move(order);
+  Pictures(int count, std::vector<std::int16_t> order, int changeMode = 0)
+      : changeMode(static_cast<std::int16_t>(changeMode)) {
+    for (int i = 1; i <= count; ++i) catalogue.Append(std::u16string(1, u'0' + i));
+    catalogue.SetShowOrder(std::move(order));
   }
   SlideCycle Cycle() {
-    return SlideCycle(state, random, [this](const std::u16string& path) {
+    return SlideCycle(catalogue, changeMode, random, [this](const std::u16string& path) {
       tried.push_back(path);
       return missing.count(path) == 0;
     });
@@ -48,7 +48,7 @@ std::vector<std::u16string> Shown(SlideCycle& cycle, int pictures) {
 TEST(SlideCycle, WalksTheOrderAndBuildsANewOneRightAfterTheLastOfAPass) {
   // Sequential mode rebuilds 1, 2, 3; a different first order shows when
   // the rebuild happens.
-  Catalogue c(3, {3, 1, 2});
+  Pictures c(3, {3, 1, 2});
   SlideCycle cycle = c.Cycle();
   ASSERT_TRUE(cycle.LoadNextPicture());
   EXPECT_EQ(cycle.ShowIndex(), 1);
@@ -58,12 +58,12 @@ TEST(SlideCycle, WalksTheOrderAndBuildsANewOneRightAfterTheLastOfAPass) {
   EXPECT_EQ(cycle.ShownPosition(), 2);
   // The last of the pass is still shown, and the new order is already there.
   EXPECT_EQ(cycle.ShowIndex(), 0);
-  EXPECT_THAT(c.state.showOrder, ElementsAre(1, 2, 3));
+  EXPECT_THAT(c.catalogue.ShowOrder(), ElementsAre(1, 2, 3));
   EXPECT_THAT(Shown(cycle, 4), ElementsAre(u"1", u"2", u"3", u"1"));
 }
 
 TEST(SlideCycle, RandomModeDrawsAFreshOrderEachPass) {
-  Catalogue c(4, {1, 2, 3, 4}, /*changeMode=*/1);
+  Pictures c(4, {1, 2, 3, 4}, /*changeMode=*/1);
   SlideCycle cycle = c.Cycle();
   Shown(cycle, 3);
   EXPECT_EQ(c.random.reseeds, 0);
@@ -72,7 +72,7 @@ TEST(SlideCycle, RandomModeDrawsAFreshOrderEachPass) {
 }
 
 TEST(SlideCycle, ASinglePictureIsLoadedAgainWithoutANewOrder) {
-  Catalogue c(1, {1}, /*changeMode=*/1);
+  Pictures c(1, {1}, /*changeMode=*/1);
   SlideCycle cycle = c.Cycle();
   EXPECT_THAT(Shown(cycle, 3), ElementsAre(u"1", u"1", u"1"));
   EXPECT_EQ(c.random.reseeds, 0);
@@ -80,26 +80,26 @@ TEST(SlideCycle, ASinglePictureIsLoadedAgainWithoutANewOrder) {
 }
 
 TEST(SlideCycle, SkipsPicturesThatCannotBeLoaded) {
-  Catalogue c(4, {1, 2, 3, 4});
+  Pictures c(4, {1, 2, 3, 4});
   c.missing = {u"2", u"4"};
   SlideCycle cycle = c.Cycle();
   EXPECT_THAT(Shown(cycle, 4), ElementsAre(u"1", u"3", u"1", u"3"));
 }
 
 TEST(SlideCycle, ASkippedLastPictureStillEndsThePass) {
-  Catalogue c(3, {3, 1, 2});
+  Pictures c(3, {3, 1, 2});
   c.missing = {u"2"};
   SlideCycle cycle = c.Cycle();
   EXPECT_THAT(Shown(cycle, 2), ElementsAre(u"3", u"1"));
   // "2" ends the pass: the order is rebuilt and "1" follows.
   ASSERT_TRUE(cycle.LoadNextPicture());
   EXPECT_EQ(cycle.ShownPosition(), 1);
-  EXPECT_THAT(c.state.showOrder, ElementsAre(1, 2, 3));
+  EXPECT_THAT(c.catalogue.ShowOrder(), ElementsAre(1, 2, 3));
 }
 
 TEST(SlideCycle, GivesUpAfterTryingEveryEntryOnce) {
   for (int changeMode : {0, 1}) {
-    Catalogue c(5, {2, 4, 1, 5, 3}, changeMode);
+    Pictures c(5, {2, 4, 1, 5, 3}, changeMode);
     c.missing = {u"1", u"2", u"3", u"4", u"5"};
     SlideCycle cycle = c.Cycle();
     EXPECT_FALSE(cycle.LoadNextPicture());
@@ -112,7 +112,7 @@ TEST(SlideCycle, GivesUpAfterTryingEveryEntryOnce) {
 }
 
 TEST(SlideCycle, FindsPicturesAgainOnceTheyAreBack) {
-  Catalogue c(2, {1, 2});
+  Pictures c(2, {1, 2});
   SlideCycle cycle = c.Cycle();
   ASSERT_TRUE(cycle.LoadNextPicture());
   c.missing = {u"1", u"2"};
@@ -125,7 +125,7 @@ TEST(SlideCycle, FindsPicturesAgainOnceTheyAreBack) {
 }
 
 TEST(SlideCycle, AnEmptyCatalogueLoadsNothing) {
-  Catalogue c(0, {});
+  Pictures c(0, {});
   SlideCycle cycle = c.Cycle();
   EXPECT_FALSE(cycle.LoadNextPicture());
   EXPECT_TRUE(c.tried.empty());

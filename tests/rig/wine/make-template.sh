@@ -15,6 +15,8 @@ wineserver=/usr/lib/wine/wineserver64
 stamp_text() {
   "$wine" --version
   printf 'lang=%s\n' "${LANG:-}"
+  # The browser script is named by its path: a moved rig needs a new template.
+  printf 'rig=%s\n' "$here"
   cat "$here/make-template.sh" "$here/tweaks.reg.in"
 }
 stamp=$(stamp_text | sha1sum | cut -d' ' -f1)

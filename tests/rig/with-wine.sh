@@ -2,7 +2,8 @@
 # with-wine.sh COMMAND [ARGS...]
 #
 # Runs one test under Wine in a world of its own: a fresh Wine prefix cloned
-# from the build tree's template, its own Xvfb display, its own wineserver.
+# from the build tree's template, its own Xvfb display (see display.sh, which
+# with-display.sh shares for native programs), its own wineserver.
 # Afterwards it stops every process it started, by pid, and removes the
 # clone, also when the test fails or the run is interrupted. The exit code is
 # the command's (124 when it ran out of time).
@@ -32,6 +33,7 @@ fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
+source "$here/display.sh"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 [[ -x $wineserver ]] || wineserver=/usr/lib/wine/wineserver
@@ -84,66 +86,11 @@ unset WINELOADER WINESERVER
 
 "$here/wine/make-template.sh" "$template" || { echo "with-wine: no Wine template" >&2; exit 2; }
 
-# wait_for_end PID TICKS: true once the process is gone, polling every 10 ms
-# for at most TICKS polls.
-wait_for_end() {
-  local i
-  for ((i = 0; i < $2; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.01
-  done
-  return 1
-}
-
-# The pids of the processes started for the run in RUN_DIR: each carries
-# GLYPH_RIG_DIR=RUN_DIR in its environment, Wine passing it on to every
-# Windows process. The scan itself runs without the variable, so it never
-# lists itself.
-run_processes() {
-  env -u GLYPH_RIG_DIR grep -lzxF "GLYPH_RIG_DIR=$1" /proc/[0-9]*/environ 2>/dev/null |
-    env -u GLYPH_RIG_DIR sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p'
-}
-
-# kill_run_processes RUN_DIR [PID...]: ends them at once, except the pids
-# given, which end by their own steps.
-kill_run_processes() {
-  local pids spared
-  pids=$(run_processes "$1")
-  shift
-  for spared in "$@"; do
-    pids=$(grep -vxF "$spared" <<<"$pids")
-  done
-  [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
-  return 0
-}
-
-# Runs whose rig was killed outright (no chance to clean up): end what they
-# left running and remove them.
-remove_stale_runs() {
-  local stale owner
-  for stale in "$build_dir"/wine-runs/run.*; do
-    [[ -f $stale/owner ]] || continue
-    owner=$(<"$stale/owner")
-    # The owner file is put in place whole (see below); one that is not a
-    # pid is not ours to judge.
-    [[ $owner =~ ^[0-9]+$ ]] || continue
-    kill -0 "$owner" 2>/dev/null && continue
-    kill_run_processes "$stale"
-    rm -rf "$stale"
-  done
-}
-
 # --- the run's own world; everything below is undone by cleanup ---------
-mkdir -p "$build_dir/wine-runs"
-remove_stale_runs
-run_dir=$(mktemp -d "$build_dir/wine-runs/run.XXXXXX")
-prefix=$run_dir/prefix
-# Written aside and renamed, so that a run starting meanwhile never reads
-# an empty owner and takes this run for a stale one.
-echo "$$" > "$run_dir/owner.new" && mv "$run_dir/owner.new" "$run_dir/owner"
 # Marks every process of this run, see run_processes.
-export GLYPH_RIG_DIR=$run_dir
-xvfb_pid= compositor_pid= server_pid= server_dir= command_pid=
+make_run_dir "$build_dir/wine-runs" || { echo "with-wine: cannot make a run folder" >&2; exit 2; }
+prefix=$run_dir/prefix
+server_pid= server_dir= command_pid=
 
 cleanup() {
   local status=$? i
@@ -169,8 +116,7 @@ cleanup() {
   # The server's socket folder outlives the server; it is ours alone.
   [[ $server_dir == */server-* ]] && rm -rf "$server_dir"
   [[ -n $command_pid ]] && { kill -KILL "$command_pid" 2>/dev/null; wait "$command_pid" 2>/dev/null; }
-  [[ -n $compositor_pid ]] && { kill "$compositor_pid" 2>/dev/null; wait "$compositor_pid" 2>/dev/null; }
-  [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+  stop_display
   if [[ ${GLYPH_KEEP_RUN:-0} == 1 ]]; then
     rm -f "$run_dir/owner"  # not stale: kept on purpose
     echo "with-wine: kept $run_dir" >&2
@@ -193,33 +139,7 @@ for ini in "$prefix"/drive_c/windows/*.ini; do
   [[ -f $ini ]] && cp -p --remove-destination "$template/drive_c/windows/${ini##*/}" "$ini"
 done
 
-screen=${GLYPH_SCREEN:-1024x768x24}
-if [[ ${GLYPH_USE_DISPLAY:-0} == 1 && -n ${DISPLAY:-} ]]; then
-  :  # the caller's display
-else
-  display_file=$run_dir/display
-  : > "$display_file"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
-       3>"$display_file" >"$run_dir/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  echo "$xvfb_pid" > "$run_dir/xvfb.pid"
-  for ((i = 0; i < 1000; i++)); do
-    [[ -s $display_file ]] && grep -q $'\n' "$display_file" && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.01
-  done
-  number=$(tr -dc '0-9' < "$display_file")
-  if [[ -z $number ]]; then
-    echo "with-wine: Xvfb did not start:" >&2
-    cat "$run_dir/xvfb.log" >&2
-    exit 2
-  fi
-  export DISPLAY=:$number
-  if [[ ${GLYPH_COMPOSITOR:-1} == 1 ]] && command -v xcompmgr >/dev/null; then
-    xcompmgr -n >"$run_dir/xcompmgr.log" 2>&1 &
-    compositor_pid=$!
-  fi
-fi
+start_display with-wine || exit 2
 
 export WINEPREFIX=$prefix
 
@@ -253,7 +173,6 @@ export GLYPH_URL_LOG_UNIX=$run_dir/urls.txt
 export GLYPH_DATA_DIR=$(windows_path "$source_dir/tests/data")
 export GLYPH_PICTURES_DIR=$(windows_path "$build_dir/e2e-pictures")
 export GLYPH_DUMP_DIR=$(windows_path "$build_dir/e2e-dumps")
-export GLYPH_SCREEN=$screen
 
 case $command_path in
   *.exe | *.EXE | *.scr | *.SCR) runner=("$wine" "$command_path") ;;
