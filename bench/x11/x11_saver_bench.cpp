@@ -29,13 +29,12 @@
 #include "platform/x11/frame_presenter.h"
 #include "platform/x11/window_facts.h"
 #include "x11/show/hack_pictures.h"
-#include "x11/show/load_ahead_loader.h"
 #include "x11/show/slide_show.h"
 
 namespace glyph::x11 {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = SaverClock;
 
 double CpuSeconds() {
   rusage usage{};
@@ -58,7 +57,7 @@ class BenchLoop {
 
   // One turn; true when it put new art on the screen. *work is the time
   // the turn took before it would wait.
-  bool Turn(Clock::duration* work, Clock::duration* wait) {
+  bool Turn(Clock::duration* work, SaverDelay* wait) {
     const auto begun = Clock::now();
     *wait = show_.RunDue(begun);
     const bool art = show_.TakeArtChanged();
@@ -85,9 +84,10 @@ class BenchLoop {
   void RunFor(Clock::duration length) {
     const auto end = Clock::now() + length;
     while (Clock::now() < end) {
-      Clock::duration work{}, wait{};
+      Clock::duration work{};
+      SaverDelay wait{};
       Turn(&work, &wait);
-      std::this_thread::sleep_for(std::min<Clock::duration>(wait, end - Clock::now()));
+      std::this_thread::sleep_for(std::min<Clock::duration>(std::min<Clock::duration>(wait, std::chrono::seconds(1)), end - Clock::now()));
     }
   }
 
@@ -101,11 +101,11 @@ struct Rig {
   Display* display = XOpenDisplay(nullptr);
   Window window = None;
   WindowFacts facts;
-  SaverState state;
+  SaverSettings settings;
   posix::PosixFileSystem files;
   linux_host::FreeTypeTextService text{96, ArtCharacters()};
   HackPictures pictures{false};
-  LoadAheadLoader ahead{pictures};
+  std::unique_ptr<SaverLoadAhead> ahead = MakeLoadAhead(pictures, false);
   ClockRandom random;
 
   explicit Rig(int fadeSpeed) {
@@ -120,23 +120,24 @@ struct Rig {
     XMapWindow(display, window);
     XSync(display, False);
     ReadWindowFacts(display, window, &facts);
-    state.fadeCount = 1;
-    state.fadeSpeed = static_cast<std::int16_t>(fadeSpeed);
-    state.kindEnabled = {1, 1, 1, 1};
+    settings.fadeCount = 1;
+    settings.fadeSpeed = static_cast<std::int16_t>(fadeSpeed);
+    settings.kindEnabled = {1, 1, 1, 1};
   }
 };
 
 int Slide(const std::string& folder, int slides) {
   Rig rig(1);
-  SlideShow show(rig.state, rig.files, rig.text, rig.ahead, &rig.ahead, rig.random,
+  SlideShow show(rig.settings, rig.files, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
                  {Utf8ToUtf16(folder), u"Lucida Console"});
-  show.Start(Clock::now(), rig.facts.width, rig.facts.height);
+  show.Start(SaverClock::now(), rig.facts.width, rig.facts.height);
   BenchLoop loop(rig.display, rig.window, show, rig.facts);
   std::vector<double> times;
-  Clock::duration work{}, wait{};
+  Clock::duration work{};
+  SaverDelay wait{};
   loop.Turn(&work, &wait);  // the first art
   while (static_cast<int>(times.size()) < slides) {
-    std::this_thread::sleep_for(wait);
+    std::this_thread::sleep_for(std::min<SaverDelay>(wait, std::chrono::seconds(1)));
     if (loop.Turn(&work, &wait)) times.push_back(std::chrono::duration<double, std::milli>(work).count());
   }
   std::sort(times.begin(), times.end());
@@ -147,10 +148,10 @@ int Slide(const std::string& folder, int slides) {
 
 double CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   Rig rig(fadeSpeed);
-  rig.state.fadeCount = 1000;  // fade all the time: no slide in the window
-  SlideShow show(rig.state, rig.files, rig.text, rig.ahead, &rig.ahead, rig.random,
+  rig.settings.fadeCount = 1000;  // fade all the time: no slide in the window
+  SlideShow show(rig.settings, rig.files, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
                  {Utf8ToUtf16(folder), u"Lucida Console"});
-  show.Start(Clock::now(), rig.facts.width, rig.facts.height);
+  show.Start(SaverClock::now(), rig.facts.width, rig.facts.height);
   BenchLoop loop(rig.display, rig.window, show, rig.facts);
   loop.RunFor(std::chrono::seconds(1));  // past the first art
   const double cpu = CpuSeconds();

@@ -35,10 +35,8 @@ Rect Clip(const OverlayPlacement& p, int width, int height) {
   return r;
 }
 
-int WaitMs(ShowClock::duration wait) {
-  // Rounded up, so the loop does not wake just before a deadline and spin.
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-  return static_cast<int>(std::clamp<long long>(ms, 0, kLongestWaitMs));
+int WaitMs(SaverDelay wait) {
+  return static_cast<int>(std::clamp<long long>(wait.count(), 0, kLongestWaitMs));
 }
 
 }  // namespace
@@ -58,7 +56,7 @@ int HackLoop::Run() {
   width_ = facts.width;
   height_ = facts.height;
   FramePresenter presenter(display_, window_, facts);
-  show_.Start(ShowClock::now(), width_, height_);
+  show_.Start(SaverClock::now(), width_, height_);
 
   const int connection = ConnectionNumber(display_);
   while (true) {
@@ -72,7 +70,7 @@ int HackLoop::Run() {
       presenter.Resize(width_, height_);
       show_.Resize(width_, height_);
     }
-    const ShowClock::duration wait = show_.RunDue(ShowClock::now());
+    const SaverDelay wait = show_.RunDue(SaverClock::now());
     const bool everything = show_.TakeArtChanged() || exposed_;
     const bool fade = show_.TakeFadeChanged() || show_.Opacity() != shownOpacity_;
     exposed_ = false;

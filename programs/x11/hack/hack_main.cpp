@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -21,7 +22,6 @@
 #include "x11/options/hack_options.h"
 #include "x11/options/picture_folder.h"
 #include "x11/show/hack_pictures.h"
-#include "x11/show/load_ahead_loader.h"
 #include "x11/show/slide_show.h"
 
 namespace glyph::x11 {
@@ -47,15 +47,16 @@ std::u16string ArtCharacters() {
   return characters;
 }
 
-SaverState StateFrom(const HackOptions& options) {
+SaverSettings SettingsFrom(const HackOptions& options, const std::string& folder) {
   // The Windows program's defaults: three fades, FadeSpeed 1, in order,
   // every kind.
-  SaverState state;
-  state.changeMode = options.random ? 1 : 0;
-  state.fadeCount = options.fades.value_or(3);
-  state.fadeSpeed = options.fadeSpeed.value_or(1);
-  state.kindEnabled = KindsToShow(options);
-  return state;
+  SaverSettings settings;
+  settings.changeMode = options.random ? 1 : 0;
+  settings.fadeCount = options.fades.value_or(3);
+  settings.fadeSpeed = options.fadeSpeed.value_or(1);
+  settings.kindEnabled = KindsToShow(options);
+  settings.imageFolder = Utf8ToUtf16(folder);
+  return settings;
 }
 
 // A saver that names its window in the environment but gives no --root
@@ -115,16 +116,16 @@ int HackMain(const std::vector<std::string>& arguments) {
   const FolderSources sources{home, EnvironmentOr("XDG_CONFIG_HOME", home + "/.config"), ReadTextFile};
   const std::string folder = ChoosePictureFolder(options.folder, sources, ProbeDisk);
 
-  SaverState state = StateFrom(options);
+  const SaverSettings settings = SettingsFrom(options, folder);
   posix::PosixFileSystem files;
   linux_host::FreeTypeTextService text(96, ArtCharacters());
   HackPictures pictures(options.verbose);
-  LoadAheadLoader ahead(pictures);
+  const std::unique_ptr<SaverLoadAhead> ahead = MakeLoadAhead(pictures, options.verbose);
   ClockRandom random;
   ShowOptions showOptions;
-  showOptions.folder = Utf8ToUtf16(folder);
+  showOptions.folder = settings.imageFolder;
   if (!options.font.empty()) showOptions.artFont = Utf8ToUtf16(options.font);
-  SlideShow show(state, files, text, ahead, &ahead, random, showOptions);
+  SlideShow show(settings, files, text, *ahead, ahead.get(), random, showOptions);
 
   HackLoop loop(display, window, borrowed, show, CatchEndSignals());
   const int code = loop.Run();

@@ -1,22 +1,21 @@
 #include "x11/show/slide_show.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <limits>
-#include <utility>
 #include <vector>
 
-#include "base/utf.h"
+#include "art/art_renderer.h"
+#include "art/text_target.h"
+#include "catalog/catalog.h"
 
 namespace glyph::x11 {
 namespace {
 
-std::int16_t ToInt16(int value) {
-  return static_cast<std::int16_t>(std::clamp<int>(value, 0, std::numeric_limits<std::int16_t>::max()));
-}
-
+// The art font's size, as in the Windows saver.
+constexpr int kArtPoints = 4;
 // The longest a folder name in the message may be before its middle goes.
 constexpr std::size_t kMessageFolderLength = 60;
+// How often the folder is listed again while the message stands.
+constexpr SaverDelay kLookAgain{1000};
 
 std::u16string Shortened(const std::u16string& text) {
   if (text.size() <= kMessageFolderLength) return text;
@@ -24,167 +23,175 @@ std::u16string Shortened(const std::u16string& text) {
   return text.substr(0, half) + u"..." + text.substr(text.size() - half);
 }
 
+// A timer never ticks faster than every 10 ms on Windows, so a FadeSpeed of
+// 1 to 9 steps every 10 ms there (the default of 1 does not spin a core).
+SaverSettings WithWindowsTimerFloor(SaverSettings settings) {
+  if (settings.fadeSpeed > 0 && settings.fadeSpeed < 10) settings.fadeSpeed = 10;
+  return settings;
+}
+
+// The order with the picture at catalogue position `current` (shown from
+// place `place` of it) first, then the rest of the order from the place
+// after it, round to the places before.
+std::vector<std::int16_t> StartingWith(const std::vector<std::int16_t>& order, int current,
+                                       int place) {
+  std::vector<std::int16_t> rotated;
+  rotated.reserve(order.size());
+  rotated.push_back(static_cast<std::int16_t>(current));
+  const std::size_t count = order.size();
+  for (std::size_t k = 0; k < count && rotated.size() < count; ++k) {
+    const std::int16_t position = order[(static_cast<std::size_t>(std::max(place, 0)) + k) % count];
+    if (position != current) rotated.push_back(position);
+  }
+  return rotated;
+}
+
 }  // namespace
 
-SlideShow::SlideShow(SaverState& state, FileSystem& files, TextService& text,
-                     PictureLoader& pictures, LoadAheadLoader* ahead, RandomSource& random,
+// What the fading overlay asks of its window: its opacity, for our blend.
+class SlideShow::FadeView final : public OverlayView {
+ public:
+  explicit FadeView(SlideShow& show) : show_(show) {}
+  Surface& Display() override { return show_.display_; }
+  void Place(const OverlayPlacement& placement) override { show_.placement_ = placement; }
+  void MakeTopmost() override {}
+  void SetOpacity(int alpha) override {
+    if (alpha != show_.opacity_ && show_.shown_) show_.fadeChanged_ = true;
+    show_.opacity_ = alpha;
+  }
+  void Show() override {
+    if (!show_.shown_) show_.fadeChanged_ = true;
+    show_.shown_ = true;
+  }
+  void PauseBegan(SaverDelay) override {}  // the overlay keeps the deadline
+  void Unload() override {
+    if (show_.shown_) show_.fadeChanged_ = true;
+    show_.shown_ = false;
+  }
+  void EndProgram() override {}
+
+ private:
+  SlideShow& show_;
+};
+
+// What the saver asks of its window: the art is ours to draw.
+class SlideShow::ArtView final : public SaverView {
+ public:
+  explicit ArtView(SlideShow& show) : show_(show) {}
+  void ShowTopmost() override {}
+  void ArtChanged() override { show_.artChanged_ = true; }
+  OverlayView* OpenOverlay() override {
+    show_.shown_ = false;
+    show_.opacity_ = 0;
+    show_.fadeChanged_ = true;
+    return show_.fadeView_.get();
+  }
+  void EndProgram() override {}  // a hack is ended by its saver, not by input
+
+ private:
+  SlideShow& show_;
+};
+
+SlideShow::SlideShow(const SaverSettings& settings, FileSystem& files, TextService& text,
+                     PictureLoader& pictures, PictureLoadAhead* ahead, RandomSource& random,
                      ShowOptions options)
-    : state_(state),
+    : settings_(WithWindowsTimerFloor(settings)),
       files_(files),
       text_(text),
       pictures_(pictures),
       ahead_(ahead),
       random_(random),
       options_(std::move(options)),
-      renderer_(charScan_, resized_),
-      artTarget_(art_) {
-  // The art is dark ink on white, as the Windows saver prints it in the
-  // system's window colours.
-  artTarget_.background = kWhite;
-  artTarget_.ink = kBlack;
-}
+      artView_(std::make_unique<ArtView>(*this)),
+      fadeView_(std::make_unique<FadeView>(*this)) {}
 
 SlideShow::~SlideShow() = default;
 
-void SlideShow::Start(ShowClock::time_point now, int width, int height) {
-  now_ = now;
-  state_.screenPixelsX = ToInt16(width);
-  state_.screenPixelsY = ToInt16(height);
-  art_.Resize(state_.screenPixelsX, state_.screenPixelsY);
-  SetArtFont(renderer_.CharScan(), text_, options_.artFont, 4);
-  renderer_.CalibrateGlyphs();
-  renderer_.BuildToneTable();
-  state_.nextPictureDue = false;
+void SlideShow::Start(SaverTime now, int width, int height) {
+  width_ = width;
+  height_ = height;
   Rescan();
-  // Nothing to show yet: the message stands, and the slide timer looks
-  // again at every tick.
-  if (!ConvertNext()) state_.nextPictureDue = true;
-  slide_.Start(now_, kSlideIntervalMs);
+  if (!Begin(now)) nextLook_ = now + kLookAgain;
 }
 
 void SlideShow::Resize(int width, int height) {
-  state_.screenPixelsX = ToInt16(width);
-  state_.screenPixelsY = ToInt16(height);
-  art_.Resize(state_.screenPixelsX, state_.screenPixelsY);
-  if (message_ || !havePicture_) {
-    RenderMessage();
-  } else {
-    // The picture is kept only as fitted to the old size: it is laid out
-    // again from that copy.
-    MemorySurface picture = std::move(display_);
-    display_ = MemorySurface();
-    RenderCurrent(picture);
-    placement_ = FitPicture(picture, natural_, state_.screenPixelsX, state_.screenPixelsY, display_);
-  }
-  artChanged_ = true;
-}
-
-ShowClock::duration SlideShow::RunDue(ShowClock::time_point now) {
-  now_ = now;
-  if (paused_) {
-    if (now < pauseEnd_) return pauseEnd_ - now;
-    EndPause();
-  }
-  if (overlay_ && overlay_->Finished()) overlay_.reset();
-  // At most one tick of each timer per call, in the order Windows delivers
-  // them; a tick that pauses holds back the others.
-  if (fadeIn_.Due(now)) {
-    fadeIn_.Ticked(now);
-    if (overlay_) overlay_->OnFadeInTick();
-  }
-  if (!paused_ && fadeOut_.Due(now)) {
-    fadeOut_.Ticked(now);
-    if (overlay_) overlay_->OnFadeOutTick();
-  }
-  if (!paused_ && slide_.Due(now)) {
-    slide_.Ticked(now);
-    OnSlideTimer();
-  }
-  if (paused_) return pauseEnd_ - now;
-  ShowClock::time_point next = now + std::chrono::milliseconds(kSlideIntervalMs);
-  for (const ShowTimer* timer : {&fadeIn_, &fadeOut_, &slide_}) {
-    if (const auto when = timer->Next()) next = std::min(next, *when);
-  }
-  return std::max<ShowClock::duration>(next - now, ShowClock::duration::zero());
-}
-
-void SlideShow::OnSlideTimer() {
-  if (!state_.nextPictureDue) return;
-  // The next picture is still being decoded ahead: look again shortly
-  // rather than wait for the decoder here.
-  if (ahead_ && ahead_->Busy()) {
-    slide_.TickAt(now_ + std::chrono::milliseconds(ShowTimer::kShortestMs));
+  width_ = width;
+  height_ = height;
+  if (!screen_) {
+    ShowMessage();
     return;
   }
-  state_.nextPictureDue = false;
-  if (!ConvertNext()) state_.nextPictureDue = true;
+  // Start afresh at the new size with the picture now shown.
+  const SlideCycle& cycle = screen_->Cycle();
+  catalogue_.SetShowOrder(StartingWith(catalogue_.ShowOrder(), cycle.ShownPosition(), cycle.ShowIndex()));
+  if (!Begin(SaverClock::now())) nextLook_ = SaverClock::now() + kLookAgain;
+}
+
+SaverDelay SlideShow::RunDue(SaverTime now) {
+  if (!screen_) {
+    if (now < nextLook_) return std::chrono::ceil<SaverDelay>(nextLook_ - now);
+    Rescan();
+    if (!Begin(now)) {
+      nextLook_ = now + kLookAgain;
+      return kLookAgain;
+    }
+  }
+  const SaverDelay delay = screen_->Run(now);
+  // The saver waits for a next picture that no longer loads (the pictures
+  // are gone or spoilt): list the folder again and start over.
+  if (screen_->CurrentState() != SaverScreen::State::kNextPictureDue) {
+    stuckSince_.reset();
+  } else if (!stuckSince_) {
+    stuckSince_ = now;
+  } else if (now - *stuckSince_ > kStuckLimit) {
+    stuckSince_.reset();
+    Rescan();
+    if (!Begin(now)) {
+      nextLook_ = now + kLookAgain;
+      return kLookAgain;
+    }
+    return SaverDelay::zero();
+  }
+  return std::min(delay, kStuckLimit);
 }
 
 void SlideShow::Rescan() {
-  state_.pictureCount = 0;
-  state_.picturePaths.clear();
+  catalogue_.Clear();
   if (!options_.folder.empty() && FolderExists(files_, options_.folder)) {
-    ScanFolder(state_, files_, options_.folder);
+    ScanFolder(catalogue_, files_, options_.folder, settings_.kindEnabled);
   }
-  state_.showOrder.assign(static_cast<std::size_t>(state_.pictureCount), 0);
-  BuildShowOrder(state_, random_);
-  cycle_ = std::make_unique<SlideCycle>(
-      state_, random_, [this](const std::u16string& path) { return LoadPicture(path); });
+  catalogue_.BuildShowOrder(settings_.changeMode, random_);
 }
 
-bool SlideShow::LoadPicture(const std::u16string& path) {
-  PictureSize natural;
-  if (!pictures_.Load(path, original_, &natural, state_.screenPixelsX, state_.screenPixelsY) ||
-      natural.width <= 0 || natural.height <= 0 || original_.Width() <= 0) {
-    return false;  // the loader names it when asked to
-  }
-  natural_ = natural;
-  return true;
-}
-
-bool SlideShow::ConvertNext() {
-  bool loaded = cycle_->LoadNextPicture();
-  if (!loaded) {
-    // The pictures listed may have gone, or new ones come: list again.
-    Rescan();
-    loaded = cycle_->LoadNextPicture();
-  }
-  if (!loaded) {
-    havePicture_ = false;
-    if (!message_) {
-      RenderMessage();
-      artChanged_ = true;
-    }
-    return false;
-  }
-  havePicture_ = true;
-  message_ = false;
-  RenderCurrent(original_);
-  artChanged_ = true;
-  if (ahead_) {
-    const std::u16string next = cycle_->NextPath();
-    if (!next.empty()) ahead_->LoadAhead(next, state_.screenPixelsX, state_.screenPixelsY);
-  }
-  overlay_ = std::make_unique<FadeOverlay>(state_, static_cast<OverlayView&>(*this),
-                                           /*mouseMovesEnd=*/false);
+bool SlideShow::Begin(SaverTime now) {
+  screen_.reset();
+  stuckSince_.reset();
   shown_ = false;
   opacity_ = 0;
   fadeChanged_ = true;
-  overlay_->Load(original_, natural_, display_);
-  // From here the fitted copy serves: the picture as decoded goes, so that
-  // only one copy of it is held while the next one is decoded.
-  original_.Resize(0, 0);
+  const SaverLook look{options_.artFont, kArtPoints, kWhite, kBlack};
+  screen_ = std::make_unique<SaverScreen>(
+      settings_, catalogue_, text_, pictures_, random_,
+      SaverSurfaces{original_, resized_, charScan_, art_}, *artView_, look,
+      /*mouseMovesEnd=*/false, ahead_);
+  if (catalogue_.Empty() || !screen_->Load(width_, height_)) {
+    // The load may have cleared the art: the message goes up again.
+    screen_.reset();
+    ShowMessage();
+    return false;
+  }
+  message_ = false;
+  artChanged_ = true;
+  screen_->Start(now);
   return true;
 }
 
-void SlideShow::RenderCurrent(const Surface& picture) {
-  const int columns = renderer_.ArtColumnsFor(state_.screenPixelsX);
-  renderer_.RenderArt(picture, natural_, columns, artTarget_);
-}
-
-void SlideShow::RenderMessage() {
+void SlideShow::ShowMessage() {
   message_ = true;
-  const int width = state_.screenPixelsX, height = state_.screenPixelsY;
+  artChanged_ = true;
+  shown_ = false;
+  const int width = width_, height = height_;
+  art_.Resize(width, height);
   MemorySurface page(width, height);
   page.Clear(kWhite);
   // A headline in letters many art rows high, so that the art of the page
@@ -217,47 +224,15 @@ void SlideShow::RenderMessage() {
     fonts[i]->Print(page, std::max(0, (width - size.width) / 2), y, lines[i].text, kBlack, kWhite);
     y += size.height;
   }
-  const int columns = renderer_.ArtColumnsFor(width);
-  renderer_.RenderArt(page, columns, artTarget_);
-}
-
-void SlideShow::Place(const OverlayPlacement& placement) { placement_ = placement; }
-
-void SlideShow::SetOpacity(int alpha) {
-  if (paused_) {
-    pendingOpacity_ = alpha;
-    return;
-  }
-  if (alpha != opacity_) fadeChanged_ = fadeChanged_ || shown_;
-  opacity_ = alpha;
-}
-
-void SlideShow::Show() {
-  if (!shown_) fadeChanged_ = true;
-  shown_ = true;
-}
-
-void SlideShow::Pause(int ms) {
-  paused_ = true;
-  pauseEnd_ = now_ + std::chrono::milliseconds(ms);
-  pendingOpacity_ = opacity_;
-  pendingUnload_ = false;
-}
-
-void SlideShow::Unload() {
-  if (paused_) {
-    pendingUnload_ = true;
-    return;
-  }
-  if (shown_) fadeChanged_ = true;
-  shown_ = false;
-}
-
-void SlideShow::EndPause() {
-  paused_ = false;
-  SetOpacity(pendingOpacity_);
-  if (pendingUnload_) Unload();
-  pendingUnload_ = false;
+  // The art of the page, by the saver's own renderer and font.
+  ArtRenderer renderer(charScan_, resized_);
+  SetArtFont(renderer.CharScan(), text_, options_.artFont, kArtPoints);
+  renderer.CalibrateGlyphs();
+  renderer.BuildToneTable();
+  TextTarget target(art_);
+  target.background = kWhite;
+  target.ink = kBlack;
+  renderer.RenderArt(page, renderer.ArtColumnsFor(width), target);
 }
 
 }  // namespace glyph::x11

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-namespace glyph::x11test {
+namespace glyph::testing {
 namespace {
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -258,4 +258,4 @@ std::optional<long> ResidentKb(pid_t pid) {
   return std::nullopt;
 }
 
-}  // namespace glyph::x11test
+}  // namespace glyph::testing

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace glyph::x11test {
+namespace glyph::testing {
 
 // An X display for a test: the test rig's (when GLYPH_SCREEN says one was
 // made for us, DISPLAY names it), else an Xvfb of our own at 640x480 and
@@ -97,4 +97,4 @@ class TempFolder {
 // VmRSS of a process from /proc, in kB; nothing when it cannot be read.
 std::optional<long> ResidentKb(pid_t pid);
 
-}  // namespace glyph::x11test
+}  // namespace glyph::testing

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace glyph::x11test {
+namespace glyph::testing {
 namespace {
 
 TEST_F(HackTest, ArtMatchesThePictureOnAGivenWindow) {
@@ -117,4 +117,4 @@ TEST_F(HackTest, ResizedWindowIsLaidOutAgain) {
 }
 
 }  // namespace
-}  // namespace glyph::x11test
+}  // namespace glyph::testing

@@ -2,7 +2,7 @@
 
 #include "x11/hack/hack_fixture.h"
 
-namespace glyph::x11test {
+namespace glyph::testing {
 namespace {
 
 enum class Ending { kDestroyWindow, kSigterm };
@@ -62,4 +62,4 @@ TEST_F(HackTest, CommandLinesItDoesNotUnderstandGiveTheUsageAndCodeTwo) {
 }
 
 }  // namespace
-}  // namespace glyph::x11test
+}  // namespace glyph::testing

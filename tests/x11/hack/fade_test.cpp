@@ -4,7 +4,7 @@
 
 #include "x11/hack/hack_fixture.h"
 
-namespace glyph::x11test {
+namespace glyph::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -89,4 +89,4 @@ TEST_F(HackTest, FadeRunsTheOpacitySequenceWithItsTiming) {
 }
 
 }  // namespace
-}  // namespace glyph::x11test
+}  // namespace glyph::testing

@@ -10,7 +10,7 @@
 
 #include "x11/driver/x11_driver.h"
 
-namespace glyph::x11test {
+namespace glyph::testing {
 
 using std::chrono::milliseconds;
 
@@ -71,4 +71,4 @@ class HackTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-}  // namespace glyph::x11test
+}  // namespace glyph::testing

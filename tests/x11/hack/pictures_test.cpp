@@ -2,7 +2,7 @@
 
 #include "x11/hack/hack_fixture.h"
 
-namespace glyph::x11test {
+namespace glyph::testing {
 namespace {
 
 enum class Folder { kEmpty, kMissing, kOnlyBadPictures };
@@ -76,4 +76,4 @@ TEST_F(HackTest, VanishedPicturesKeepItRunning) {
 }
 
 }  // namespace
-}  // namespace glyph::x11test
+}  // namespace glyph::testing

@@ -8,7 +8,7 @@
 #include <X11/extensions/XRes.h>
 #endif
 
-namespace glyph::x11test {
+namespace glyph::testing {
 namespace {
 
 // Server resources by type, summed over every client but this test's own.
@@ -69,4 +69,4 @@ TEST_F(HackTest, MemoryAndServerResourcesDoNotGrowOverALongFastRun) {
 }
 
 }  // namespace
-}  // namespace glyph::x11test
+}  // namespace glyph::testing
