@@ -67,16 +67,25 @@ run_as() { "${as_user[@]}" env HOME="$work/home" DISPLAY="$DISPLAY" "$@"; }
 
 run_as xscreensaver --no-splash >"$work/daemon.log" 2>&1 &
 daemon=$!
-# The daemon answers commands once it is up.
-for _ in $(seq 50); do
-  run_as xscreensaver-command -version >/dev/null 2>&1 && break
+# The daemon answers commands once it is up, which on a busy machine takes
+# a while.
+up=
+for _ in $(seq 150); do
+  if run_as xscreensaver-command -activate >/dev/null 2>&1; then
+    up=yes
+    break
+  fi
   sleep 0.2
 done
-run_as xscreensaver-command -activate >/dev/null
+if [[ -z $up ]]; then
+  echo "FAIL: the xscreensaver daemon did not answer within 30 s"
+  cat "$work/daemon.log"
+  exit 1
+fi
 
 # The art: inked cells on the left half of the screen, paper on the right.
 shown=
-for _ in $(seq 50); do
+for _ in $(seq 100); do
   sleep 0.2
   import -window root "$work/screen.png" 2>/dev/null || continue
   left=$(convert "$work/screen.png" -crop 300x240+0+0 -colorspace Gray -format '%[fx:mean]' info:)

@@ -61,5 +61,21 @@ TEST_F(HackTest, CommandLinesItDoesNotUnderstandGiveTheUsageAndCodeTwo) {
   }
 }
 
+// One instance per monitor: several run at once, each on its own window,
+// sharing nothing; ending one leaves the others running.
+TEST_F(HackTest, SeveralInstancesRunAtOnce) {
+  folder_.Add("half-400x300.jpg");
+  const Window left = MakeWindow(320, 240);
+  const Window right = MakeWindow(320, 240);
+  auto first = Start(left, {"--folder", folder_.path().string(), "--fade-speed", "0"});
+  auto second = Start(right, {"--folder", folder_.path().string(), "--fade-speed", "0"});
+  for (Window window : {left, right}) {
+    EXPECT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+  }
+  first->Signal(SIGTERM);
+  EXPECT_EQ(first->WaitExit(milliseconds(1000)), 0);
+  EXPECT_TRUE(second->Running());
+}
+
 }  // namespace
 }  // namespace glyph::testing

@@ -88,5 +88,50 @@ TEST_F(HackTest, FadeRunsTheOpacitySequenceWithItsTiming) {
   EXPECT_TRUE(hack->Running());
 }
 
+
+// FadeSpeed 1 (the default) steps every 10 ms, as a Windows timer does at
+// best, so a fade-out of 25 steps takes about 250 ms, not 25; 0 never fades.
+TEST_F(HackTest, FadeSpeedBelowTenStepsEveryTenMsAndZeroNeverFades) {
+  folder_.Add("grey96-400x300.jpg");
+  {
+    SCOPED_TRACE("FadeSpeed 1");
+    const Window window = MakeWindow(320, 240);
+    auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "1"});
+    // From the top of a fade (235 or more) to its end at 5, which then
+    // stands for the one-second pause: 23 steps or more.
+    std::optional<Clock::time_point> top, bottom;
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < end && !bottom) {
+      const auto frame = FrameOf(window);
+      ASSERT_TRUE(frame);
+      const std::optional<int> opacity = OpacityOf(*frame);
+      if (!opacity) continue;
+      if (!top && *opacity >= 235) top = Clock::now();
+      if (top && *opacity == 5) bottom = Clock::now();
+    }
+    ASSERT_TRUE(top && bottom);
+    const double fadeOutMs = std::chrono::duration<double, std::milli>(*bottom - *top).count();
+    // About 230 ms at 10 ms a step; 1 ms steps would take about 23.
+    EXPECT_GT(fadeOutMs, 150.0);
+  }
+  {
+    SCOPED_TRACE("FadeSpeed 0");
+    const Window window = MakeWindow(320, 240);
+    auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0"});
+    int drawn = 0;
+    const auto end = Clock::now() + std::chrono::milliseconds(1500);
+    while (Clock::now() < end) {
+      const auto frame = FrameOf(window);
+      ASSERT_TRUE(frame);
+      const std::optional<int> opacity = OpacityOf(*frame);
+      if (!opacity) continue;
+      ++drawn;
+      EXPECT_EQ(*opacity, 0);
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_TRUE(hack->Running());
+  }
+}
+
 }  // namespace
 }  // namespace glyph::testing
