@@ -80,6 +80,9 @@ TestDisplay::TestDisplay(int depth) {
     if (server_ < 0) return;
   }
   display_ = XOpenDisplay(name_.c_str());
+  // A window of the program's may go while the test reads it: such errors
+  // make the read fail, not the test program end.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
 TestDisplay::~TestDisplay() {
@@ -132,6 +135,8 @@ int Frame::MaxGrey(int left, int top, int right, int bottom) const {
 std::optional<Frame> Grab(Display* display, Window window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) return std::nullopt;
+  // An unmapped window has no contents to read (XGetImage would fail).
+  if (attributes.map_state != IsViewable) return std::nullopt;
   XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (!image) return std::nullopt;
