@@ -1,10 +1,7 @@
 #include "art/art_renderer.h"
 
-#include <cmath>
-
-#include "base/raster.h"
 #include "art/art_charset.h"
-#include "art/picture_to_text.h"
+#include "art/picture_art.h"
 
 namespace glyph {
 
@@ -23,25 +20,8 @@ void ArtRenderer::RenderArt(const Surface& original, int artColumns, TextTarget&
 
 void ArtRenderer::RenderArt(const Surface& original, PictureSize natural, int artColumns,
                             TextTarget& window) {
-  const int pictureWidth = original.Width();
-  const int pictureHeight = original.Height();
-  int rows = ArtRows(natural.width, natural.height, artColumns, CellWidth(), CellHeight());
-  // Only the part of the picture that the kept rows show is reduced, so the
-  // visible art looks the same as if every row had been made.
-  int sourceHeight = pictureHeight;
-  if (rows > kMaxArtRows) {
-    sourceHeight = static_cast<int>(
-        std::lround(static_cast<double>(pictureHeight) * kMaxArtRows / rows));
-    rows = kMaxArtRows;
-  }
-  artText_.clear();
-  if (rows > 0 && resized_.Resize(artColumns, rows) && resized_.Width() > 0) {
-    StretchCopyAveraged(original, Rect{0, 0, pictureWidth, sourceHeight}, resized_,
-                        Rect{0, 0, artColumns, rows});
-    artText_ = PictureToText(resized_, tones_);
-  } else {
-    resized_.Resize(0, 0);
-  }
+  artText_ = PictureArt(original, natural, artColumns, CellWidth(), CellHeight(), tones_,
+                        resized_);
 
   // The window prints with the very font the cell was measured in.
   window.font = charScan_.font;

@@ -6,6 +6,7 @@
 #include "base/surface.h"
 #include "platform/text.h"
 #include "art/glyph_tone_table.h"
+#include "art/picture_art.h"
 #include "art/text_target.h"
 
 namespace glyph {
@@ -47,11 +48,11 @@ class ArtRenderer {
   // divided by the cell width, rounded down; 0 when there is no cell.
   int ArtColumnsFor(int screenPixelsX) const;
 
-  // Converts the picture: shrinks it by area averaging onto the resized
-  // surface (artColumns wide, ArtRows high), stores the art in ArtText(),
-  // then clears the window to its background and prints the art from its
-  // top-left corner in the art font, one cell height per row (rows wholly
-  // below the window's bottom edge are not printed: they would not show).
+  // Converts the picture with PictureArt (on the resized surface, with the
+  // renderer's tones), stores the art in ArtText(), then clears the window
+  // to its background and prints the art from its top-left corner in the
+  // art font, one cell height per row (rows wholly below the window's bottom
+  // edge are not printed: they would not show).
   //
   // An empty picture, no columns, no cell or a row count of 0 gives no art:
   // ArtText() is empty and the window is only cleared. Art taller than
@@ -69,7 +70,7 @@ class ArtRenderer {
   const std::string& ArtText() const { return artText_; }
   const Surface& Resized() const { return resized_; }
 
-  static constexpr int kMaxArtRows = 8192;
+  static constexpr int kMaxArtRows = glyph::kMaxArtRows;
 
  private:
   // The leading rows of ArtText() that reach into a window this high.

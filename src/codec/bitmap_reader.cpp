@@ -117,14 +117,16 @@ class RunLengthDecoder {
         NextRows(data_[at + 1]);
         at += 2;
       } else {
+        // The run with its padding must be there, as the system's decoder
+        // requires: one cut off at the end of the data is dropped whole.
         const std::size_t bytes = four_ ? (value + 1u) / 2 : value;
-        if (data_.size() - at < bytes) return Finish(false);
+        const std::size_t padded = (bytes + 1) & ~std::size_t{1};
+        if (data_.size() - at < padded) return Finish(false);
         for (int i = 0; i < value; ++i) {
           const std::uint8_t b = data_[at + (four_ ? i / 2 : i)];
           Put(four_ ? (i % 2 ? b & 15 : b >> 4) : b);
         }
-        // The padding byte may be missing at the very end of the data.
-        at = std::min(data_.size(), at + ((bytes + 1) & ~std::size_t{1}));
+        at += padded;
       }
     }
     return Finish(true);

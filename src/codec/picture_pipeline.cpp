@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
+#include "base/memory_surface.h"
+#include "base/raster.h"
 #include "codec/bitmap_reader.h"
+#include "codec/exif_orientation.h"
 #include "codec/jpeg_reduced_decoder.h"
+#include "codec/picture_orientation.h"
 
 namespace glyph {
 namespace {
@@ -89,6 +94,27 @@ PictureResult PicturePipeline::Decode(std::span<const std::uint8_t> file, int co
 
 PictureResult PicturePipeline::DecodeJpeg(std::span<const std::uint8_t> file, int coverWidth,
                                           int coverHeight, Surface& target) const {
+  // Decoded as stored, to cover the asked size once turned upright.
+  const int orientation = ReadExifOrientation(file);
+  if (SwapsSides(orientation)) std::swap(coverWidth, coverHeight);
+  PictureResult result = DecodeStoredJpeg(file, coverWidth, coverHeight, target);
+  if (!result || orientation == kUpright) return result;
+  MemorySurface stored;
+  if (!stored.Resize(target.Width(), target.Height())) {
+    return PictureResult::Failed(PictureFailure::kTooLarge, "no memory for the picture");
+  }
+  BlockCopy(target, 0, 0, target.Width(), target.Height(), stored, 0, 0);
+  if (!TurnUpright(stored, orientation, target)) {
+    return PictureResult::Failed(PictureFailure::kTooLarge, "no memory for the picture");
+  }
+  result.natural = UprightSize(result.natural, orientation);
+  result.orientation = orientation;
+  return result;
+}
+
+PictureResult PicturePipeline::DecodeStoredJpeg(std::span<const std::uint8_t> file,
+                                                int coverWidth, int coverHeight,
+                                                Surface& target) const {
   JpegHeader header;
   if (ReadJpegHeader(file, &header)) {
     const PictureSize natural{header.width, header.height};

@@ -31,11 +31,14 @@ PictureResult ReadPictureFile(ByteSource& source, std::uint64_t maxBytes,
 // sniff the kind from the content, check that the file is whole, then
 // decode (a JPEG reduced in the DCT where that still covers the asked size
 // and the platform does not take it; a bitmap by the portable reader;
-// everything else by the platform's decoder).
+// everything else by the platform's decoder), and turn a photo upright by
+// its EXIF orientation.
 //
 // The asked size coverWidth x coverHeight is in upright pixels; when both
 // are positive a larger picture may arrive reduced in proportion, still
-// covering it. The result's natural size is the full size.
+// covering it. The result's natural size is the full upright size. The
+// platform's decoder is asked for the size as stored (width and height
+// exchanged for a photo stored on its side) and gives the pixels as stored.
 // On failure the result says why, and target's contents are undefined:
 // decode into a scratch surface when the caller's must stay as it was.
 // Loads may run on several threads at once when the decoder allows it.
@@ -53,6 +56,8 @@ class PicturePipeline {
  private:
   PictureResult DecodeJpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
                            Surface& target) const;
+  PictureResult DecodeStoredJpeg(std::span<const std::uint8_t> file, int coverWidth,
+                                 int coverHeight, Surface& target) const;
   PictureResult DecodeBitmapFile(std::span<const std::uint8_t> file, int coverWidth,
                                  int coverHeight, Surface& target) const;
   PictureResult DecodeWithPlatform(PictureKind kind, std::span<const std::uint8_t> file,

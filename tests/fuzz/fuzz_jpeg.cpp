@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the JPEG header reader, the end-of-image check
-// and the reduced decoder at every reduction. Nothing may crash, hang or
+// Feeds arbitrary bytes to the JPEG header reader, the end-of-image check,
+// the EXIF orientation reader and the reduced decoder at every reduction,
+// and turns each decoded picture upright. Nothing may crash, hang or
 // allocate beyond what the data can describe; a decoded picture must have
-// the size its header gives, reduced. The output surfaces need no bound of
+// the size its header gives, reduced, and upright its sides exchanged for
+// a quarter turn. The output surfaces need no bound of
 // their own here: the decoder refuses a frame with more blocks than the
 // data has bits, before it sizes anything.
 #include <cstddef>
@@ -9,8 +11,10 @@
 #include <cstdlib>
 #include <span>
 
-#include "codec/jpeg_reduced_decoder.h"
 #include "base/memory_surface.h"
+#include "codec/exif_orientation.h"
+#include "codec/jpeg_reduced_decoder.h"
+#include "codec/picture_orientation.h"
 
 namespace {
 
@@ -43,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   glyph::JpegHasEndOfImage(bytes);
+  const int orientation = glyph::ReadExifOrientation(bytes);
+  Check(orientation >= 1 && orientation <= 8);
   for (int reduction : {1, 2, 4, 8}) {
     glyph::MemorySurface out;
     const glyph::JpegDecodeStatus status = glyph::DecodeJpegReduced(bytes, reduction, out);
@@ -50,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(haveHeader);
     Check(out.Width() == CeilDiv(header.width, reduction));
     Check(out.Height() == CeilDiv(header.height, reduction));
+    glyph::MemorySurface upright;
+    Check(glyph::TurnUpright(out, orientation, upright));
+    const glyph::PictureSize size = glyph::UprightSize({out.Width(), out.Height()}, orientation);
+    Check(upright.Width() == size.width && upright.Height() == size.height);
   }
   return 0;
 }

@@ -34,3 +34,13 @@ seed progressive_restart.jpg -sample 2x2 -progressive -restart 1B
 seed rgb.jpg -rgb -sample 1x1
 seed arithmetic.jpg -sample 2x2 -arithmetic
 convert "$work/source.ppm" -colorspace CMYK -quality 75 "$out/cmyk.jpg"
+# The baseline seed with an EXIF orientation in each byte order: the APP1
+# segment after the start of image.
+exif() {
+  name=$1
+  tiff=$2
+  { printf '\377\330\377\341\0\42Exif\0\0'; printf "$tiff"; tail -c +3 "$out/baseline_420.jpg"; } \
+    > "$out/$name"
+}
+exif exif_little.jpg 'II\52\0\10\0\0\0\1\0\22\1\3\0\1\0\0\0\6\0\0\0\0\0\0\0'
+exif exif_big.jpg 'MM\0\52\0\0\0\10\0\1\1\22\0\3\0\0\0\1\0\10\0\0\0\0\0\0'

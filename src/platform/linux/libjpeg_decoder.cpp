@@ -1,6 +1,7 @@
 #include "platform/linux/libjpeg_decoder.h"
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -57,7 +58,6 @@ bool Decode(jpeg_decompress_struct& info, ErrorJump& error, std::span<const std:
     return false;
   }
   jpeg_create_decompress(&info);
-  info.mem->max_memory_to_use = memoryLimit;
   jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&info, TRUE);
 
@@ -85,6 +85,11 @@ bool Decode(jpeg_decompress_struct& info, ErrorJump& error, std::span<const std:
   if (std::int64_t{outWidth} * outHeight > kMaxJpegOutputPixels) {
     *failure = "it is too large";
     return false;
+  }
+  // The output itself may take more than the limit when the full size is
+  // asked for; libjpeg may then take up to twice the output.
+  if (memoryLimit > 0) {
+    info.mem->max_memory_to_use = std::max<long>(memoryLimit, 8L * outWidth * outHeight);
   }
   if (!target.Resize(outWidth, outHeight) || target.Width() != outWidth) {
     *failure = "not enough memory for the picture";

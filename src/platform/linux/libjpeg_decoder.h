@@ -13,8 +13,9 @@ namespace glyph::linux_host {
 // the picture is smaller.
 int JpegScaleEighths(int width, int height, int coverWidth, int coverHeight);
 
-// Memory libjpeg may allocate for one picture beyond the output surface.
-// A progressive file holds all its coefficients (about 3 bytes a pixel for
+// Memory libjpeg may allocate for one picture beyond the output surface,
+// or twice the output's bytes when that is more (a full-size decode). A
+// progressive file holds all its coefficients (about 3 bytes a pixel for
 // 4:2:0 colour, 6 for 4:4:4) whatever the scale; one that needs more than
 // this fails with a reason instead of taking the memory.
 inline constexpr long kLibjpegMemoryLimit = 48L << 20;
@@ -29,7 +30,8 @@ inline constexpr std::int64_t kMaxJpegOutputPixels = std::int64_t{1} << 27;
 // the library into the target: memory beyond the output is libjpeg's own
 // (a few rows for a baseline file). *natural receives the file's size.
 // Corrupt, cut-off or absurd files (more blocks than the data has bits)
-// and files needing more than memoryLimit bytes of libjpeg's own memory
+// and files needing more of libjpeg's own memory than memoryLimit allows
+// (0: no limit)
 // return false with a reason; libjpeg's errors never end the process.
 // On failure the target's contents are undefined.
 bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,

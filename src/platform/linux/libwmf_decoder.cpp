@@ -253,6 +253,13 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
   if (std::int64_t{out.width} * out.height > kMaxMetafilePixels) {
     return Fail(reason, "it is too large");
   }
+  // What it draws, at the output's scale: the device sizes the copies of
+  // bitmaps it stretches by it, outside any limit libwmf can be given.
+  const double drawnPixels = (bounds.BR.x - bounds.TL.x) * out.width / (page.BR.x - page.TL.x) *
+                             ((bounds.BR.y - bounds.TL.y) * out.height / (page.BR.y - page.TL.y));
+  if (!(drawnPixels <= static_cast<double>(kMaxMetafilePixels))) {
+    return Fail(reason, "it draws far outside its bounds");
+  }
 
   wmf_gd_t* gd = WMF_GD_GetData(api.api);
   gd->type = wmf_gd_image;

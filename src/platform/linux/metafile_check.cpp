@@ -60,7 +60,9 @@ bool SoundBitmap(std::span<const std::uint8_t> dib) {
     colours = Dword(dib, 32);
   }
   if (height < 0) height = -height;
-  if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return false;
+  // libwmf holds a bitmap as a true-colour image of its own, 4 bytes a
+  // pixel, allocated outside any limit it can be given.
+  if (width <= 0 || height <= 0 || width * height > kMaxMetafileBitmapPixels) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   if (compression > 3) return false;  // RGB, RLE8, RLE4, bit fields
   const std::uint64_t paletteEntries = bits <= 8 ? (colours ? colours : 1u << bits) : colours;

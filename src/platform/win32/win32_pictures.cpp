@@ -178,7 +178,9 @@ bool SystemPictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t
   return true;
 }
 
-Win32PictureLoader::Win32PictureLoader() : pipeline_(decoder_) {}
+// Bitmaps stay with the system's decoder, which the saver has always shown
+// them with.
+Win32PictureLoader::Win32PictureLoader() : pipeline_(decoder_, {.ownBitmapReader = false}) {}
 
 PictureResult Win32PictureLoader::LoadPicture(const std::u16string& path, Surface& target,
                                               int maxWidth, int maxHeight) {

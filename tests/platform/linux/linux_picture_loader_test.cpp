@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 #include "base/memory_surface.h"
 #include "base/utf.h"
@@ -52,7 +54,7 @@ class PictureFiles : public ::testing::Test {
 
 TEST_F(PictureFiles, EveryKindLoadsAtItsNaturalSizeInItsColours) {
   for (const char* name : {"quadrants.jpg", "quadrants_progressive.jpg", "quadrants.gif",
-                           "interlaced.gif"}) {
+                           "interlaced.gif", "quadrants.bmp"}) {
     SCOPED_TRACE(name);
     const PictureResult result = loader.LoadFile(File(name), 0, 0, surface);
     ASSERT_TRUE(result) << result.reason;
@@ -163,20 +165,21 @@ TEST_F(PictureFiles, LargeProgressiveJpegGoesToThePortableDecoder) {
 }
 
 TEST_F(PictureFiles, ProgressiveJpegOverLibjpegsMemoryLimitFailsWithAReason) {
-  // At natural size the pipeline has nothing to reduce and gives libjpeg
-  // the file: 4.8 megapixels of coefficients (14 MB) fit the limit, 20
-  // megapixels (60 MB) do not.
+  // 20 megapixels of colour keep 60 MB of coefficients: more than libjpeg
+  // may take for a reduced picture, less than twice a full-size one.
+  const Bytes huge = ReadBytes(File("huge_progressive.jpg"));
   MemorySurface decoded;
   PictureSize natural;
   std::string reason;
-  EXPECT_TRUE(DecodeJpegWithLibjpeg(ReadBytes(File("large_progressive.jpg")), 0, 0, decoded,
-                                    &natural, &reason))
-      << reason;
-  EXPECT_EQ(decoded.Width(), 2400);
-  EXPECT_FALSE(DecodeJpegWithLibjpeg(ReadBytes(File("huge_progressive.jpg")), 0, 0, decoded,
-                                     &natural, &reason));
+  EXPECT_FALSE(DecodeJpegWithLibjpeg(huge, 640, 360, decoded, &natural, &reason));
   EXPECT_FALSE(reason.empty());
-  EXPECT_EQ(natural.width, 2400);
+  EXPECT_TRUE(DecodeJpegWithLibjpeg(huge, 0, 0, decoded, &natural, &reason)) << reason;
+  EXPECT_EQ(decoded.Width(), 5000);
+  // The loader gives a reduced one to the portable decoder instead.
+  const PictureResult result = loader.LoadBytes(huge, 640, 360, surface);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_EQ(surface.Width(), 1250);  // a quarter: an eighth would not cover 640
+  EXPECT_EQ(surface.Height(), 1000);
 }
 
 // A JPEG whose frame claims a size its data could never fill.
@@ -353,6 +356,47 @@ tools::WmfWriter MiddleRectangle() {
   return w;
 }
 
+// The placeable metafile with one more record before its end record, its
+// header's file size and largest record updated.
+Bytes WithRecord(const Bytes& metafile, std::uint16_t function, const Bytes& parameters) {
+  const auto put32 = [](Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  Bytes out(metafile.begin(), metafile.end() - 6);
+  const std::uint32_t words = 3 + static_cast<std::uint32_t>(parameters.size() / 2);
+  out.resize(out.size() + 4);
+  put32(out, out.size() - 4, words);
+  out.push_back(static_cast<std::uint8_t>(function));
+  out.push_back(static_cast<std::uint8_t>(function >> 8));
+  out.insert(out.end(), parameters.begin(), parameters.end());
+  out.insert(out.end(), metafile.end() - 6, metafile.end());
+  put32(out, 22 + 6, static_cast<std::uint32_t>((out.size() - 22) / 2));  // file size in words
+  put32(out, 22 + 12, words);                                             // largest record
+  return out;
+}
+
+// A stretched device-independent bitmap record: raster operation, source
+// and destination rectangles (10 words), then the bitmap's info header
+// and its bits (8-bit ones after a grey colour table).
+Bytes StretchedBitmap(int width, int height, int bitsBytes, int bits = 24, int compression = 0) {
+  Bytes p(20, 0);
+  p[0] = 0x20, p[1] = 0x00, p[2] = 0xCC, p[3] = 0x00;  // SRCCOPY
+  const auto put32 = [&p](std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) p.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  put32(40);
+  put32(static_cast<std::uint32_t>(width));
+  put32(static_cast<std::uint32_t>(height));
+  p.insert(p.end(), {1, 0, static_cast<std::uint8_t>(bits), 0});  // planes, bits a pixel
+  put32(static_cast<std::uint32_t>(compression));
+  for (int i = 0; i < 5; ++i) put32(0);
+  if (bits == 8) {
+    for (int i = 0; i < 256; ++i) put32(static_cast<std::uint32_t>(i * 0x010101));
+  }
+  p.insert(p.end(), static_cast<std::size_t>(bitsBytes), 0x80);
+  return p;
+}
+
 TEST(MetafileDecoder, HouseRendersAtItsInchSizeInItsColours) {
   MemorySurface s;
   PictureSize natural;
@@ -406,6 +450,15 @@ TEST(MetafileDecoder, UndrawnPartsAreBlack) {
   EXPECT_EQ(s.Row(48)[96], kBlue);
 }
 
+TEST(MetafileDecoder, SoundBitmapRecordIsPlayed) {
+  MemorySurface s;
+  std::string reason;
+  EXPECT_TRUE(DecodeMetafileWithLibwmf(
+      WithRecord(Metafile(MiddleRectangle()), 0x0B41, StretchedBitmap(40, 40, 40 * 40 * 3)), 0, 0,
+      96, s, nullptr, &reason))
+      << reason;
+}
+
 TEST(MetafileDecoder, PlainMetafileRendersWhatItDraws) {
   const Bytes placeable = Metafile(MiddleRectangle());
   const Bytes plain(placeable.begin() + 22, placeable.end());
@@ -431,6 +484,8 @@ TEST(MetafileDecoder, UnsoundMetafilesAreRefusedBeforeLibwmfSeesThem) {
   // The polygon's point count is the first parameter of the record before
   // the end record (6 bytes) and its 3 points (12 bytes).
   overcounted = WithWord(overcounted, overcounted.size() - 6 - 12 - 2, 30000);
+  tools::WmfWriter outside = MiddleRectangle();
+  outside.Rectangle(0, 0, 30000, 30000);
   tools::WmfWriter many(10, 10, 10);
   for (int i = 0; i < (1 << 18) + 1; ++i) many.Select(0);
   const struct {
@@ -446,7 +501,11 @@ TEST(MetafileDecoder, UnsoundMetafilesAreRefusedBeforeLibwmfSeesThem) {
       {"huge bounds", WithWord(WithWord(good, 10, 32000), 14, 1)},
       {"polygon with more points than its record", overcounted},
       {"too many records", Metafile(many)},
+      {"drawing far outside its bounds", Metafile(outside)},
       {"header only", Bytes(good.begin(), good.begin() + 22 + 18)},
+      // A run-length bitmap libwmf would hold in 3.6 GB, whatever its bits.
+      {"huge bitmap", WithRecord(good, 0x0B41, StretchedBitmap(30000, 30000, 64, 8, 1))},
+      {"bitmap bits cut short", WithRecord(good, 0x0B41, StretchedBitmap(40, 40, 40 * 40 * 3 - 4))},
   };
   for (const auto& c : cases) {
     MemorySurface s;
@@ -454,6 +513,32 @@ TEST(MetafileDecoder, UnsoundMetafilesAreRefusedBeforeLibwmfSeesThem) {
     EXPECT_FALSE(DecodeMetafileWithLibwmf(c.bytes, 0, 0, 96, s, nullptr, &reason)) << c.name;
     EXPECT_FALSE(reason.empty()) << c.name;
   }
+}
+
+// turned.jpg holds the quadrants turned left, 48 x 64; orientation 6 says
+// to turn them right to show them.
+TEST_F(PictureFiles, ExifOrientationTurnsThePhotoUprightThroughTheWholeLoader) {
+  const Bytes turned = ReadBytes(File("turned.jpg"));
+  const PictureResult upright = loader.LoadBytes(WithExifOrientation(turned, 6), 0, 0, surface);
+  ASSERT_TRUE(upright) << upright.reason;
+  EXPECT_EQ(upright.orientation, 6);
+  EXPECT_EQ(upright.natural.width, 64);
+  EXPECT_EQ(upright.natural.height, 48);
+  ASSERT_EQ(surface.Width(), 64);
+  ASSERT_EQ(surface.Height(), 48);
+  ExpectQuadrants(surface, 8);
+  // Asked for a smaller size, it still comes upright and covering it.
+  ASSERT_TRUE(loader.LoadBytes(WithExifOrientation(turned, 6), 20, 15, surface));
+  EXPECT_GT(surface.Width(), surface.Height());
+  EXPECT_GE(surface.Width(), 20);
+  EXPECT_GE(surface.Height(), 15);
+  ExpectQuadrants(surface, 8);
+
+  // Without the tag the pixels stay as stored.
+  const PictureResult stored = loader.LoadBytes(turned, 0, 0, surface);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(surface.Width(), 48);
+  EXPECT_EQ(surface.Height(), 64);
 }
 
 TEST_F(PictureFiles, LoaderFailuresLeaveTheTargetAsItWas) {
@@ -502,6 +587,68 @@ TEST_F(PictureFiles, LoadsThroughTheInterfaceFromAStreamAndFromMemory) {
   ASSERT_TRUE(result) << result.reason;
   EXPECT_EQ(result.kind, PictureKind::kPlaceableMetafile);
   EXPECT_EQ(fromMemory.Width(), 640);
+}
+
+}  // namespace
+}  // namespace glyph::linux_host
+
+namespace glyph::linux_host {
+namespace {
+
+// A metafile that would take minutes to play: every record fills the
+// whole picture again. Playing stops at its time limit with a reason.
+TEST(MetafileDecoder, PlayThatRunsTooLongIsStopped) {
+  tools::WmfWriter w(1500, 1500, 96);
+  w.Select(w.CreateBrush(0x00FF00));
+  for (int i = 0; i < 200000; ++i) w.Ellipse(0, 0, 1500, 1500);
+  MemorySurface s;
+  std::string reason;
+  EXPECT_FALSE(DecodeMetafileWithLibwmf(ToBytes(w.Bytes()), 0, 0, 96, s, nullptr, &reason));
+  EXPECT_EQ(reason, "it takes too long to draw");
+}
+
+}  // namespace
+}  // namespace glyph::linux_host
+
+namespace glyph::linux_host {
+namespace {
+
+// The art command loads on every core with one loader: pictures of every
+// kind decoded at once must each come out whole (libwmf, which keeps state
+// of its own, takes turns).
+TEST_F(PictureFiles, LoadsOnManyThreadsAtOnceComeOutWhole) {
+  const Bytes jpeg = ReadBytes(File("quadrants.jpg"));
+  const Bytes gif = ReadBytes(File("quadrants.gif"));
+  const Bytes house = ToBytes(tools::HouseMetafile());
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 30; ++i) {
+        MemorySurface s;
+        switch ((t + i) % 4) {
+          case 0:
+            if (!loader.LoadBytes(jpeg, 0, 0, s) || ChannelDistance(s.Row(12)[16], kRed) > 8) ++wrong;
+            break;
+          case 1:
+            if (!loader.LoadBytes(gif, 0, 0, s) || s.Row(36)[16] != kBlue) ++wrong;
+            break;
+          default: {
+            // Sizes differ from thread to thread; the sun, an ellipse, is
+            // filled at its place in each.
+            const int width = t % 2 ? 640 : 320;
+            if (!loader.LoadBytes(house, width, width * 3 / 4, s) || s.Width() != width ||
+                ChannelDistance(s.Row(5)[5], 0x8CC8FA) > 2 ||
+                ChannelDistance(s.Row(85 * width / 640)[545 * width / 640], 0xFFDC3C) > 2) {
+              ++wrong;
+            }
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

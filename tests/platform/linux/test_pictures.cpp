@@ -143,6 +143,22 @@ Bytes MakeGif(int screenWidth, int screenHeight, const std::vector<GifColour>& g
   return b;
 }
 
+Bytes WithExifOrientation(const Bytes& jpeg, int orientation) {
+  const auto o = static_cast<std::uint8_t>(orientation);
+  const Bytes segment = {
+      0xFF, 0xE1, 0, 34,                       // APP1, length 34
+      'E', 'x', 'i', 'f', 0, 0,                // EXIF identifier
+      'I', 'I', 42, 0, 8, 0, 0, 0,             // TIFF header, first IFD at 8
+      1, 0,                                    // one entry
+      0x12, 0x01, 3, 0, 1, 0, 0, 0, o, 0, 0, 0,  // orientation, SHORT, 1 value
+      0, 0, 0, 0,                              // no next IFD
+  };
+  Bytes out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), segment.begin(), segment.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
 ScratchFolder::ScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "glyph-linux-XXXXXX").string();
   if (mkdtemp(pattern.data())) path_ = pattern;

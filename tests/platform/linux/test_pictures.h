@@ -41,6 +41,10 @@ struct GifFrame {
 Bytes MakeGif(int screenWidth, int screenHeight, const std::vector<GifColour>& globalColours,
               const std::vector<GifFrame>& frames);
 
+// The JPEG with an EXIF segment after its start marker whose first IFD
+// holds only the orientation tag (0x0112), little-endian.
+Bytes WithExifOrientation(const Bytes& jpeg, int orientation);
+
 // A temporary folder removed with its files when the test ends.
 class ScratchFolder {
  public:

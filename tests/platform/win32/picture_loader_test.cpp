@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/memory_surface.h"
+#include "codec/bitmap_reader.h"
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/win32_test_support.h"
 
@@ -12,6 +13,7 @@ namespace glyph::win32 {
 namespace {
 
 using test::DataPath;
+using test::WindowsPathOf;
 using test::ReadBytes;
 using test::ScratchFolder;
 using test::WriteBytes;
@@ -289,6 +291,141 @@ TEST_F(PictureLoaderTest, OtherLargePicturesAreStretchedToCoverTheBound) {
   // Not larger than the bound both ways: natural size.
   ASSERT_TRUE(Load(path, 250, 20));
   EXPECT_EQ(surface.Width(), 200);
+}
+
+// A JPEG with an EXIF segment saying orientation 6 (stored turned a
+// quarter left) right after its start.
+Bytes WithOrientationSix(const Bytes& jpeg) {
+  const std::uint8_t segment[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0,
+                                  8,    0,    0, 0,  1,   0,   0x12, 1, 3, 0, 1, 0, 0, 0,
+                                  6,    0,    0, 0,  0,   0,   0,    0};
+  Bytes b(jpeg.begin(), jpeg.begin() + 2);
+  b.insert(b.end(), std::begin(segment), std::end(segment));
+  b.insert(b.end(), jpeg.begin() + 2, jpeg.end());
+  return b;
+}
+
+TEST_F(PictureLoaderTest, PhotoStoredOnItsSideLoadsUpright) {
+  const std::u16string path = folder / u"side.jpg";
+  ASSERT_TRUE(WriteBytes(path, WithOrientationSix(ReadBytes(DataPath("pictures/quadrants.jpg")))));
+  ASSERT_TRUE(Load(path));
+  // 8 x 6 stored: red left, blue right, green bottom rows. Upright 6 x 8:
+  // green left columns, red top right, blue bottom right.
+  EXPECT_EQ(natural.width, 6);
+  EXPECT_EQ(natural.height, 8);
+  ASSERT_EQ(surface.Width(), 6);
+  ASSERT_EQ(surface.Height(), 8);
+  EXPECT_LE(Distance(surface.ColourAt(0, 1), MakeColour(0, 255, 0)), 12);
+  EXPECT_LE(Distance(surface.ColourAt(4, 1), MakeColour(255, 0, 0)), 12);
+  EXPECT_LE(Distance(surface.ColourAt(4, 6), MakeColour(0, 0, 255)), 12);
+}
+
+TEST_F(PictureLoaderTest, FailuresSayWhy) {
+  const Bytes gif = ReadBytes(DataPath("pictures/quadrants.gif"));
+  ASSERT_TRUE(WriteBytes(folder / u"cut.gif", Bytes(gif.begin(), gif.end() - 6)));
+  ASSERT_TRUE(WriteBytes(folder / u"plain.wmf", MakePlaceableMetafile(false)));
+  const struct {
+    std::u16string path;
+    PictureFailure failure;
+  } cases[] = {
+      {folder / u"missing.gif", PictureFailure::kMissing},
+      {folder / u"no folder\\x.gif", PictureFailure::kMissing},
+      {folder.Path(), PictureFailure::kUnreadable},
+      {folder / u"cut.gif", PictureFailure::kTruncated},
+      {folder / u"plain.wmf", PictureFailure::kUndecodable},
+  };
+  for (const auto& c : cases) {
+    const PictureResult result = loader.LoadPicture(c.path, surface);
+    EXPECT_EQ(result.failure, c.failure) << Utf16ToUtf8(c.path);
+    EXPECT_FALSE(result.reason.empty());
+  }
+}
+
+// The portable bitmap reader shows every kind ImageMagick writes exactly as
+// the system's decoder does: the reader the Linux programs use agrees with
+// the one the Windows program keeps.
+TEST_F(PictureLoaderTest, SystemDecoderAndPortableReaderShowBitmapsAlike) {
+  for (const char* name :
+       {"core_1", "core_4", "core_8", "core_24", "info_1", "info_4", "info_8", "info_24",
+        "info_32", "rle_8", "v5_4", "v5_8", "v5_24", "v5_32_bitfields", "v5_rgb565",
+        "v5_rgb555", "v5_argb4444", "v5_argb1555"}) {
+    SCOPED_TRACE(name);
+    const std::u16string path =
+        WindowsPathOf(std::string(GLYPH_BITMAP_SAMPLES_DIR) + "/" + name + ".bmp");
+    ASSERT_TRUE(Load(path));
+    MemorySurface own;
+    PictureSize ownNatural;
+    ASSERT_EQ(DecodeBitmap(ReadBytes(path), 0, 0, own, &ownNatural), BitmapStatus::kOk);
+    ASSERT_EQ(own.Width(), surface.Width());
+    ASSERT_EQ(own.Height(), surface.Height());
+    int differing = 0;
+    for (int y = 0; y < own.Height(); ++y) {
+      for (int x = 0; x < own.Width(); ++x) differing += own.ColourAt(x, y) != surface.ColourAt(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// A 4 x 3 run-length coded bitmap of four colours: black, red, green, blue.
+Bytes MakeRunLengthBitmap(int bits, const Bytes& codes) {
+  Bytes b = {'B', 'M'};
+  Put32(b, static_cast<std::uint32_t>(14 + 40 + 16 + codes.size()));
+  Put32(b, 0);
+  Put32(b, 14 + 40 + 16);
+  Put32(b, 40);
+  Put32(b, 4);
+  Put32(b, 3);
+  Put16(b, 1);
+  Put16(b, static_cast<std::uint32_t>(bits));
+  Put32(b, bits == 8 ? 1 : 2);
+  Put32(b, static_cast<std::uint32_t>(codes.size()));
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, 4);  // colours: the system reads past a shorter palette than it is told
+  Put32(b, 0);
+  for (std::uint32_t c : {0x000000u, 0xFF0000u, 0x00FF00u, 0x0000FFu}) Put32(b, c);
+  b.insert(b.end(), codes.begin(), codes.end());
+  return b;
+}
+
+// The same for run-length codes the system must place: moves, ends of the
+// picture, runs cut off by the row's end or the data's, indices past the
+// palette. (One case differs on purpose: a literal run cut off at the end
+// of the data blanks the whole picture under Wine, where the portable
+// reader keeps the rows before it, as both do for data cut between codes.)
+TEST_F(PictureLoaderTest, SystemDecoderAndPortableReaderPlaceRunLengthCodesAlike) {
+  const struct {
+    const char* what;
+    int bits;
+    Bytes codes;
+  } cases[] = {
+      {"rows", 8, {4, 1, 0, 0, 2, 2, 2, 3, 0, 0, 1, 3, 0, 1}},
+      {"run past the row", 8, {9, 2, 0, 1}},
+      {"odd literal", 8, {0, 3, 1, 2, 3, 0, 1, 1, 0, 1}},
+      {"move", 8, {1, 1, 0, 2, 2, 1, 1, 3, 0, 1}},
+      {"early end", 8, {2, 3, 0, 1, 4, 1}},
+      {"cut off", 8, {2, 1, 0, 0, 1}},
+      {"past the palette", 8, {2, 200, 2, 1, 0, 1}},
+      {"RLE4 runs", 4, {4, 0x12, 0, 0, 3, 0x33, 0, 1}},
+      {"RLE4 literal", 4, {0, 3, 0x12, 0x30, 1, 0x11, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes file = MakeRunLengthBitmap(c.bits, c.codes);
+    const std::u16string path = folder / u"rle.bmp";
+    ASSERT_TRUE(WriteBytes(path, file));
+    ASSERT_TRUE(Load(path));
+    MemorySurface own;
+    PictureSize ownNatural;
+    ASSERT_EQ(DecodeBitmap(file, 0, 0, own, &ownNatural), BitmapStatus::kOk);
+    ASSERT_EQ(surface.Width(), 4);
+    ASSERT_EQ(surface.Height(), 3);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(own.ColourAt(x, y), surface.ColourAt(x, y)) << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -228,10 +228,12 @@ TEST_F(PicturePipelineTest, JpegsTheReducedDecoderCannotServeGoToThePlatform) {
 
 // A 2 x 1 bitmap: a red and a blue pixel.
 Bytes TinyBitmap() {
-  Bytes b = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
-             1, 0, 24, 0};
-  b.resize(54, 0);
-  b.insert(b.end(), {0, 0, 255, 255, 0, 0, 0, 0});
+  Bytes b(62, 0);
+  const std::uint8_t header[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0,
+                                 0,   0,   2,  0, 0, 0, 1, 0, 0, 0, 1,  0, 24, 0};
+  std::copy(std::begin(header), std::end(header), b.begin());
+  const std::uint8_t pixels[] = {0, 0, 255, 255, 0, 0};
+  std::copy(std::begin(pixels), std::end(pixels), b.begin() + 54);
   return b;
 }
 

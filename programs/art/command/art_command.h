@@ -1,0 +1,29 @@
+#pragma once
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "art/command/art_services.h"
+
+namespace glyph::art {
+
+// Where the command reads and writes, and what it knows of them.
+struct CommandIo {
+  std::ostream& out;
+  std::ostream& err;
+  std::istream& in;
+  bool outIsTerminal = false;
+  int terminalColumns = 0;  // the terminal's width, 0 when unknown
+  bool errIsTerminal = false;
+  unsigned threads = 0;  // 0: one per core
+};
+
+// glyphorama-art with the arguments after the program name. Returns the
+// exit status: 0 all converted, 1 some failed, 2 a usage error.
+int RunArtCommand(const std::vector<std::string>& args, ArtServices& services, CommandIo& io);
+
+// The saver's screen width that the default column count is made for.
+constexpr int kSaverScreenWidth = 1920;
+
+}  // namespace glyph::art

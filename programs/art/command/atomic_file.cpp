@@ -1,0 +1,90 @@
+#include "art/command/atomic_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace glyph::art {
+namespace {
+
+mode_t& Umask() {
+  static mode_t mask = 022;
+  return mask;
+}
+
+}  // namespace
+
+void AtomicFile::ReadUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  Umask() = mask;
+}
+
+std::FILE* AtomicFile::Open(const std::string& path) {
+  Abandon();
+  path_ = path;
+  std::vector<char> name(path.begin(), path.end());
+  for (char c : std::string_view(".XXXXXX")) name.push_back(c);
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    error_ = std::strerror(errno);
+    return nullptr;
+  }
+  temporary_ = name.data();
+  // mkstemp makes the file for its owner alone; what the user saves is for
+  // everyone the umask allows.
+  ::fchmod(fd, 0666 & ~Umask());
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    error_ = std::strerror(errno);
+    ::close(fd);
+    ::unlink(temporary_.c_str());
+  }
+  return file_;
+}
+
+bool AtomicFile::Commit() {
+  if (!file_) return false;
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
+  int error = errno;
+  if (std::fclose(file_) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  file_ = nullptr;
+  if (ok && std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    error_ = std::strerror(error);
+    ::unlink(temporary_.c_str());
+  }
+  return ok;
+}
+
+void AtomicFile::Abandon() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  ::unlink(temporary_.c_str());
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFile file;
+  std::FILE* out = file.Open(path);
+  if (!out) return file.Error();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+    const std::string error = std::strerror(errno);
+    file.Abandon();
+    return error;
+  }
+  if (!file.Commit()) return file.Error();
+  return {};
+}
+
+}  // namespace glyph::art

@@ -1,0 +1,156 @@
+#include "art/command/picture_check.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace glyph::art {
+namespace {
+
+// Enough for the headers of every kind, and for a JPEG's frame header
+// behind a large Exif block.
+constexpr std::size_t kHeadBytes = 256 * 1024;
+
+std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
+  return b[at] | b[at + 1] << 8;
+}
+std::uint32_t Be16(std::span<const std::uint8_t> b, std::size_t at) {
+  return b[at] << 8 | b[at + 1];
+}
+
+std::optional<PictureSize> BitmapSize(std::span<const std::uint8_t> b) {
+  if (b.size() < 26) return std::nullopt;
+  const std::uint32_t header = Le16(b, 14) | Le16(b, 16) << 16;
+  if (header == 12) return PictureSize{static_cast<int>(Le16(b, 18)), static_cast<int>(Le16(b, 20))};
+  if (b.size() < 26 + 4) return std::nullopt;
+  auto side = [&](std::size_t at) {
+    const auto v = static_cast<std::int32_t>(Le16(b, at) | Le16(b, at + 2) << 16);
+    // The magnitude: a negative height means top-down rows. The most
+    // negative value has no positive twin, and is absurd anyway.
+    return v == INT32_MIN ? INT32_MAX : (v < 0 ? -v : v);
+  };
+  return PictureSize{side(18), side(22)};
+}
+
+std::optional<PictureSize> JpegSize(std::span<const std::uint8_t> b) {
+  std::size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (b[at] != 0xFF) return std::nullopt;
+    const int marker = b[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const std::size_t length = Be16(b, at + 2);
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                       marker != 0xCC;
+    if (frame) {
+      if (at + 9 > b.size()) return std::nullopt;
+      return PictureSize{static_cast<int>(Be16(b, at + 7)), static_cast<int>(Be16(b, at + 5))};
+    }
+    if (marker == 0xDA || length < 2) return std::nullopt;  // scan data before any frame
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureSize> MetafileSize(std::span<const std::uint8_t> b) {
+  if (b.size() < 16) return std::nullopt;
+  auto s16 = [&](std::size_t at) { return static_cast<std::int16_t>(Le16(b, at)); };
+  const int inch = static_cast<int>(Le16(b, 14));
+  if (inch == 0) return std::nullopt;
+  const long long width = std::llabs(static_cast<long long>(s16(10)) - s16(6)) * 96 / inch;
+  const long long height = std::llabs(static_cast<long long>(s16(12)) - s16(8)) * 96 / inch;
+  return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// Opens the file for reading; "" and a descriptor, or the reason.
+std::string OpenForReading(const std::string& path, int* fd, struct stat* info) {
+  *fd = -1;
+  if (::stat(path.c_str(), info) != 0) return ErrnoText(errno);
+  if (S_ISDIR(info->st_mode)) return "is a folder (add --recursive to convert its pictures)";
+  if (!S_ISREG(info->st_mode)) return "not a regular file";
+  *fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (*fd < 0) return ErrnoText(errno);
+  return {};
+}
+
+}  // namespace
+
+std::optional<PictureSize> HeaderSize(PictureKind kind, std::span<const std::uint8_t> head) {
+  switch (kind) {
+    case PictureKind::kBitmap: return BitmapSize(head);
+    case PictureKind::kGif:
+      if (head.size() < 10) return std::nullopt;
+      return PictureSize{static_cast<int>(Le16(head, 6)), static_cast<int>(Le16(head, 8))};
+    case PictureKind::kJpeg: return JpegSize(head);
+    case PictureKind::kPlaceableMetafile: return MetafileSize(head);
+    case PictureKind::kPlainMetafile:  // no size of its own: drawn at the size asked for
+    case PictureKind::kUnknown: break;
+  }
+  return std::nullopt;
+}
+
+std::string CheckBeforeLoading(const std::string& path) {
+  int fd;
+  struct stat info;
+  if (std::string reason = OpenForReading(path, &fd, &info); !reason.empty()) return reason;
+  std::vector<std::uint8_t> head(kHeadBytes);
+  std::size_t have = 0;
+  while (have < head.size()) {
+    const ssize_t got = ::read(fd, head.data() + have, head.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      return ErrnoText(error);
+    }
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (have == 0) return "empty file";
+  const std::span<const std::uint8_t> bytes(head.data(), have);
+  const PictureKind kind = SniffPicture(bytes);
+  if (kind == PictureKind::kUnknown) return "not a picture (BMP, GIF, JPEG or WMF)";
+  if (const auto size = HeaderSize(kind, bytes)) {
+    const std::int64_t w = size->width, h = size->height;
+    if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) {
+      return "too large: its header claims " + std::to_string(w) + " x " + std::to_string(h) +
+             " pixels";
+    }
+  }
+  return {};
+}
+
+std::string WhyNotLoaded(const std::string& path) {
+  int fd;
+  struct stat info;
+  if (std::string reason = OpenForReading(path, &fd, &info); !reason.empty()) return reason;
+  const auto size = static_cast<std::size_t>(info.st_size);
+  std::string reason = "damaged: the picture cannot be decoded";
+  if (size == 0) {
+    reason = "empty file";
+  } else if (void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+             mapped != MAP_FAILED) {
+    const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(mapped), size);
+    const PictureKind kind = SniffPicture(bytes);
+    if (kind == PictureKind::kUnknown) {
+      reason = "not a picture (BMP, GIF, JPEG or WMF)";
+    } else if (!PictureLooksComplete(kind, bytes)) {
+      reason = "truncated: the file ends before its picture does";
+    }
+    ::munmap(mapped, size);
+  }
+  ::close(fd);
+  return reason;
+}
+
+}  // namespace glyph::art

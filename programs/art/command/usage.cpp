@@ -1,0 +1,39 @@
+#include "art/command/usage.h"
+
+namespace glyph::art {
+
+const std::string_view kUsage =
+    R"(Usage: glyphorama-art [OPTION]... PICTURE...
+Turns pictures (BMP, GIF, JPEG, WMF) into character art, as the Glyphorama
+screen saver shows them. PICTURE "-" reads standard input. The art goes to
+standard output in UTF-8, one line per row.
+
+  -c, --columns N       characters per row, 1 to 10000 (default: the
+                        terminal's width when the art goes to one, else the
+                        saver's count on a 1920-pixel screen: 1920 divided
+                        by the cell width of its art font, 640 for 3 pixels)
+  -f, --font NAME|FILE  the art font (default "Lucida Console", or the
+                        fixed-pitch face that stands in for it)
+  -p, --points P        its size in points at 96 dots per inch, 1 to 200
+                        (default 4)
+      --charset SET     cp437 (default: code page 437 with its shades and
+                        blocks) or ascii (codes 32 to 126 only)
+  -i, --invert          light ink on a dark background, for terminals
+      --crlf            end rows with CR LF instead of LF
+      --png FILE        also print the art with the art font into a PNG,
+                        black on white as the saver shows it (white on
+                        black with --invert); one picture only
+  -o, --output DIR      write each picture's art into DIR, named after the
+                        picture: sunset.bmp gives sunset.bmp.txt (a name
+                        taken earlier in the run gets ~2, ~3...); with --png
+                        (no FILE there) also sunset.bmp.png
+  -r, --recursive       convert the .bmp, .gif, .jpg, .jpeg and .wmf files
+                        of folders and their subfolders
+  -h, --help            show this text
+  -V, --version         show the version
+
+Exit status: 0 when every picture was converted, 1 when any failed (each
+failure is one line on standard error), 2 for a wrong command line.
+)";
+
+}  // namespace glyph::art

@@ -1,0 +1,33 @@
+// glyphorama-art: pictures to character art on the command line.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "art/command/art_command.h"
+#include "art/program/host_services.h"
+
+namespace {
+
+// The terminal's width in characters, or 0 when standard output is none.
+int TerminalColumns() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  if (const char* columns = std::getenv("COLUMNS")) return std::atoi(columns);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::unique_ptr<glyph::art::ArtServices> services = glyph::art::MakeHostServices();
+  const bool outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+  glyph::art::CommandIo io{std::cout, std::cerr, std::cin, outIsTerminal,
+                           outIsTerminal ? TerminalColumns() : 0, ::isatty(STDERR_FILENO) == 1};
+  return glyph::art::RunArtCommand(args, *services, io);
+}

@@ -1,0 +1,275 @@
+#include "art/command/art_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "art/art_charset.h"
+#include "art/art_renderer.h"
+#include "art/command/usage.h"
+#include "base/memory_surface.h"
+#include "base/utf.h"
+#include "fake_pictures.h"
+#include "png_reader.h"
+#include "temp_folder.h"
+
+namespace glyph::art {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::Bmp24;
+using fakes::FakeArtServices;
+using fakes::FakeBmpLoader;
+using fakes::TempFolder;
+using fakes::WriteFile;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+// A picture whose left part is dark and right part light, with a grey
+// that depends on `shade`, so pictures of different shades give
+// different art.
+std::string Picture(int width, int height, int shade) {
+  return Bmp24(width, height, [=](int x, int y) {
+    const int g = (x * 255 / width + y * 7 + shade * 37) % 256;
+    return static_cast<Pixel>(g << 16 | g << 8 | g);
+  });
+}
+
+class ArtCommandTest : public ::testing::Test {
+ protected:
+  Outcome Command(std::vector<std::string> args, unsigned threads = 4, std::string input = {},
+              bool terminal = false, int terminalColumns = 0) {
+    std::ostringstream out, err;
+    std::istringstream in(input);
+    CommandIo io{out, err, in, terminal, terminalColumns, false, threads};
+    const int status = RunArtCommand(args, services, io);
+    return {status, out.str(), err.str()};
+  }
+
+  // The art the saver's renderer makes of the file at `columns`, with the
+  // same fake font and loader, as the command prints it.
+  std::string SaverArt(const std::string& path, int columns) {
+    glyph::fakes::FakeTextService text(2, 4, Inks());
+    MemorySurface cell, resized, original, window(0, 0);
+    ArtRenderer renderer(cell, resized);
+    SetArtFont(renderer.CharScan(), text, u"Lucida Console", 4);
+    renderer.CalibrateGlyphs();
+    renderer.BuildToneTable();
+    PictureSize natural;
+    FakeBmpLoader loader;
+    EXPECT_TRUE(loader.Load(Utf8ToUtf16(path), original, &natural, 0, 0));
+    TextTarget target(window);
+    renderer.RenderArt(original, natural, columns, target);
+    std::string text8 = Utf16ToUtf8(ArtTextToUtf16(renderer.ArtText()));
+    std::string lines;
+    for (std::size_t at = 0, next; at <= text8.size(); at = next + 2) {
+      next = text8.find("\r\n", at);
+      if (next == std::string::npos) next = text8.size();
+      lines += text8.substr(at, next - at) + "\n";
+      if (next == text8.size()) break;
+    }
+    return lines;
+  }
+
+  static std::map<char16_t, int> Inks() {
+    // ▼ (31) inks a pixel, as in a real font, so the space is the blank.
+    return {{u'█', 8}, {u'▓', 6}, {u'▒', 4}, {u'░', 2}, {u'#', 5}, {u'+', 3}, {u'.', 1},
+            {u'▼', 1}};
+  }
+
+  FakeArtServices services{2, 4, Inks()};
+  TempFolder folder;
+};
+
+TEST_F(ArtCommandTest, TextIsTheSaversArtOfThePicture) {
+  WriteFile(folder / "p.bmp", Picture(90, 60, 1));
+  const Outcome run = Command({"--columns", "30", folder / "p.bmp"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, SaverArt(folder / "p.bmp", 30));
+  // 60 / (90 / 30) / (4 / 2) = 10 rows of 30 characters.
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 10);
+  EXPECT_EQ(services.textServices, 1);  // calibrated once
+}
+
+TEST_F(ArtCommandTest, ManyPicturesComeOutInInputOrderOnAnyNumberOfThreads) {
+  std::vector<std::string> args = {"-c", "12"};
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string path = folder / ("p" + std::to_string(i) + ".bmp");
+    // Sizes differ, so conversions take different times.
+    WriteFile(path, Picture(24 + (i * 53) % 400, 20 + (i * 31) % 300, i));
+    args.push_back(path);
+    expected += (i ? "\n" : "") + SaverArt(path, 12);
+  }
+  const Outcome one = Command(args, 1);
+  const Outcome many = Command(args, 8);
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.out, expected);
+  EXPECT_EQ(many.status, 0);
+  EXPECT_EQ(many.out, expected);
+  EXPECT_EQ(many.err, "");
+}
+
+TEST_F(ArtCommandTest, EveryBadFileGetsOneLineAndTheOthersAreStillConverted) {
+  const std::string good = Picture(40, 40, 3);
+  WriteFile(folder / "a.bmp", good);
+  WriteFile(folder / "text.bmp", "no picture here");
+  WriteFile(folder / "cut.bmp", good.substr(0, good.size() / 2));
+  std::string huge = good;
+  huge[21] = '\x7F';  // width 0x7F000028
+  WriteFile(folder / "huge.bmp", huge);
+  WriteFile(folder / "z.bmp", good);
+  fs::create_directory(folder / "dir");
+  const Outcome run = Command({"-c", "10", folder / "a.bmp", folder / "missing.bmp", folder / "text.bmp",
+                           folder / "cut.bmp", folder / "huge.bmp", folder / "dir", folder / "z.bmp"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "glyphorama-art: " + folder / "missing.bmp" + ": No such file or directory\n" +
+            "glyphorama-art: " + folder / "text.bmp" + ": not a picture (BMP, GIF, JPEG or WMF)\n" +
+            "glyphorama-art: " + folder / "cut.bmp" + ": truncated: the file ends before its picture does\n" +
+            "glyphorama-art: " + folder / "huge.bmp" + ": too large: its header claims 2130706472 x 40 pixels\n" +
+            "glyphorama-art: " + folder / "dir" + ": is a folder (add --recursive to convert its pictures)\n");
+  const std::string art = SaverArt(folder / "a.bmp", 10);
+  EXPECT_EQ(run.out, art + "\n" + art);
+}
+
+TEST_F(ArtCommandTest, AWideLowPictureThatGivesNoRowFails) {
+  WriteFile(folder / "strip.bmp", Picture(400, 1, 0));
+  const Outcome run = Command({"-c", "10", folder / "strip.bmp"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "glyphorama-art: " + folder / "strip.bmp" +
+                         ": gives no art row at 10 columns (too wide and low)\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(ArtCommandTest, UsageErrorsHelpAndVersion) {
+  const Outcome bad = Command({"--columns", "many", "a.bmp"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "glyphorama-art: --columns takes a whole number from 1 to 10000\n\n" +
+                         std::string(kUsage));
+  const Outcome none = Command({});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_TRUE(none.err.starts_with("glyphorama-art: no picture given\n\nUsage: glyphorama-art"));
+
+  const Outcome help = Command({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, kUsage);
+  EXPECT_EQ(help.err, "");
+  const Outcome version = Command({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("glyphorama-art ")) << version.out;
+}
+
+TEST_F(ArtCommandTest, DefaultColumnsFollowTheTerminalOrTheSaversScreen) {
+  WriteFile(folder / "p.bmp", Picture(100, 100, 0));
+  const auto width = [](const std::string& out) { return Utf8ToUtf16(out.substr(0, out.find('\n'))).size(); };
+  // Not a terminal: 1920 pixels in cells 2 pixels wide.
+  EXPECT_EQ(width(Command({folder / "p.bmp"}).out), 960u);
+  // The saver's count holds even when the art is printed in another font.
+  EXPECT_EQ(width(Command({"--points", "9", folder / "p.bmp"}).out), 960u);
+  EXPECT_EQ(width(Command({folder / "p.bmp"}, 4, {}, true, 77).out), 77u);
+  EXPECT_EQ(width(Command({"-c", "20", folder / "p.bmp"}, 4, {}, true, 77).out), 20u);
+}
+
+TEST_F(ArtCommandTest, StandardInputIsAPictureLikeAnyOther) {
+  const std::string picture = Picture(60, 30, 5);
+  WriteFile(folder / "p.bmp", picture);
+  const Outcome run = Command({"-c", "15", "-"}, 4, picture);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, SaverArt(folder / "p.bmp", 15));
+
+  const Outcome junk = Command({"-c", "15", "-"}, 4, "plain text");
+  EXPECT_EQ(junk.status, 1);
+  EXPECT_EQ(junk.err, "glyphorama-art: -: not a picture (BMP, GIF, JPEG or WMF)\n");
+  const Outcome empty = Command({"-c", "15", "-"}, 4, "");
+  EXPECT_EQ(empty.err, "glyphorama-art: -: empty file\n");
+}
+
+TEST_F(ArtCommandTest, CrLfEndsEveryRowWithCrLf) {
+  WriteFile(folder / "p.bmp", Picture(40, 40, 2));
+  const std::string lf = Command({"-c", "10", folder / "p.bmp"}).out;
+  const Outcome run = Command({"-c", "10", "--crlf", folder / "p.bmp"});
+  std::string expected;
+  for (char c : lf) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(ArtCommandTest, AsciiArtHoldsOnlyPrintableAscii) {
+  WriteFile(folder / "p.bmp", Picture(80, 80, 4));
+  const Outcome run = Command({"-c", "20", "--charset", "ascii", folder / "p.bmp"});
+  EXPECT_EQ(run.status, 0);
+  for (char c : run.out) EXPECT_TRUE(c == '\n' || (c >= 32 && c <= 126)) << int(c);
+  EXPECT_NE(run.out.find('#'), std::string::npos);  // the darkest ASCII character is used
+}
+
+TEST_F(ArtCommandTest, InvertedArtPrintsBlackAsBlankAndWhiteAsBlock) {
+  WriteFile(folder / "black.bmp", Bmp24(8, 8, [](int, int) { return 0u; }));
+  WriteFile(folder / "white.bmp", Bmp24(8, 8, [](int, int) { return 0xFFFFFFu; }));
+  EXPECT_EQ(Command({"-c", "4", "--invert", folder / "black.bmp"}).out, "    \n    \n");
+  EXPECT_EQ(Command({"-c", "4", "--invert", folder / "white.bmp"}).out, "████\n████\n");
+  EXPECT_EQ(Command({"-c", "4", folder / "black.bmp"}).out, "████\n████\n");
+}
+
+TEST_F(ArtCommandTest, OutputFolderGetsOneTextPerPictureNamedAfterIt) {
+  fs::create_directories(folder / "in/sub");
+  fs::create_directories(folder / "other");
+  WriteFile(folder / "in/a.bmp", Picture(40, 40, 1));
+  WriteFile(folder / "in/a.gif.txt", "not a picture: not taken from a folder");
+  WriteFile(folder / "in/sub/b.BMP", Picture(40, 40, 2));
+  WriteFile(folder / "other/a.bmp", Picture(40, 40, 3));
+  const std::string out = folder / "out";
+  const Outcome run = Command({"-c", "10", "-o", out, "-r", folder / "in", folder / "other/a.bmp",
+                           folder / "other/a.bmp"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(read(out + "/a.bmp.txt"), SaverArt(folder / "in/a.bmp", 10));
+  EXPECT_EQ(read(out + "/sub/b.BMP.txt"), SaverArt(folder / "in/sub/b.BMP", 10));
+  EXPECT_EQ(read(out + "/a.bmp~2.txt"), SaverArt(folder / "other/a.bmp", 10));
+  EXPECT_EQ(read(out + "/a.bmp~3.txt"), SaverArt(folder / "other/a.bmp", 10));
+  std::size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(out)) files += e.is_regular_file();
+  EXPECT_EQ(files, 4u);
+}
+
+TEST_F(ArtCommandTest, PngsArePrintedInTheArtFontOnePerPicture) {
+  WriteFile(folder / "a.bmp", Picture(40, 40, 1));
+  WriteFile(folder / "b.bmp", Picture(80, 40, 2));
+  const Outcome one = Command({"-c", "10", "--png", folder / "one.png", folder / "a.bmp"});
+  EXPECT_EQ(one.status, 0) << one.err;
+  const MemorySurface png = fakes::ReadPng(folder / "one.png");
+  EXPECT_EQ(png.Width(), 10 * 2);
+  EXPECT_EQ(png.Height(), 5 * 4);  // 40 / (40 / 10) / (4 / 2) = 5 rows
+
+  const Outcome many = Command({"-c", "10", "-o", folder / "out", "--png", folder / "a.bmp",
+                            folder / "b.bmp"}, 2);
+  EXPECT_EQ(many.status, 0) << many.err;
+  EXPECT_EQ(fakes::ReadPng(folder / "out/a.bmp.png").Height(), 5 * 4);
+  EXPECT_EQ(fakes::ReadPng(folder / "out/b.bmp.png").Height(), 2 * 4);  // 2.5 rows, to even
+  // The same pixels whichever thread printed them.
+  const MemorySurface again = fakes::ReadPng(folder / "out/a.bmp.png");
+  ASSERT_EQ(again.Width(), png.Width());
+  for (int y = 0; y < png.Height(); ++y) {
+    for (int x = 0; x < png.Width(); ++x) ASSERT_EQ(again.Row(y)[x], png.Row(y)[x]);
+  }
+}
+
+TEST_F(ArtCommandTest, AnOutputFolderThatCannotBeMadeFails) {
+  WriteFile(folder / "file", "x");
+  WriteFile(folder / "a.bmp", Picture(40, 40, 1));
+  const Outcome run = Command({"-o", folder / "file", folder / "a.bmp"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.starts_with("glyphorama-art: " + folder / "file" + ": ")) << run.err;
+}
+
+}  // namespace
+}  // namespace glyph::art

@@ -1,0 +1,272 @@
+// The built glyphorama-art on pictures of every kind, made when the tests
+// start: the project's generator draws them, ImageMagick encodes them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "art/art_charset.h"
+#include "art/art_renderer.h"
+#include "art/glyph_tone_table.h"
+#include "art/picture_to_text.h"
+#include "base/memory_surface.h"
+#include "base/utf.h"
+#include "command_runner.h"
+#include "platform/linux/freetype_text.h"
+#include "platform/linux/linux_picture_loader.h"
+#include "programs/art/png_reader.h"
+
+namespace glyph::art::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = GLYPH_ART_PROGRAM;
+
+class ArtProgramTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (fs::temp_directory_path() / "art-e2e.XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    // Open to all, so that the program may run as another user too.
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories(folder_ + "/pictures");
+    const std::string f = Quoted(folder_);
+    // The generator writes its scenes as PPM and a placeable metafile.
+    ASSERT_TRUE(Shell(Quoted(GLYPH_SAVER_PICTURES) + " " + f + " >/dev/null"));
+    const std::string scene = Quoted(folder_ + "/landscape.ppm");
+    const std::string night = Quoted(folder_ + "/night.ppm");
+    const std::string convert = "convert ";
+    ASSERT_TRUE(Shell(convert + scene + " -resize 320x240 -strip -type TrueColor -quality 90 " + Quoted(At("photo.jpg"))));
+    ASSERT_TRUE(Shell(convert + scene + " -resize 300x200 -strip -type TrueColor -interlace JPEG " + Quoted(At("progressive.jpg"))));
+    ASSERT_TRUE(Shell(convert + night + " -resize 200x150 -strip -type TrueColor BMP3:" + Quoted(At("night.bmp"))));
+    ASSERT_TRUE(Shell(convert + night + " -resize 200x150 -strip -colors 16 BMP3:" + Quoted(At("night16.bmp"))));
+    ASSERT_TRUE(Shell(convert + scene + " -resize 160x120 -strip -colors 64 " + Quoted(At("scene.gif"))));
+    ASSERT_TRUE(Shell(convert + scene + " -resize 160x120 -strip -colors 64 -interlace GIF " + Quoted(At("interlaced.gif"))));
+    fs::rename(folder_ + "/house.wmf", At("house.wmf"));
+
+    // The bad ones.
+    std::ofstream(At("notes.jpg")) << "these are notes, not a picture\n";
+    const std::string photo = ReadAll(At("photo.jpg"));
+    std::ofstream(At("cut.jpg"), std::ios::binary) << photo.substr(0, photo.size() / 2);
+    std::ofstream(At("locked.jpg"), std::ios::binary) << photo;
+    fs::permissions(At("locked.jpg"), fs::perms::none);
+    // A small file whose header claims 100000 x 100000 pixels.
+    std::string huge = ReadAll(At("night.bmp")).substr(0, 54 + 64);
+    for (int at : {18, 22}) {
+      huge[at] = '\xA0';
+      huge[at + 1] = '\x86';
+      huge[at + 2] = '\x01';
+      huge[at + 3] = '\0';
+    }
+    std::ofstream(At("huge.bmp"), std::ios::binary) << huge;
+    // A GIF that claims the largest screen there is.
+    std::string wide = ReadAll(At("scene.gif"));
+    wide[6] = wide[7] = wide[8] = wide[9] = '\xFF';
+    std::ofstream(At("vast.gif"), std::ios::binary) << wide;
+  }
+
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    fs::permissions(At("locked.jpg"), fs::perms::owner_all, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  // The suite's pictures sit in a folder of their own, apart from the
+  // generator's output.
+  static std::string At(const std::string& name) { return folder_ + "/pictures/" + name; }
+
+  Ran Art(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
+    return RunProgram(kProgram, args, folder_, input);
+  }
+
+  static std::string folder_;
+};
+
+std::string ArtProgramTest::folder_;
+
+// The art the saver's own renderer makes of the file, calibrated on the
+// same font service and fed by the same loader, as the command prints it.
+std::string SaverArt(const std::string& path, int columns) {
+  std::u16string characters;
+  for (int code = GlyphToneTable::kFirstMeasuredCode; code <= 255; ++code) {
+    characters.push_back(ArtCharacter(static_cast<std::uint8_t>(code)));
+  }
+  linux_host::FreeTypeTextService text(96, characters);
+  MemorySurface cell, resized, original, window;
+  ArtRenderer renderer(cell, resized);
+  SetArtFont(renderer.CharScan(), text, u"Lucida Console", 4);
+  renderer.CalibrateGlyphs();
+  renderer.BuildToneTable();
+  linux_host::LinuxPictureLoader loader(96);
+  PictureSize natural;
+  if (!loader.Load(Utf8ToUtf16(path), original, &natural, columns, 1)) return "(not loaded)";
+  TextTarget target(window);
+  renderer.RenderArt(original, natural, columns, target);
+  std::string lines = Utf16ToUtf8(ArtTextToUtf16(renderer.ArtText()));
+  for (std::size_t at; (at = lines.find("\r\n")) != std::string::npos;) lines.erase(at, 1);
+  return lines + "\n";
+}
+
+const char* const kGoodPictures[] = {"photo.jpg",  "progressive.jpg", "night.bmp", "night16.bmp",
+                                     "scene.gif",  "interlaced.gif",  "house.wmf"};
+
+TEST_F(ArtProgramTest, TextOfEveryKindIsTheSaversArtOfThePicture) {
+  for (const char* name : kGoodPictures) {
+    const Ran ran = Art({"--columns", "80", At(name)});
+    EXPECT_EQ(ran.status, 0) << name << ": " << ran.err;
+    EXPECT_EQ(ran.err, "") << name;
+    const std::string expected = SaverArt(At(name), 80);
+    EXPECT_EQ(ran.out, expected) << name;
+    // Not a blank page: the pictures have light and dark parts.
+    const std::u16string text = Utf8ToUtf16(ran.out);
+    EXPECT_GE(std::set<char16_t>(text.begin(), text.end()).size(), 5u) << name;
+  }
+}
+
+TEST_F(ArtProgramTest, WithoutColumnsTheSaversCountForA1920PixelScreen) {
+  const Ran ran = Art({At("photo.jpg")});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  linux_host::FreeTypeTextService text(96);
+  const int cellWidth = text.CreateFont(u"Lucida Console", 4, true, TextQuality::Crisp)->Measure(u"A").width;
+  ASSERT_GT(cellWidth, 0);
+  EXPECT_EQ(ran.out, SaverArt(At("photo.jpg"), 1920 / cellWidth));
+  EXPECT_EQ(Utf8ToUtf16(ran.out.substr(0, ran.out.find('\n'))).size(), 1920u / cellWidth);
+}
+
+TEST_F(ArtProgramTest, StandardInputGivesTheSameArtAsTheFile) {
+  const Ran ran = Art({"-c", "60", "-"}, At("night.bmp"));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, SaverArt(At("night.bmp"), 60));
+}
+
+TEST_F(ArtProgramTest, PngIsTheArtAsTheSaverPrintsIt) {
+  const std::string png = folder_ + "/art.png";
+  const Ran ran = Art({"-c", "50", "--png", png, At("photo.jpg")});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+
+  // The saver's renderer printing the same art on a window just its size.
+  std::u16string characters;
+  for (int code = GlyphToneTable::kFirstMeasuredCode; code <= 255; ++code) {
+    characters.push_back(ArtCharacter(static_cast<std::uint8_t>(code)));
+  }
+  linux_host::FreeTypeTextService text(96, characters);
+  MemorySurface cell, resized, original, window;
+  ArtRenderer renderer(cell, resized);
+  SetArtFont(renderer.CharScan(), text, u"Lucida Console", 4);
+  renderer.CalibrateGlyphs();
+  renderer.BuildToneTable();
+  linux_host::LinuxPictureLoader loader(96);
+  PictureSize natural;
+  ASSERT_TRUE(loader.Load(Utf8ToUtf16(At("photo.jpg")), original, &natural, 50, 1));
+  const int rows = ArtRows(natural.width, natural.height, 50, renderer.CellWidth(), renderer.CellHeight());
+  window.Resize(50 * renderer.CellWidth(), rows * renderer.CellHeight());
+  TextTarget target(window);
+  renderer.RenderArt(original, natural, 50, target);
+
+  const MemorySurface printed = fakes::ReadPng(png);
+  ASSERT_EQ(printed.Width(), window.Width());
+  ASSERT_EQ(printed.Height(), window.Height());
+  long long differing = 0;
+  for (int y = 0; y < window.Height(); ++y) {
+    for (int x = 0; x < window.Width(); ++x) differing += printed.Row(y)[x] != window.Row(y)[x];
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+struct BadCase {
+  const char* file;
+  const char* reason;
+};
+
+TEST_F(ArtProgramTest, EveryBadPictureGetsOneLineAndTheRestIsConverted) {
+  std::vector<BadCase> cases = {
+      {"missing.jpg", "No such file or directory"},
+      {"notes.jpg", "not a picture (BMP, GIF, JPEG or WMF)"},
+      {"cut.jpg", "truncated: the file ends before its picture does"},
+      {"huge.bmp", "too large: its header claims 100000 x 100000 pixels"},
+      {"vast.gif", "too large: its header claims 65535 x 65535 pixels"},
+  };
+  std::vector<std::string> args = {"-c", "40", At("photo.jpg")};
+  std::string expectedErr;
+  for (const BadCase& c : cases) {
+    args.push_back(At(c.file));
+    expectedErr += "glyphorama-art: " + At(c.file) + ": " + c.reason + "\n";
+  }
+  args.push_back(At("scene.gif"));
+  const Ran ran = Art(args);
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, expectedErr);
+  EXPECT_EQ(ran.out, SaverArt(At("photo.jpg"), 40) + "\n" + SaverArt(At("scene.gif"), 40));
+
+  // Each alone, as well: the status says it failed.
+  for (const BadCase& c : cases) {
+    const Ran alone = Art({At(c.file)});
+    EXPECT_EQ(alone.status, 1) << c.file;
+    EXPECT_EQ(alone.out, "") << c.file;
+    EXPECT_EQ(alone.err, "glyphorama-art: " + At(c.file) + ": " + c.reason + "\n") << c.file;
+  }
+}
+
+TEST_F(ArtProgramTest, AnUnreadablePictureSaysSo) {
+  // Root reads any file; then the program runs as nobody, who cannot.
+  std::string as;
+  if (access(At("locked.jpg").c_str(), R_OK) == 0) {
+    if (geteuid() != 0 || !Shell("command -v setpriv >/dev/null")) GTEST_SKIP() << "no user without rights";
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  const Ran ran = RunProgram(kProgram, {"-c", "20", At("locked.jpg"), At("scene.gif")}, folder_,
+                             "/dev/null", as);
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "glyphorama-art: " + At("locked.jpg") + ": Permission denied\n");
+  EXPECT_EQ(ran.out, SaverArt(At("scene.gif"), 20));
+}
+
+TEST_F(ArtProgramTest, ManyPicturesInInputOrder) {
+  std::vector<std::string> args = {"-c", "30"};
+  std::string expected;
+  for (int round = 0; round < 4; ++round) {
+    for (const char* name : kGoodPictures) {
+      args.push_back(At(name));
+      expected += (expected.empty() ? "" : "\n") + SaverArt(At(name), 30);
+    }
+  }
+  const Ran ran = Art(args);
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.err, "");  // no progress line: standard error is no terminal
+  EXPECT_EQ(ran.out, expected);
+}
+
+TEST_F(ArtProgramTest, OutputFolderFromAFolderWalk) {
+  const std::string out = folder_ + "/out";
+  const Ran ran = Art({"-c", "30", "-r", "-o", out, "--png", folder_ + "/pictures"});
+  // The bad pictures in the folder fail; the good ones are written.
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out, "");
+  for (const char* name : kGoodPictures) {
+    EXPECT_EQ(ReadAll(out + "/" + name + ".txt"), SaverArt(At(name), 30)) << name;
+    EXPECT_TRUE(fs::is_regular_file(out + "/" + name + ".png")) << name;
+  }
+  EXPECT_FALSE(fs::exists(out + "/cut.jpg.txt"));
+  EXPECT_NE(ran.err.find(At("cut.jpg") + ": truncated"), std::string::npos) << ran.err;
+}
+
+TEST_F(ArtProgramTest, UsageErrorsExitWith2AndTheUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"--columns", "0", "a.jpg"}, {"--bogus", "a.jpg"}, {"--charset", "ebcdic", "a.jpg"}};
+  for (const auto& args : cases) {
+    const Ran ran = Art(args);
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_NE(ran.err.find("\n\nUsage: glyphorama-art [OPTION]... PICTURE..."), std::string::npos)
+        << ran.err;
+  }
+  const Ran help = Art({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: glyphorama-art")) << help.out;
+}
+
+}  // namespace
+}  // namespace glyph::art::e2e

@@ -1,0 +1,105 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/command/art_services.h"
+#include "base/utf.h"
+#include "unit/art/fake_text.h"
+
+namespace glyph::art::fakes {
+
+inline void PutLe(std::string& b, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+}
+
+// A 24-bit bottom-up BMP of width x height whose pixel (x, y) is
+// colour(x, y) as 0x00RRGGBB.
+inline std::string Bmp24(int width, int height, const std::function<Pixel(int, int)>& colour) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  std::string b = "BM";
+  PutLe(b, 54 + stride * height, 4);
+  PutLe(b, 0, 4);
+  PutLe(b, 54, 4);
+  PutLe(b, 40, 4);
+  PutLe(b, static_cast<std::uint32_t>(width), 4);
+  PutLe(b, static_cast<std::uint32_t>(height), 4);
+  PutLe(b, 1, 2);
+  PutLe(b, 24, 2);
+  for (int i = 0; i < 6; ++i) PutLe(b, 0, 4);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const Pixel p = colour(x, y);
+      b.push_back(static_cast<char>(p & 0xFF));
+      b.push_back(static_cast<char>(p >> 8 & 0xFF));
+      b.push_back(static_cast<char>(p >> 16 & 0xFF));
+    }
+    b.append(static_cast<std::size_t>(stride - width * 3), '\0');
+  }
+  return b;
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Reads the BMPs Bmp24 writes, and nothing else, as a loader of the host
+// would: false for anything it cannot read.
+class FakeBmpLoader : public PictureLoader {
+ public:
+  bool Load(const std::u16string& path, Surface& target, PictureSize* natural, int, int) override {
+    std::ifstream in(Utf16ToUtf8(path), std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 54 || b.compare(0, 2, "BM") != 0) return false;
+    auto le = [&](std::size_t at, int bytes) {
+      std::uint32_t v = 0;
+      for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+      return v;
+    };
+    const int width = static_cast<int>(le(18, 4)), height = static_cast<int>(le(22, 4));
+    if (le(28, 2) != 24 || width <= 0 || height <= 0) return false;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    if (b.size() < 54 + stride * height) return false;
+    if (!target.Resize(width, height)) return false;
+    for (int y = 0; y < height; ++y) {
+      const char* row = b.data() + 54 + stride * (height - 1 - y);
+      for (int x = 0; x < width; ++x) {
+        const auto c = [&](int i) { return static_cast<Pixel>(static_cast<unsigned char>(row[3 * x + i])); };
+        target.Row(y)[x] = c(2) << 16 | c(1) << 8 | c(0);
+      }
+    }
+    *natural = {width, height};
+    return true;
+  }
+};
+
+// The fake fonts of unit/art/fake_text.h and the loader above; counts what
+// was made, so tests can see each thread got its own.
+class FakeArtServices : public ArtServices {
+ public:
+  FakeArtServices(int cellWidth, int cellHeight, std::map<char16_t, int> inkPixels)
+      : cellWidth_(cellWidth), cellHeight_(cellHeight), inkPixels_(std::move(inkPixels)) {}
+
+  std::unique_ptr<TextService> MakeText() override {
+    ++textServices;
+    return std::make_unique<glyph::fakes::FakeTextService>(cellWidth_, cellHeight_, inkPixels_);
+  }
+  std::unique_ptr<PictureLoader> MakePictures() override {
+    ++loaders;
+    return std::make_unique<FakeBmpLoader>();
+  }
+
+  std::atomic<int> textServices{0};
+  std::atomic<int> loaders{0};
+
+ private:
+  int cellWidth_, cellHeight_;
+  std::map<char16_t, int> inkPixels_;
+};
+
+}  // namespace glyph::art::fakes

@@ -1,0 +1,131 @@
+#include "art/command/picture_check.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fake_pictures.h"
+#include "temp_folder.h"
+
+namespace glyph::art {
+namespace {
+
+using fakes::Bmp24;
+using fakes::PutLe;
+using fakes::TempFolder;
+using fakes::WriteFile;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::string Gif(int width, int height) {
+  std::string b = "GIF89a";
+  PutLe(b, static_cast<std::uint32_t>(width), 2);
+  PutLe(b, static_cast<std::uint32_t>(height), 2);
+  b += std::string("\0\0\0", 3);
+  return b;
+}
+
+// SOI, an APP0 segment, then a baseline frame header.
+std::string Jpeg(int width, int height) {
+  std::string b = "\xFF\xD8";
+  b += std::string("\xFF\xE0\x00\x06JFIF", 8);
+  b += std::string("\xFF\xC0\x00\x0B\x08", 5);
+  b.push_back(static_cast<char>(height >> 8));
+  b.push_back(static_cast<char>(height & 0xFF));
+  b.push_back(static_cast<char>(width >> 8));
+  b.push_back(static_cast<char>(width & 0xFF));
+  b += std::string("\x01\x01\x11\x00", 4);
+  return b;
+}
+
+std::string Metafile(int right, int bottom, int inch) {
+  std::string b = "\xD7\xCD\xC6\x9A";
+  PutLe(b, 0, 2);
+  PutLe(b, 0, 2);
+  PutLe(b, 0, 2);
+  PutLe(b, static_cast<std::uint32_t>(right), 2);
+  PutLe(b, static_cast<std::uint32_t>(bottom), 2);
+  PutLe(b, static_cast<std::uint32_t>(inch), 2);
+  return b;
+}
+
+TEST(PictureCheckTest, HeaderSizeOfEveryKind) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int width, height;
+  };
+  std::string topDown = Bmp24(3, 2, [](int, int) { return 0u; });
+  topDown[22] = '\xFE';  // height -2
+  for (int i = 23; i < 26; ++i) topDown[i] = '\xFF';
+  const Case cases[] = {
+      {"bitmap", Bmp24(5, 7, [](int, int) { return 0u; }), 5, 7},
+      {"top-down bitmap", topDown, 3, 2},
+      {"gif", Gif(300, 200), 300, 200},
+      {"jpeg", Jpeg(4000, 3000), 4000, 3000},
+      {"metafile at 96 per inch", Metafile(640, 480, 96), 640, 480},
+      {"metafile at 1440 per inch", Metafile(1440, 720, 1440), 96, 48},
+  };
+  for (const Case& c : cases) {
+    const auto size = HeaderSize(SniffPicture(Bytes(c.bytes)), Bytes(c.bytes));
+    ASSERT_TRUE(size) << c.name;
+    EXPECT_EQ(size->width, c.width) << c.name;
+    EXPECT_EQ(size->height, c.height) << c.name;
+  }
+  EXPECT_FALSE(HeaderSize(PictureKind::kJpeg, Bytes(std::string("\xFF\xD8\xFF\xE0\x00\x10", 6))));
+  EXPECT_FALSE(HeaderSize(PictureKind::kPlaceableMetafile, Bytes(Metafile(10, 10, 0))));
+}
+
+TEST(PictureCheckTest, EachBadFileGetsItsReason) {
+  TempFolder folder;
+  const std::string good = Bmp24(4, 4, [](int, int) { return 0x808080u; });
+  WriteFile(folder / "good.bmp", good);
+  WriteFile(folder / "empty.bmp", "");
+  WriteFile(folder / "text.bmp", "hello, not a picture\n");
+  std::string hugeBmp = Bmp24(4, 4, [](int, int) { return 0u; });
+  hugeBmp[18] = hugeBmp[19] = hugeBmp[20] = '\x7F';  // width about 8 million
+  WriteFile(folder / "huge.bmp", hugeBmp);
+  WriteFile(folder / "huge.jpg", Jpeg(65535, 65535));
+  WriteFile(folder / "wide.gif", Gif(65535, 2));  // a side within limits, pixels too
+  std::filesystem::create_directory(folder / "sub");
+
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"good.bmp", ""},
+      {"wide.gif", ""},
+      {"missing.bmp", "No such file or directory"},
+      {"empty.bmp", "empty file"},
+      {"text.bmp", "not a picture (BMP, GIF, JPEG or WMF)"},
+      {"huge.bmp", "too large: its header claims 8355711 x 4 pixels"},
+      {"huge.jpg", "too large: its header claims 65535 x 65535 pixels"},
+      {"sub", "is a folder (add --recursive to convert its pictures)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckBeforeLoading(folder / c.file), c.reason) << c.file;
+}
+
+TEST(PictureCheckTest, UnreadableFileSaysSo) {
+  TempFolder folder;
+  WriteFile(folder / "locked.bmp", Bmp24(2, 2, [](int, int) { return 0u; }));
+  std::filesystem::permissions(folder / "locked.bmp", std::filesystem::perms::none);
+  if (access((folder / "locked.bmp").c_str(), R_OK) == 0) GTEST_SKIP() << "root reads it anyway";
+  EXPECT_EQ(CheckBeforeLoading(folder / "locked.bmp"), "Permission denied");
+  EXPECT_EQ(WhyNotLoaded(folder / "locked.bmp"), "Permission denied");
+}
+
+TEST(PictureCheckTest, ALoaderFailureIsTruncationOrDamage) {
+  TempFolder folder;
+  const std::string good = Bmp24(8, 8, [](int, int) { return 0u; });
+  WriteFile(folder / "cut.bmp", good.substr(0, good.size() - 20));
+  WriteFile(folder / "whole.bmp", good);
+  EXPECT_EQ(WhyNotLoaded(folder / "cut.bmp"), "truncated: the file ends before its picture does");
+  EXPECT_EQ(WhyNotLoaded(folder / "whole.bmp"), "damaged: the picture cannot be decoded");
+}
+
+}  // namespace
+}  // namespace glyph::art

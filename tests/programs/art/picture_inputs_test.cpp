@@ -1,0 +1,71 @@
+#include "art/command/picture_inputs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fake_pictures.h"
+#include "temp_folder.h"
+
+namespace glyph::art {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::TempFolder;
+using fakes::WriteFile;
+
+std::vector<std::string> Names(const std::vector<PictureInput>& inputs) {
+  std::vector<std::string> names;
+  for (const PictureInput& in : inputs) names.push_back(in.outputName + (in.error.empty() ? "" : " !"));
+  return names;
+}
+
+TEST(PictureInputsTest, AFolderWalkTakesPictureNamesInOrderAndSkipsLinkedFolders) {
+  TempFolder t;
+  fs::create_directories(t / "pics/b/deeper");
+  for (const char* name : {"pics/z.jpg", "pics/a.GIF", "pics/notes.txt", "pics/b/x.jpeg",
+                           "pics/b/deeper/y.wmf", "pics/m.bmp", "pics/noext"}) {
+    WriteFile(t / name, "x");
+  }
+  fs::create_directory_symlink(t / "pics", t / "pics/b/loop");  // a loop, if followed
+  fs::create_symlink(t / "pics/m.bmp", t / "pics/link.bmp");   // a linked picture is taken
+
+  const std::vector<PictureInput> inputs = ListPictures({t / "pics"}, true);
+  EXPECT_EQ(Names(inputs), (std::vector<std::string>{"a.GIF", "b/deeper/y.wmf", "b/x.jpeg",
+                                                     "link.bmp", "m.bmp", "z.jpg"}));
+  EXPECT_EQ(inputs[1].name, t / "pics/b/deeper/y.wmf");
+  EXPECT_EQ(inputs[1].path, t / "pics/b/deeper/y.wmf");
+}
+
+TEST(PictureInputsTest, ArgumentsKeepTheirOrderAndFilesAreTakenWhateverTheirName) {
+  TempFolder t;
+  fs::create_directory(t / "dir");
+  WriteFile(t / "noext", "x");
+  const std::vector<PictureInput> inputs =
+      ListPictures({t / "noext", "-", t / "dir", t / "missing.jpg"}, false);
+  ASSERT_EQ(inputs.size(), 4u);
+  EXPECT_EQ(inputs[0].outputName, "noext");
+  EXPECT_EQ(inputs[1].path, "-");
+  EXPECT_EQ(inputs[1].outputName, "standard-input");
+  EXPECT_EQ(inputs[2].error, "is a folder (add --recursive to convert its pictures)");
+  // Missing files are found out when they are opened, with the reason then.
+  EXPECT_EQ(inputs[3].error, "");
+}
+
+TEST(PictureInputsTest, AFolderThatCannotBeReadIsOneErrorEntry) {
+  TempFolder t;
+  fs::create_directories(t / "pics/closed");
+  WriteFile(t / "pics/a.jpg", "x");
+  fs::permissions(t / "pics/closed", fs::perms::none);
+  if (access((t / "pics/closed").c_str(), R_OK) == 0) GTEST_SKIP() << "root reads it anyway";
+  const std::vector<PictureInput> inputs = ListPictures({t / "pics"}, true);
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(inputs[0].outputName, "a.jpg");
+  EXPECT_EQ(inputs[1].name, t / "pics/closed");
+  EXPECT_NE(inputs[1].error, "");
+  fs::permissions(t / "pics/closed", fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace glyph::art
