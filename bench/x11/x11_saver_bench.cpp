@@ -76,10 +76,13 @@ class BenchLoop {
       if (show_.Opacity() > 0) BlendPicture(show_.Art(), picture, p.left, p.top, show_.Opacity(), frame_);
       presenter_.Present(changed);
       shownOpacity_ = show_.Opacity();
+      ++frames_;
     }
     *work = Clock::now() - begun;
     return art;
   }
+
+  long Frames() const { return frames_; }
 
   void RunFor(Clock::duration length) {
     const auto end = Clock::now() + length;
@@ -95,6 +98,7 @@ class BenchLoop {
   SlideShow& show_;
   FramePresenter presenter_;
   int shownOpacity_ = 0;
+  long frames_ = 0;
 };
 
 struct Rig {
@@ -146,7 +150,12 @@ int Slide(const std::string& folder, int slides) {
   return 0;
 }
 
-double CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
+struct CpuFigures {
+  double share = 0;          // of one core
+  double framesPerSecond = 0;
+};
+
+CpuFigures CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   Rig rig(fadeSpeed);
   rig.settings.fadeCount = 1000;  // fade all the time: no slide in the window
   SlideShow show(rig.settings, rig.files, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
@@ -155,10 +164,11 @@ double CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   BenchLoop loop(rig.display, rig.window, show, rig.facts);
   loop.RunFor(std::chrono::seconds(1));  // past the first art
   const double cpu = CpuSeconds();
+  const long frames = loop.Frames();
   const auto begun = Clock::now();
   loop.RunFor(std::chrono::seconds(seconds));
   const double wall = std::chrono::duration<double>(Clock::now() - begun).count();
-  return (CpuSeconds() - cpu) / wall;
+  return {(CpuSeconds() - cpu) / wall, (loop.Frames() - frames) / wall};
 }
 
 }  // namespace
@@ -172,9 +182,13 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1], folder = argv[2];
   if (mode == "slide") return glyph::x11::Slide(folder, argc > 3 ? std::atoi(argv[3]) : 5);
   const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
-  const double fading = glyph::x11::CpuShare(10, folder, seconds);
-  const double still = glyph::x11::CpuShare(0, folder, seconds);
-  std::printf("CPU while fading at FadeSpeed 10: %.1f %% of one core\n", fading * 100);
-  std::printf("CPU with the art alone (no fade): %.2f %% of one core\n", still * 100);
+  const auto fading = glyph::x11::CpuShare(10, folder, seconds);
+  const auto still = glyph::x11::CpuShare(0, folder, seconds);
+  // Of the 100 steps a second that FadeSpeed 10 asks for, the pause after
+  // each fade-out (1 s in every 1.52 s) shows none.
+  std::printf("CPU while fading at FadeSpeed 10: %.1f %% of one core (%.0f frames a second)\n",
+              fading.share * 100, fading.framesPerSecond);
+  std::printf("CPU with the art alone (no fade): %.2f %% of one core (%.1f frames a second)\n",
+              still.share * 100, still.framesPerSecond);
   return 0;
 }

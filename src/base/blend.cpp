@@ -5,16 +5,6 @@
 #include <cstring>
 
 namespace glyph {
-namespace {
-
-// x / 255 rounded to nearest, exact for x up to 255 * 255: the usual
-// shift form, which the compiler turns into vector code.
-inline std::uint32_t DivideBy255(std::uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
-}  // namespace
 
 void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity) {
   if (count <= 0) return;
@@ -27,17 +17,30 @@ void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, i
     std::memmove(out, picture, static_cast<std::size_t>(count) * sizeof(Pixel));
     return;
   }
-  const std::uint32_t keep = 255 - a;
-  // Byte by byte over the pixels' memory: the same arithmetic for all four
-  // bytes of a pixel (the unused top byte blends to 0 from 0), so the loop
-  // has no shifts or masks and vectorises.
-  const auto* b = reinterpret_cast<const std::uint8_t*>(below);
-  const auto* p = reinterpret_cast<const std::uint8_t*>(picture);
-  auto* o = reinterpret_cast<std::uint8_t*>(out);
-  const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(Pixel);
-  for (std::size_t i = 0; i < bytes; ++i) {
-    o[i] = static_cast<std::uint8_t>(DivideBy255(b[i] * keep + p[i] * a));
+  // Four channels at a time in the 16-bit quarters of a 64-bit word (the
+  // red and blue of two pixels, then their green and unused top bytes):
+  // each quarter holds at most 255 x 255 + 128 + 254, so no carry crosses
+  // into the next, and each is divided by 255 exactly as one channel alone
+  // would be: x / 255 rounded is (x + 128 + ((x + 128) >> 8)) >> 8.
+  const std::uint64_t keep = 255 - a, take = a;
+  constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
+  constexpr std::uint64_t kHalf = 0x0080008000800080ull;
+  const auto blend = [&](std::uint64_t b, std::uint64_t p) {
+    std::uint64_t rb = (b & kLanes) * keep + (p & kLanes) * take + kHalf;
+    std::uint64_t ga = (b >> 8 & kLanes) * keep + (p >> 8 & kLanes) * take + kHalf;
+    rb = (rb + (rb >> 8 & kLanes)) >> 8 & kLanes;
+    ga = (ga + (ga >> 8 & kLanes)) >> 8 & kLanes;
+    return rb | ga << 8;
+  };
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    std::uint64_t b, p;
+    std::memcpy(&b, below + i, sizeof b);
+    std::memcpy(&p, picture + i, sizeof p);
+    const std::uint64_t o = blend(b, p);
+    std::memcpy(out + i, &o, sizeof o);
   }
+  if (i < count) out[i] = static_cast<Pixel>(blend(below[i], picture[i]));
 }
 
 Rect BlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,

@@ -24,8 +24,9 @@ Pixel Reference(Pixel below, Pixel picture, int opacity) {
 }
 
 TEST(BlendTest, RowMatchesTheArithmeticForEveryOpacity) {
-  const std::vector<Pixel> below = {0x000000, 0xFFFFFF, 0x102030, 0xFF00FF, 0x7F7F7F, 0x00FF00};
-  const std::vector<Pixel> above = {0xFFFFFF, 0x000000, 0xF0E0D0, 0x00FF00, 0x808080, 0x00FF00};
+  // An odd count, so that a lone last pixel is blended too.
+  const std::vector<Pixel> below = {0x000000, 0xFFFFFF, 0x102030, 0xFF00FF, 0x7F7F7F, 0x00FF00, 0x01FE80};
+  const std::vector<Pixel> above = {0xFFFFFF, 0x000000, 0xF0E0D0, 0x00FF00, 0x808080, 0x00FF00, 0xFE01FF};
   std::vector<Pixel> out(below.size());
   for (int opacity = 0; opacity <= 255; ++opacity) {
     BlendRow(below.data(), above.data(), out.data(), static_cast<int>(out.size()), opacity);
