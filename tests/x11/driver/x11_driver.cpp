@@ -28,7 +28,7 @@ int Grey(std::uint32_t p) {
 }
 
 // Starts Xvfb with -displayfd and reads the display number it chose.
-pid_t StartXvfb(int depth, std::string* name) {
+pid_t StartXvfb(int depth, const std::vector<std::string>& options, std::string* name) {
   int ends[2];
   if (pipe(ends) != 0) return -1;
   const pid_t pid = fork();
@@ -40,8 +40,13 @@ pid_t StartXvfb(int depth, std::string* name) {
     dup2(null, 2);
     const std::string fd = std::to_string(ends[1]);
     const std::string screen = "640x480x" + std::to_string(depth);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+    std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-screen", "0", screen,
+                                      "-nolisten", "tcp", "-noreset"};
+    words.insert(words.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(ends[1]);
@@ -70,13 +75,13 @@ std::uint32_t Channel8(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
-TestDisplay::TestDisplay(int depth) {
+TestDisplay::TestDisplay(int depth, std::vector<std::string> serverOptions) {
   const char* rigScreen = std::getenv("GLYPH_SCREEN");
   const char* rigDisplay = std::getenv("DISPLAY");
-  if (depth == 24 && rigScreen && *rigScreen && rigDisplay && *rigDisplay) {
+  if (depth == 24 && serverOptions.empty() && rigScreen && *rigScreen && rigDisplay && *rigDisplay) {
     name_ = rigDisplay;
   } else {
-    server_ = StartXvfb(depth, &name_);
+    server_ = StartXvfb(depth, serverOptions, &name_);
     if (server_ < 0) return;
   }
   display_ = XOpenDisplay(name_.c_str());
@@ -158,7 +163,8 @@ std::optional<Frame> Grab(Display* display, Window window) {
 }
 
 HackProcess::HackProcess(const std::string& displayName, const std::vector<std::string>& arguments,
-                         const std::map<std::string, std::string>& extraEnvironment) {
+                         const std::map<std::string, std::string>& extraEnvironment,
+                         bool closedStreams) {
   char pattern[] = "/tmp/glyph-hack-XXXXXX";
   const int out = mkstemp(pattern);
   outPath_ = pattern;
@@ -171,6 +177,11 @@ HackProcess::HackProcess(const std::string& displayName, const std::vector<std::
     dup2(null, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (closedStreams) {
+      close(0);
+      close(1);
+      close(2);
+    }
     setenv("DISPLAY", displayName.c_str(), 1);
     unsetenv("XSCREENSAVER_WINDOW");
     for (const auto& [name, value] : extraEnvironment) setenv(name.c_str(), value.c_str(), 1);

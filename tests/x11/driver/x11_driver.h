@@ -19,7 +19,8 @@ namespace glyph::testing {
 // of our own. Never a developer's desktop.
 class TestDisplay {
  public:
-  explicit TestDisplay(int depth = 24);
+  // serverOptions go to an Xvfb of our own (one is started for them).
+  explicit TestDisplay(int depth = 24, std::vector<std::string> serverOptions = {});
   ~TestDisplay();
   TestDisplay(const TestDisplay&) = delete;
   TestDisplay& operator=(const TestDisplay&) = delete;
@@ -56,8 +57,10 @@ std::optional<Frame> Grab(Display* display, Window window);
 // kept in files for the test to read.
 class HackProcess {
  public:
+  // closedStreams: the program starts with descriptors 0, 1 and 2 closed.
   HackProcess(const std::string& displayName, const std::vector<std::string>& arguments,
-              const std::map<std::string, std::string>& extraEnvironment = {});
+              const std::map<std::string, std::string>& extraEnvironment = {},
+              bool closedStreams = false);
   ~HackProcess();
 
   pid_t pid() const { return pid_; }

@@ -3,6 +3,8 @@
 
 #include "x11/hack/hack_fixture.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -69,6 +71,43 @@ TEST(HackDepthTest, FadeKeepsItsColoursOnASixteenBitScreen) {
   }
   EXPECT_GT(midFade, 3);
   EXPECT_LE(worst, 10);
+}
+
+enum class Setting { kNoSharedMemory, kClosedStreams };
+
+struct SettingCase {
+  const char* name;
+  Setting setting;
+};
+
+// Without MIT-SHM (a remote display) the frames go through the connection;
+// started with its standard streams closed (as a saver may start it) it
+// draws all the same, and ends on SIGTERM with code 0.
+TEST(HackSettingTest, DrawsWithoutSharedMemoryAndWithClosedStreams) {
+  for (const SettingCase c : {SettingCase{"no MIT-SHM", Setting::kNoSharedMemory},
+                              SettingCase{"closed streams", Setting::kClosedStreams}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> serverOptions;
+    if (c.setting == Setting::kNoSharedMemory) serverOptions = {"-extension", "MIT-SHM"};
+    TestDisplay display(24, serverOptions);
+    ASSERT_NE(display.display(), nullptr);
+    int opcode = 0, event = 0, error = 0;
+    EXPECT_EQ(XQueryExtension(display.display(), "MIT-SHM", &opcode, &event, &error) == True,
+              c.setting != Setting::kNoSharedMemory);
+    TempFolder folder;
+    folder.Add("half-400x300.jpg");
+    const Window window = display.MakeWindow(320, 240);
+    HackProcess hack(display.name(),
+                     {"--window-id", std::to_string(window), "--folder", folder.path().string(),
+                      "--fade-speed", "0"},
+                     {}, c.setting == Setting::kClosedStreams);
+    EXPECT_TRUE(Eventually(milliseconds(5000), [&] {
+      const auto frame = Grab(display.display(), window);
+      return frame && HackTest::ShowsHalfArt(*frame, 320);
+    }));
+    hack.Signal(SIGTERM);
+    EXPECT_EQ(hack.WaitExit(milliseconds(1000)), 0);
+  }
 }
 
 struct SaverWindowCase {
