@@ -78,7 +78,8 @@ make_run_dir() {
 }
 
 # start_display NAME: an Xvfb of GLYPH_SCREEN on a display number it picks
-# itself (-displayfd), and the compositor; exports DISPLAY and GLYPH_SCREEN.
+# itself (-displayfd), and the compositor; exports DISPLAY, GLYPH_SCREEN and
+# GLYPH_DISPLAY_PID.
 # Logs go to run_dir. NAME prefixes the error messages.
 start_display() {
   local display_file number i
@@ -109,6 +110,9 @@ start_display() {
     return 1
   fi
   export DISPLAY=:$number
+  # The server's pid, so that a check can tell this run's server from a
+  # later one on the same display number.
+  export GLYPH_DISPLAY_PID=$xvfb_pid
   if [[ ${GLYPH_COMPOSITOR:-1} == 1 ]] && command -v xcompmgr >/dev/null; then
     xcompmgr -n >"$run_dir/xcompmgr.log" 2>&1 &
     compositor_pid=$!

@@ -120,6 +120,7 @@ start_monitors_display() {
     return 1
   fi
   export DISPLAY=:$number
+  export GLYPH_DISPLAY_PID=$xvfb_pid
 
   local -a layout=()
   for ((i = 0; i < count; i++)); do

@@ -13,13 +13,31 @@ failures=0
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-display_is_gone() {  # display_is_gone :N
-  ! xdpyinfo -display "$1" >/dev/null 2>&1
+gone() {  # gone PID: true once the process has ended (within 2 s)
+  local i
+  for ((i = 0; i < 200; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.01
+  done
+  return 1
+}
+
+# The command writes "$DISPLAY $GLYPH_DISPLAY_PID" (the server's pid), so that a display number another run takes up at once is not
+# mistaken for this run's server.
+record_display='echo "$DISPLAY $GLYPH_DISPLAY_PID"'
+
+display_is_gone() {  # display_is_gone ":N PID": the run's own server has ended
+  local server=${1#* }
+  if [[ $server =~ ^[0-9]+$ ]]; then
+    gone "$server"
+  else
+    ! xdpyinfo -display "${1%% *}" >/dev/null 2>&1
+  fi
 }
 
 # Three monitors, one of a size the server's mode list lacks.
 GLYPH_MONITORS=1024x768+0+0,640x480-640+100,1280x720+1024+0 "$rig" sh -c \
-  'echo "$DISPLAY" > "$1"; echo "screen $GLYPH_SCREEN"; xrandr --listmonitors; xdpyinfo | grep dimensions;
+  "$record_display"' > "$1"; echo "screen $GLYPH_SCREEN"; xrandr --listmonitors; xdpyinfo | grep dimensions;
    xdotool mousemove 2000 700 && xdotool getmouselocation' sh "$work/display" > "$work/three" 2>&1
 status=$?
 ((status == 0)) || fail "the three-monitor run ended with $status: $(cat "$work/three")"
@@ -32,12 +50,12 @@ grep -Eq 'dimensions: +2944x768 pixels' "$work/three" || fail "the screen is not
 grep -qx 'screen 1024x768x24' "$work/three" || fail "GLYPH_SCREEN is not the primary's size"
 grep -q 'x:2000 y:700 ' "$work/three" || fail "the pointer did not reach the right monitor"
 display=$(cat "$work/display" 2>/dev/null)
-[[ $display =~ ^:[0-9]+$ ]] || fail "DISPLAY was '$display'"
+[[ $display =~ ^:[0-9]+\ [0-9]+$ ]] || fail "DISPLAY and its server were '$display'"
 [[ -n $display ]] && { display_is_gone "$display" || fail "display $display outlived the run"; }
 
 # A time-out stops the server too.
 GLYPH_TIMEOUT=1 GLYPH_MONITORS=800x600+0+0,800x600+800+0 "$rig" sh -c \
-  'echo "$DISPLAY" > "$1"; exec sleep 300' sh "$work/display"
+  "$record_display"' > "$1"; exec sleep 300' sh "$work/display"
 status=$?
 ((status == 124)) || fail "a command out of time ended with $status, not 124"
 display=$(cat "$work/display" 2>/dev/null)

@@ -21,20 +21,29 @@ gone() {  # gone PID: true once the process has ended (within 2 s)
   return 1
 }
 
-display_is_gone() {  # display_is_gone :N
-  ! xdpyinfo -display "$1" >/dev/null 2>&1
+# The command writes "$DISPLAY $GLYPH_DISPLAY_PID" (the server's pid), so that a display number another run takes up at once is not
+# mistaken for this run's server.
+record_display='echo "$DISPLAY $GLYPH_DISPLAY_PID"'
+
+display_is_gone() {  # display_is_gone ":N PID": the run's own server has ended
+  local server=${1#* }
+  if [[ $server =~ ^[0-9]+$ ]]; then
+    gone "$server"
+  else
+    ! xdpyinfo -display "${1%% *}" >/dev/null 2>&1
+  fi
 }
 
 # The screen has the size and depth it was asked for, and the display ends
 # with the run.
-GLYPH_SCREEN=640x480x16 "$rig" sh -c 'echo "$DISPLAY" > "$1"; xdpyinfo' sh "$work/display" \
+GLYPH_SCREEN=640x480x16 "$rig" sh -c "$record_display"' > "$1"; xdpyinfo' sh "$work/display" \
   > "$work/xdpyinfo" 2>&1
 status=$?
 ((status == 0)) || fail "xdpyinfo under the rig ended with $status: $(cat "$work/xdpyinfo")"
 grep -Eq 'dimensions: +640x480 pixels' "$work/xdpyinfo" || fail "the screen is not 640x480"
 grep -Eq 'depth of root window: +16 planes' "$work/xdpyinfo" || fail "the screen is not 16 bits deep"
 display=$(cat "$work/display" 2>/dev/null)
-[[ $display =~ ^:[0-9]+$ ]] || fail "DISPLAY was '$display'"
+[[ $display =~ ^:[0-9]+\ [0-9]+$ ]] || fail "DISPLAY and its server were '$display'"
 [[ -n $display ]] && { display_is_gone "$display" || fail "display $display outlived the run"; }
 
 # The default screen, and the size handed on to the program.
@@ -62,7 +71,7 @@ fi
 
 # A command out of time is stopped, with 124.
 started=$SECONDS
-GLYPH_TIMEOUT=1 "$rig" sh -c 'echo "$DISPLAY" > "$1"; exec sleep 300' sh "$work/display"
+GLYPH_TIMEOUT=1 "$rig" sh -c "$record_display"' > "$1"; exec sleep 300' sh "$work/display"
 status=$?
 ((status == 124)) || fail "a command out of time ended with $status, not 124"
 ((SECONDS - started < 30)) || fail "the time-out took $((SECONDS - started)) s"
@@ -71,7 +80,7 @@ display=$(cat "$work/display" 2>/dev/null)
 
 # An interrupted run stops its command and its display.
 : > "$work/display"
-"$rig" sh -c 'echo "$DISPLAY" > "$1"; echo $$ > "$2"; exec sleep 300' sh "$work/display" "$work/command" &
+"$rig" sh -c "$record_display"' > "$1"; echo $$ > "$2"; exec sleep 300' sh "$work/display" "$work/command" &
 rig_pid=$!
 for ((i = 0; i < 500; i++)); do
   [[ -s $work/command ]] && break
