@@ -77,6 +77,19 @@ make_run_dir() {
   export GLYPH_RIG_DIR=$run_dir
 }
 
+# display_number_from FILE PID: the display number a server started with
+# -displayfd writes into FILE, once it has written it whole (empty when the
+# server PID ends first or takes over 10 s).
+display_number_from() {
+  local i
+  for ((i = 0; i < 1000; i++)); do
+    [[ -s $1 ]] && grep -q $'\n' "$1" && break
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.01
+  done
+  tr -dc '0-9' < "$1"
+}
+
 # start_display NAME: an Xvfb of GLYPH_SCREEN on a display number it picks
 # itself (-displayfd), and the compositor; exports DISPLAY, GLYPH_SCREEN and
 # GLYPH_DISPLAY_PID.
@@ -98,12 +111,7 @@ start_display() {
        3>"$display_file" >"$run_dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   echo "$xvfb_pid" > "$run_dir/xvfb.pid"
-  for ((i = 0; i < 1000; i++)); do
-    [[ -s $display_file ]] && grep -q $'\n' "$display_file" && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.01
-  done
-  number=$(tr -dc '0-9' < "$display_file")
+  number=$(display_number_from "$display_file" "$xvfb_pid")
   if [[ -z $number ]]; then
     echo "$1: Xvfb did not start:" >&2
     cat "$run_dir/xvfb.log" >&2

@@ -108,12 +108,7 @@ start_monitors_display() {
        -novtswitch -sharevts 3>"$display_file" >"$run_dir/xorg.out" 2>&1 &
   xvfb_pid=$!
   echo "$xvfb_pid" > "$run_dir/xorg.pid"
-  for ((i = 0; i < 1000; i++)); do
-    [[ -s $display_file ]] && grep -q $'\n' "$display_file" && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.01
-  done
-  number=$(tr -dc '0-9' < "$display_file")
+  number=$(display_number_from "$display_file" "$xvfb_pid")
   if [[ -z $number ]]; then
     echo "$1: Xorg did not start:" >&2
     cat "$run_dir/xorg.out" "$run_dir/xorg.log" >&2 2>/dev/null

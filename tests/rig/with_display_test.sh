@@ -5,34 +5,7 @@
 # display, not a child the command left behind, also after a time-out or an
 # interruption.
 set -uo pipefail
-rig=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/with-display.sh
-work=$(mktemp -d "${TMPDIR:-/tmp}/with-display-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-
-gone() {  # gone PID: true once the process has ended (within 2 s)
-  local i
-  for ((i = 0; i < 200; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.01
-  done
-  return 1
-}
-
-# The command writes "$DISPLAY $GLYPH_DISPLAY_PID" (the server's pid), so that a display number another run takes up at once is not
-# mistaken for this run's server.
-record_display='echo "$DISPLAY $GLYPH_DISPLAY_PID"'
-
-display_is_gone() {  # display_is_gone ":N PID": the run's own server has ended
-  local server=${1#* }
-  if [[ $server =~ ^[0-9]+$ ]]; then
-    gone "$server"
-  else
-    ! xdpyinfo -display "${1%% *}" >/dev/null 2>&1
-  fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/rig_test_kit.sh"
 
 # The screen has the size and depth it was asked for, and the display ends
 # with the run.
