@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "art/art_charset.h"
 #include "art/glyph_tone_table.h"
@@ -226,6 +229,38 @@ TEST_F(FreeTypeTextTest, CharactersOutsideTheBasicPlaneAndLoneSurrogatesAreMeasu
   EXPECT_EQ(font->Measure(std::u16string(1, char16_t{0xD800}) + u"A").width,
             font->Measure(u"\uFFFDA").width);
   EXPECT_GT(one, 0);
+}
+
+}  // namespace
+}  // namespace glyph::linux_host
+
+namespace glyph::linux_host {
+namespace {
+
+// One font measured and printed on several threads at once, while its
+// glyphs are still being rendered into its cache: every print is whole.
+TEST_F(FreeTypeTextTest, OneFontPrintsOnManyThreadsAtOnce) {
+  const std::u16string all = ArtCharacters();
+  const std::unique_ptr<Font> other = text.CreateFont(u"Lucida Console", 4, true, TextQuality::Crisp);
+  const TextSize size = other->Measure(all);
+  MemorySurface reference(size.width, size.height);
+  other->Print(reference, 0, 0, all, kBlack, kWhite);
+  // Nothing of this one is rendered yet.
+  const std::unique_ptr<Font> font = text.CreateFont(u"Lucida Console", 4, true, TextQuality::Crisp);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      MemorySurface s(size.width, size.height);
+      font->Print(s, 0, 0, all, kBlack, kWhite);
+      if (font->Measure(all).width != size.width) ++wrong;
+      for (int y = 0; y < s.Height(); ++y) {
+        if (!std::equal(s.Row(y), s.Row(y) + s.Width(), reference.Row(y))) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 #include "base/memory_surface.h"
 #include "base/utf.h"
@@ -603,6 +605,50 @@ TEST(MetafileDecoder, PlayThatRunsTooLongIsStopped) {
   std::string reason;
   EXPECT_FALSE(DecodeMetafileWithLibwmf(ToBytes(w.Bytes()), 0, 0, 96, s, nullptr, &reason));
   EXPECT_EQ(reason, "it takes too long to draw");
+}
+
+}  // namespace
+}  // namespace glyph::linux_host
+
+namespace glyph::linux_host {
+namespace {
+
+// The art command loads on every core with one loader: pictures of every
+// kind decoded at once must each come out whole (libwmf, which keeps state
+// of its own, takes turns).
+TEST_F(PictureFiles, LoadsOnManyThreadsAtOnceComeOutWhole) {
+  const Bytes jpeg = ReadBytes(File("quadrants.jpg"));
+  const Bytes gif = ReadBytes(File("quadrants.gif"));
+  const Bytes house = ToBytes(tools::HouseMetafile());
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 30; ++i) {
+        MemorySurface s;
+        switch ((t + i) % 4) {
+          case 0:
+            if (!loader.LoadBytes(jpeg, 0, 0, s) || ChannelDistance(s.Row(12)[16], kRed) > 8) ++wrong;
+            break;
+          case 1:
+            if (!loader.LoadBytes(gif, 0, 0, s) || s.Row(36)[16] != kBlue) ++wrong;
+            break;
+          default: {
+            // Sizes differ from thread to thread; the sun, an ellipse, is
+            // filled at its place in each.
+            const int width = t % 2 ? 640 : 320;
+            if (!loader.LoadBytes(house, width, width * 3 / 4, s) || s.Width() != width ||
+                ChannelDistance(s.Row(5)[5], 0x8CC8FA) > 2 ||
+                ChannelDistance(s.Row(85 * width / 640)[545 * width / 640], 0xFFDC3C) > 2) {
+              ++wrong;
+            }
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

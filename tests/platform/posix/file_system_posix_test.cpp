@@ -9,7 +9,7 @@
 
 #include "platform/posix/file_system_posix.h"
 #include "base/utf.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace glyph::posix {
 namespace {

@@ -5,7 +5,7 @@
 #include "catalog/catalog.h"
 #include "platform/posix/file_system_posix.h"
 #include "base/utf.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace glyph::posix {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "base/utf.h"
 #include "scr/settings/settings.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace glyph::posix {
 namespace {

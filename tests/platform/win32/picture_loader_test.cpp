@@ -8,6 +8,7 @@
 #include "codec/bitmap_reader.h"
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/win32_test_support.h"
+#include "support/bitmap_file.h"
 
 namespace glyph::win32 {
 namespace {
@@ -28,33 +29,7 @@ void Put32(Bytes& b, std::uint32_t v) {
   Put16(b, v >> 16);
 }
 
-// A 24-bit bitmap file; colour(x, y) with y counted from the top. Rows are
-// stored bottom-up unless topDown.
-template <typename ColourAt>
-Bytes MakeBitmap(int w, int h, ColourAt colour, bool topDown = false) {
-  const int stride = (w * 3 + 3) & ~3;
-  Bytes b = {'B', 'M'};
-  Put32(b, 54 + stride * h);
-  Put32(b, 0);
-  Put32(b, 54);
-  Put32(b, 40);
-  Put32(b, w);
-  Put32(b, topDown ? -h : h);
-  Put16(b, 1);
-  Put16(b, 24);
-  for (int i = 0; i < 6; ++i) Put32(b, 0);
-  for (int row = 0; row < h; ++row) {
-    const int y = topDown ? row : h - 1 - row;
-    for (int x = 0; x < w; ++x) {
-      const Colour c = colour(x, y);
-      b.push_back(c >> 16 & 0xFF);
-      b.push_back(c >> 8 & 0xFF);
-      b.push_back(c & 0xFF);
-    }
-    for (int pad = w * 3; pad < stride; ++pad) b.push_back(0);
-  }
-  return b;
-}
+using glyph::testing::MakeBitmap;
 
 Colour Quadrant(int x, int y) {
   static const Colour kColours[] = {MakeColour(255, 0, 0), MakeColour(0, 255, 0),

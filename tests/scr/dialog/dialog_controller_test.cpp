@@ -29,12 +29,12 @@ class Dialog : public ::testing::Test {
     settings_.fadeCount = 3;
     settings_.fadeSpeed = 1;
     settings_.kindEnabled = {1, 1, 1, 1};
-    host_.files.Add(u"D:\\Pics", u"a.bmp", 0);
-    host_.files.Add(u"D:\\Pics", u"b.jpg", kAttrArchive);
-    host_.files.Add(u"D:\\Pics", u"c.gif", kAttrReadOnly);
-    host_.files.AddFolder(u"D:\\Empty");
-    host_.files.Add(u"E:\\Other", u"x.jpg", 0);
-    host_.files.Add(u"E:\\Other", u"y.gif", 0);
+    host_.files.Add(u"D:\\Pics\\a.bmp", 0);
+    host_.files.Add(u"D:\\Pics\\b.jpg", kAttrArchive);
+    host_.files.Add(u"D:\\Pics\\c.gif", kAttrReadOnly);
+    host_.files.AddRoot(u"D:\\Empty");
+    host_.files.Add(u"E:\\Other\\x.jpg", 0);
+    host_.files.Add(u"E:\\Other\\y.gif", 0);
   }
 
   // The state after start-up with the folder scanned.
@@ -98,7 +98,7 @@ TEST_F(Dialog, LoadWithoutPicturesLeavesTheCountEmpty) {
 TEST_F(Dialog, LoadListsAnEmptyEntryForAFileDeletedAfterTheScan) {
   settings_.imageFolder = u"D:\\Pics";
   ScanFolder(catalogue_, host_.files, settings_.imageFolder, settings_.kindEnabled);
-  host_.files.Remove(u"D:\\Pics", u"b.jpg");
+  host_.files.Remove(u"D:\\Pics\\b.jpg");
   controller_.Load();
   EXPECT_EQ(view_.list, (std::vector<std::u16string>{u"", u"a.bmp", u"c.gif"}));
   EXPECT_EQ(view_.texts[TextControl::kPictureCount], u"3");
@@ -149,19 +149,19 @@ TEST_F(Dialog, ACancelledBrowseLeavesTheDialogAsItWas) {
   LoadWithFolder(u"D:\\Pics");
   const auto before = view_.texts;
   const auto listBefore = view_.list;
-  const size_t listingsBefore = host_.files.listedPatterns.size();
+  const size_t listingsBefore = host_.files.ListedPatterns().size();
   view_.folderChoices = {std::nullopt};
   controller_.BrowseFolder();
   EXPECT_EQ(view_.texts, before);
   EXPECT_EQ(view_.list, listBefore);
   // Nothing is listed: not the root of the current drive ("\*.bmp"), nor
   // anything else.
-  EXPECT_EQ(host_.files.listedPatterns.size(), listingsBefore);
+  EXPECT_EQ(host_.files.ListedPatterns().size(), listingsBefore);
 }
 
 TEST_F(Dialog, ACollectorFailureShowsTheSystemTextOnce) {
-  host_.files.FailListingsOf(u"D:\\Pics", 0);
-  host_.files.SetErrorText(u"The network name is no longer available.");
+  host_.files.failListingsIn[u"D:\\Pics"] = 0;
+  host_.files.errorText = u"The network name is no longer available.";
   settings_.kindEnabled = {1, 0, 0, 0};
   view_.folderChoices = {u"D:\\Pics"};
   controller_.BrowseFolder();
@@ -239,9 +239,9 @@ TEST_F(Dialog, APreviewDuringABrowseLeavesTheBrowseWhole) {
 TEST_F(Dialog, AnOverlappedListFillGivesWayToTheNewerOne) {
   // Enough pictures that the fill after a switch yields partway.
   for (int i = 0; i < kNamesPerYield * 2; ++i) {
-    host_.files.Add(u"F:\\Many", testing::NumberedName(1000 + i, u".bmp"), 0);
+    host_.files.Add(u"F:\\Many\\" + testing::NumberedName(1000 + i, u".bmp"), 0);
   }
-  host_.files.Add(u"F:\\Many", u"z.gif", 0);
+  host_.files.Add(u"F:\\Many\\z.gif", 0);
   LoadWithFolder(u"F:\\Many");
   // The first switch (gif off) yields for its mark, then during its list
   // fill the user switches gif on again.
@@ -294,11 +294,11 @@ TEST_F(Dialog, AfterClearASwitchChangesOnlyItsMarkAndTheFolderSetting) {
   EXPECT_TRUE(view_.list.empty());
   EXPECT_EQ(view_.texts[TextControl::kFolderPath], u"");
   EXPECT_EQ(view_.texts[TextControl::kPictureCount], u"");
-  const int scansBefore = static_cast<int>(host_.files.listedPatterns.size());
+  const int scansBefore = static_cast<int>(host_.files.ListedPatterns().size());
   controller_.ToggleKind(0);
   EXPECT_EQ(view_.kindMarks[0], Mark::kOff);
   EXPECT_EQ(settings_.imageFolder, u"");
-  EXPECT_EQ(static_cast<int>(host_.files.listedPatterns.size()), scansBefore);
+  EXPECT_EQ(static_cast<int>(host_.files.ListedPatterns().size()), scansBefore);
   EXPECT_EQ(catalogue_.Count(), 3);  // the catalogue is not rebuilt
 }
 
@@ -341,7 +341,7 @@ TEST_F(Dialog, PreviewShowsTheSizeAndAThumbnail) {
   host_.pictures.Add(u"D:\\Pics\\a.bmp", 640, 480, kRed);
   view_.chosen = 0;
   controller_.Preview();
-  EXPECT_EQ(host_.pictures.loaded, std::vector<std::u16string>{u"D:\\Pics\\a.bmp"});
+  EXPECT_EQ(host_.pictures.LoadedPaths(), std::vector<std::u16string>{u"D:\\Pics\\a.bmp"});
   EXPECT_EQ(view_.texts[TextControl::kPreviewSize], u"640 * 480");
   EXPECT_TRUE(view_.thumbnailShown);
   EXPECT_EQ(view_.thumbnail.Width(), 100);
@@ -378,7 +378,7 @@ TEST_F(Dialog, NoChosenEntryNoPreview) {
   LoadWithFolder(u"D:\\Pics");
   view_.chosen = -1;
   controller_.Preview();
-  EXPECT_TRUE(host_.pictures.loaded.empty());
+  EXPECT_TRUE(host_.pictures.LoadedPaths().empty());
   EXPECT_TRUE(view_.pointerChanges.empty());
 }
 

@@ -23,14 +23,14 @@ std::vector<Step> RunToEnd(DialogFileCollector& collector) {
 class Collector : public ::testing::Test {
  protected:
   void SetUp() override {
-    files_.Add(u"D:\\Pics", u"a.bmp", 0);
-    files_.Add(u"D:\\Pics", u"b.jpg", kAttrArchive);
-    files_.Add(u"D:\\Pics", u"c.gif", kAttrReadOnly);
-    files_.Add(u"D:\\Pics", u"d.bmp", kAttrReadOnly | kAttrArchive);
-    files_.Add(u"D:\\Pics", u"e.jpg", kAttrHidden);
-    files_.Add(u"D:\\Pics", u"notes.txt", 0);
+    files_.Add(u"D:\\Pics\\a.bmp", 0);
+    files_.Add(u"D:\\Pics\\b.jpg", kAttrArchive);
+    files_.Add(u"D:\\Pics\\c.gif", kAttrReadOnly);
+    files_.Add(u"D:\\Pics\\d.bmp", kAttrReadOnly | kAttrArchive);
+    files_.Add(u"D:\\Pics\\e.jpg", kAttrHidden);
+    files_.Add(u"D:\\Pics\\notes.txt", 0);
   }
-  testing::FakeFiles files_;
+  testing::FakeFileSystem files_;
 };
 
 TEST_F(Collector, TakesEachPictureInThePassOfItsAttribute) {
@@ -47,8 +47,9 @@ TEST_F(Collector, TakesEachPictureInThePassOfItsAttribute) {
 TEST_F(Collector, ListsEachEnabledKindOncePerPass) {
   DialogFileCollector collector(files_, u"D:\\Pics", {0, 0, 1, 2});
   RunToEnd(collector);
-  EXPECT_EQ(files_.listedPatterns,
-            (std::vector<std::u16string>{u"D:\\Pics\\*.jpg", u"D:\\Pics\\*.jpg", u"D:\\Pics\\*.jpg"}));
+  EXPECT_EQ(
+      files_.ListedPatterns(),
+      (std::vector<std::u16string>{u"D:\\Pics\\*.jpg", u"D:\\Pics\\*.jpg", u"D:\\Pics\\*.jpg"}));
   EXPECT_EQ(collector.Paths(), std::vector<std::u16string>{u"D:\\Pics\\b.jpg"});
 }
 
@@ -60,16 +61,16 @@ TEST_F(Collector, ReportsThePassUnderWay) {
 }
 
 TEST_F(Collector, ADriveRootKeepsItsDoubledSeparator) {
-  files_.Add(u"C:", u"a.bmp", 0);
+  files_.Add(u"C:\\a.bmp", 0);
   DialogFileCollector collector(files_, u"C:\\", {1, 0, 0, 0});
   RunToEnd(collector);
-  EXPECT_EQ(files_.listedPatterns.front(), u"C:\\\\*.bmp");
+  EXPECT_EQ(files_.ListedPatterns().front(), u"C:\\\\*.bmp");
   EXPECT_EQ(collector.Paths(), std::vector<std::u16string>{u"C:\\\\a.bmp"});
 }
 
 TEST_F(Collector, AFileThatVanishedFailsOnceAndEndsItsPattern) {
-  files_.Add(u"D:\\Pics", u"f.bmp", 0);
-  files_.FailAttributesOf(u"D:\\Pics\\a.bmp");
+  files_.Add(u"D:\\Pics\\f.bmp", 0);
+  files_.vanishedNames.insert(u"a.bmp");
   DialogFileCollector collector(files_, u"D:\\Pics", kAllKinds);
   const std::vector<Step> steps = RunToEnd(collector);
   // a.bmp fails in each of the three passes and ends "*.bmp" there, before
@@ -80,7 +81,7 @@ TEST_F(Collector, AFileThatVanishedFailsOnceAndEndsItsPattern) {
 }
 
 TEST_F(Collector, AListingThatFailsMidwayEndsOnlyThatPattern) {
-  files_.FailListingsOf(u"D:\\Pics", 0);
+  files_.failListingsIn[u"D:\\Pics"] = 0;
   DialogFileCollector collector(files_, u"D:\\Pics", {1, 0, 0, 0});
   const std::vector<Step> steps = RunToEnd(collector);
   EXPECT_EQ(steps, (std::vector<Step>{Step::kFailed, Step::kFailed, Step::kFailed, Step::kFinished}));
@@ -90,13 +91,13 @@ TEST_F(Collector, AListingThatFailsMidwayEndsOnlyThatPattern) {
 TEST_F(Collector, AFolderThatCannotBeListedFailsOnceAndEnds) {
   DialogFileCollector collector(files_, u"E:\\Gone", kAllKinds);
   EXPECT_EQ(RunToEnd(collector), (std::vector<Step>{Step::kFailed, Step::kFinished}));
-  EXPECT_EQ(files_.listedPatterns.size(), 1u);
+  EXPECT_EQ(files_.ListedPatterns().size(), 1u);
 }
 
 TEST_F(Collector, StopsAddingAtTheCountLimit) {
-  testing::FakeFiles many;
+  testing::FakeFileSystem many;
   // The same name over and over keeps the fake's look-ups short.
-  for (int i = 0; i < kMaxPictures + 5; ++i) many.Add(u"D:\\Many", u"p.bmp");
+  for (int i = 0; i < kMaxPictures + 5; ++i) many.Add(u"D:\\Many\\p.bmp");
   DialogFileCollector collector(many, u"D:\\Many", kAllKinds);
   int taken = 0;
   while (collector.Next() == Step::kTaken) ++taken;

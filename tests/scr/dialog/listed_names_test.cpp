@@ -10,10 +10,10 @@ namespace {
 class ListedNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    files_.Add(u"D:\\Pics", u"a.bmp");
-    files_.Add(u"D:\\Pics", u"Big.JPG");
-    files_.Add(u"D:\\Pics", u"secret.gif", kAttrHidden);
-    files_.Add(u"E:\\More", u"z.wmf");
+    files_.Add(u"D:\\Pics\\a.bmp");
+    files_.Add(u"D:\\Pics\\Big.JPG");
+    files_.Add(u"D:\\Pics\\secret.gif", kAttrHidden);
+    files_.Add(u"E:\\More\\z.wmf");
   }
   std::vector<std::u16string> Names(const std::vector<std::u16string>& paths) {
     bool finished = false;
@@ -21,7 +21,7 @@ class ListedNamesTest : public ::testing::Test {
     EXPECT_TRUE(finished);
     return names;
   }
-  testing::FakeFiles files_;
+  testing::FakeFileSystem files_;
 };
 
 TEST_F(ListedNamesTest, AgreeWithOneListingPerPath) {
@@ -38,14 +38,14 @@ TEST_F(ListedNamesTest, AgreeWithOneListingPerPath) {
 
 TEST_F(ListedNamesTest, ListEachFolderOnce) {
   Names({u"D:\\Pics\\a.bmp", u"D:\\Pics\\Big.JPG", u"E:\\More\\z.wmf", u"D:\\Pics\\a.bmp"});
-  EXPECT_EQ(files_.listedPatterns, (std::vector<std::u16string>{u"D:\\Pics\\*", u"E:\\More\\*"}));
+  EXPECT_EQ(files_.ListedPatterns(), (std::vector<std::u16string>{u"D:\\Pics\\*", u"E:\\More\\*"}));
 }
 
 TEST_F(ListedNamesTest, StopWhenTheCallerSaysSo) {
   std::vector<std::u16string> paths;
   for (int i = 0; i < 10; ++i) {
     const std::u16string name = testing::NumberedName(i, u".bmp");
-    files_.Add(u"G:\\Ten", name);
+    files_.Add(u"G:\\Ten\\" + name);
     paths.push_back(std::u16string(u"G:\\Ten\\").append(name));
   }
   int asked = 0;

@@ -30,7 +30,7 @@ SavedValues Values() {
 }
 
 TEST(SavedSettings, EightKeysInOrderWithNumberText) {
-  testing::AsciiCodePage codePage;
+  testing::FakeAnsiCodePage codePage;
   const std::vector<SavedEntry> expected = {
       {std::string(kChangeMode), " 1"}, {std::string(kFadeCount), " 4"},
       {std::string(kFadeSpeed), " 301"}, {std::string(kFolder), "C:\\Pics"},
@@ -40,7 +40,7 @@ TEST(SavedSettings, EightKeysInOrderWithNumberText) {
 }
 
 TEST(SavedSettings, AnEmptyFolderIsWrittenToo) {
-  testing::AsciiCodePage codePage;
+  testing::FakeAnsiCodePage codePage;
   SavedValues values = Values();
   values.folder.clear();
   const std::vector<SavedEntry> entries = SavedEntries(values, codePage);
@@ -69,7 +69,7 @@ class SavedSettingsFile : public ::testing::Test {
 };
 
 TEST_F(SavedSettingsFile, AFreshFileHoldsTheKeysInOneSection) {
-  testing::AsciiCodePage codePage;
+  testing::FakeAnsiCodePage codePage;
   ASSERT_TRUE(WriteSavedEntries(SavedEntries(Values(), codePage), file_));
   const std::string expected = std::string("[Section]\r\n") + std::string(kChangeMode) + "= 1\r\n" +
                                std::string(kFadeCount) + "= 4\r\n" + std::string(kFadeSpeed) +
@@ -80,7 +80,7 @@ TEST_F(SavedSettingsFile, AFreshFileHoldsTheKeysInOneSection) {
 }
 
 TEST_F(SavedSettingsFile, SavingAgainReplacesTheValuesInPlace) {
-  testing::AsciiCodePage codePage;
+  testing::FakeAnsiCodePage codePage;
   ASSERT_TRUE(WriteSavedEntries(SavedEntries(Values(), codePage), file_));
   SavedValues changed = Values();
   changed.changeMode = 0;

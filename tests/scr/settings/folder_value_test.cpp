@@ -3,15 +3,15 @@
 #include <string>
 
 #include "scr/settings/settings.h"
-#include "settings_fakes.h"
+#include "support/fake_ansi_code_page.h"
 
 namespace glyph {
 namespace {
 
-using testing::FakeCp932;
+using testing::FakeAnsiCodePage;
 
 TEST(FolderValueTest, AFolderTheCodePageHoldsIsStoredInTheCodePage) {
-  const FakeCp932 codePage;
+  const FakeAnsiCodePage codePage;
   const struct {
     std::u16string folder;
     std::string value;
@@ -27,7 +27,7 @@ TEST(FolderValueTest, AFolderTheCodePageHoldsIsStoredInTheCodePage) {
 }
 
 TEST(FolderValueTest, AFolderTheCodePageCannotHoldReadsBackWhole) {
-  const FakeCp932 codePage;
+  const FakeAnsiCodePage codePage;
   const std::u16string cases[] = {
       u"C:\\사진",            // Hangul: not in code page 932
       u"C:\\写真\\Ölbilder",  // held in part only

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "scr/settings/settings.h"
-#include "settings_fakes.h"
+#include "support/temp_folder.h"
+#include "support/fake_ansi_code_page.h"
+#include "support/fake_file_system.h"
+#include "support/fake_process.h"
 
 namespace glyph {
 namespace {
@@ -36,10 +39,10 @@ class LoadSettingsTest : public ::testing::Test {
     return state;
   }
 
-  TemporaryFolder program_;
-  FakeProcess process_;
+  TempFolder program_;
+  FakeProcessInfo process_;
   FakeFileSystem files_;
-  FakeCp932 codePage_;
+  FakeAnsiCodePage codePage_;
 };
 
 void ExpectDefaults(const Loaded& state) {
@@ -59,7 +62,7 @@ TEST_F(LoadSettingsTest, EmptyValuesAreMissingValues) {
   for (int kind = 0; kind < 4; ++kind) lines += Line(KindKey(kind), "");
   WriteFile(lines);
   ExpectDefaults(Load());
-  EXPECT_EQ(files_.listings(), 0) << "no folder is tested";
+  EXPECT_EQ(files_.listCalls.size(), 0u) << "no folder is tested";
 }
 
 TEST_F(LoadSettingsTest, NumbersAreFlooredAndOthersLeaveTheStartValue) {
@@ -95,7 +98,7 @@ TEST_F(LoadSettingsTest, NumbersAreFlooredAndOthersLeaveTheStartValue) {
 }
 
 TEST_F(LoadSettingsTest, AKindOfValueTwoIsNotScanned) {
-  files_.AddFolder(u"C:\\Pics", {u"a.bmp", u"b.gif", u"c.jpg", u"d.wmf"});
+  files_.AddFiles(u"C:\\Pics", {u"a.bmp", u"b.gif", u"c.jpg", u"d.wmf"});
   WriteFile(Line(kKeyImageFolder, "C:\\Pics") + Line(KindKey(1), " 2") + Line(KindKey(2), " 0"));
   const Loaded state = Load();
   EXPECT_EQ(state.settings.kindEnabled, (std::array<std::int16_t, 4>{1, 2, 0, 1}));
@@ -105,7 +108,7 @@ TEST_F(LoadSettingsTest, AKindOfValueTwoIsNotScanned) {
 }
 
 TEST_F(LoadSettingsTest, AnExistingFolderIsScanned) {
-  files_.AddFolder(u"D:\\写真", {u"b.jpg", u"a.gif"});
+  files_.AddFiles(u"D:\\写真", {u"b.jpg", u"a.gif"});
   WriteFile(Line(kKeyImageFolder, "D:\\\x8E\xCA\x90\x5E"));
   const Loaded state = Load();
   EXPECT_EQ(state.settings.imageFolder, u"D:\\写真");
@@ -119,7 +122,7 @@ TEST_F(LoadSettingsTest, ADeletedFolderEmptiesTheFolderSetting) {
   const Loaded state = Load();
   EXPECT_EQ(state.settings.imageFolder, u"");
   EXPECT_EQ(state.catalogue.Count(), 0);
-  EXPECT_GT(files_.listings(), 0) << "the folder was tested";
+  EXPECT_GT(files_.listCalls.size(), 0u) << "the folder was tested";
 }
 
 // Far beyond the 255 bytes a fixed buffer would keep.
@@ -131,7 +134,7 @@ TEST_F(LoadSettingsTest, ALongJapaneseFolderReadsWhole) {
     value += "\\\x89\xE6\x91\x9C\x82\xCC\x8E\xCA\x90\x5E";
   }
   ASSERT_GT(value.size(), 600u);
-  files_.AddFolder(folder, {u"a.bmp"});
+  files_.AddFiles(folder, {u"a.bmp"});
   WriteFile(Line(kKeyImageFolder, value));
   const Loaded state = Load();
   EXPECT_EQ(state.settings.imageFolder, folder);
@@ -140,7 +143,7 @@ TEST_F(LoadSettingsTest, ALongJapaneseFolderReadsWhole) {
 
 TEST_F(LoadSettingsTest, AFolderStoredWholeBeyondTheCodePageReadsBack) {
   const std::u16string folder = u"C:\\사진";
-  files_.AddFolder(folder, {u"a.bmp"});
+  files_.AddFiles(folder, {u"a.bmp"});
   ASSERT_TRUE(WriteIniValue(kSectionName, kKeyImageFolder, EncodeFolderValue(codePage_, folder),
                             SettingsFilePath(process_)));
   const Loaded state = Load();

@@ -6,33 +6,35 @@
 
 #include "base/native_path.h"
 #include "scr/settings/settings.h"
-#include "settings_fakes.h"
+#include "support/temp_folder.h"
+#include "support/fake_ansi_code_page.h"
+#include "support/fake_process.h"
 
 namespace glyph {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeCp932;
-using testing::FakeProcess;
+using testing::FakeAnsiCodePage;
+using testing::FakeProcessInfo;
 using testing::ReadBytes;
-using testing::TemporaryFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  std::u16string file() const { return SettingsFilePath(FakeProcess(folder_.text())); }
+  std::u16string file() const { return SettingsFilePath(FakeProcessInfo(folder_.text())); }
   fs::path native() const { return folder_.path() / "Glyphorama.ini"; }
   bool Write(std::string_view key, std::string_view value) {
     return WriteIniValue(kSectionName, key, value, file());
   }
 
-  TemporaryFolder folder_;
+  TempFolder folder_;
 };
 
 TEST_F(SettingsFileTest, PathIsTheProgramFolderAndTheFileName) {
-  EXPECT_EQ(SettingsFilePath(FakeProcess(u"C:\\Program Files\\Saver")),
+  EXPECT_EQ(SettingsFilePath(FakeProcessInfo(u"C:\\Program Files\\Saver")),
             u"C:\\Program Files\\Saver\\Glyphorama.ini");
-  EXPECT_EQ(SettingsFilePath(FakeProcess(u"C:\\")), u"C:\\\\Glyphorama.ini");
+  EXPECT_EQ(SettingsFilePath(FakeProcessInfo(u"C:\\")), u"C:\\\\Glyphorama.ini");
 }
 
 TEST_F(SettingsFileTest, KindKeysEndInTheKindsDigit) {
@@ -42,7 +44,7 @@ TEST_F(SettingsFileTest, KindKeysEndInTheKindsDigit) {
 
 // Every key written one by one, in the order the dialog saves them.
 TEST_F(SettingsFileTest, AFreshFileWrittenKeyByKeyIsByteForByteTheSettingsFile) {
-  const FakeCp932 codePage;
+  const FakeAnsiCodePage codePage;
   ASSERT_TRUE(Write(kKeyChangeMode, NumberText(1)));
   ASSERT_TRUE(Write(kKeyFadeCount, NumberText(5)));
   ASSERT_TRUE(Write(kKeyFadeSpeed, NumberText(250)));
@@ -115,7 +117,7 @@ TEST_F(SettingsFileTest, WhatCannotBeWrittenLeavesNothingBehind) {
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Glyphorama.ini"});
   EXPECT_TRUE(fs::is_directory(native()));
   // A folder that does not exist.
-  const std::u16string missing = SettingsFilePath(FakeProcess(folder_.text() + u"\\missing"));
+  const std::u16string missing = SettingsFilePath(FakeProcessInfo(folder_.text() + u"\\missing"));
   EXPECT_FALSE(WriteIniValue(kSectionName, "key", "v", missing));
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Glyphorama.ini"});
 }
@@ -131,7 +133,7 @@ TEST_F(SettingsFileTest, TheFilesPermissionsAreKept) {
 TEST_F(SettingsFileTest, AJapaneseFolderNameReachesTheFile) {
   const std::u16string japanese = folder_.text() + u"\\画像の設定";
   fs::create_directory(NativePath(japanese));
-  const std::u16string path = SettingsFilePath(FakeProcess(japanese));
+  const std::u16string path = SettingsFilePath(FakeProcessInfo(japanese));
   ASSERT_TRUE(WriteIniValue(kSectionName, "key", "v", path));
   EXPECT_EQ(ReadIniValue(kSectionName, "key", path), "v");
   EXPECT_TRUE(fs::exists(NativePath(japanese) / "Glyphorama.ini"));

@@ -9,19 +9,13 @@
 
 #include "scr/startup/app_texts.h"
 #include "base/utf.h"
+#include "support/fake_random_source.h"
 
 namespace glyph {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-// Draws 0 always: a random order built with it is still a permutation.
-class ZeroRandom : public RandomSource {
- public:
-  void Reseed() override {}
-  double Draw() override { return 0.0; }
-};
 
 // Records every step Main takes, in order, as short words.
 class RecordingHost : public StartupHost {
@@ -106,7 +100,7 @@ TEST(Main, FollowsTheModeLetter) {
     Program state;
     RecordingHost host;
     host.arguments = c.arguments;
-    ZeroRandom random;
+    testing::FakeRandomSource random;  // draws 0: the order is still a permutation
     const std::string label = "arguments \"" + Utf16ToUtf8(c.arguments) + "\"";
     EXPECT_EQ(Main(state.settings, state.catalogue, host, random), c.outcome) << label;
     EXPECT_THAT(host.steps, ElementsAreArray(c.steps)) << label;
@@ -120,7 +114,7 @@ TEST(Main, AsksForBothInstanceMarkersEvenWhenTheFirstIsFound) {
       RecordingHost host;
       host.arguments = std::u16string(arguments);
       host.openCaptions = {open};
-      ZeroRandom random;
+      testing::FakeRandomSource random;  // draws 0: the order is still a permutation
       EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
       EXPECT_TRUE(host.steps.empty()) << "a second instance must do nothing at all";
       EXPECT_THAT(host.askedCaptions, ElementsAre(kSaverCaption, kDialogCaption));
@@ -132,7 +126,7 @@ TEST(Main, PreviewTakesTheHandleAndReadsNoSettings) {
   Program state;
   RecordingHost host;
   host.arguments = u"/p:4711";
-  ZeroRandom random;
+  testing::FakeRandomSource random;
   EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kRunWindows);
   EXPECT_EQ(host.previewHandle, 4711);
   EXPECT_THAT(host.steps, ElementsAre("preview"));
@@ -143,7 +137,7 @@ TEST(Main, PreviewEndsAtOnceWithoutAUsableHandle) {
     Program state;
     RecordingHost host;
     host.arguments = std::u16string(arguments);
-    ZeroRandom random;
+    testing::FakeRandomSource random;  // draws 0: the order is still a permutation
     EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
     EXPECT_TRUE(host.steps.empty());
   }
@@ -152,7 +146,7 @@ TEST(Main, PreviewEndsAtOnceWithoutAUsableHandle) {
   RecordingHost host;
   host.arguments = u"/p 330";
   host.previewAccepted = false;
-  ZeroRandom random;
+  testing::FakeRandomSource random;
   EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
 }
 
@@ -162,7 +156,7 @@ TEST(Main, SaverWithoutPicturesShowsTheMessageAndEnds) {
     RecordingHost host;
     host.arguments = std::u16string(arguments);
     host.picturesAfterLoad = 0;
-    ZeroRandom random;
+    testing::FakeRandomSource random;  // draws 0: the order is still a permutation
     EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
     EXPECT_THAT(host.steps, ElementsAre("settings", "message"));
     EXPECT_EQ(host.messageText, u"画像ﾌｧｲﾙを指定して下さい！");
@@ -175,7 +169,7 @@ TEST(Main, SaverWhosePicturesAllFailEndsLikeAnEmptyOne) {
   RecordingHost host;
   host.arguments = u"/s";
   host.saverLoads = false;
-  ZeroRandom random;
+  testing::FakeRandomSource random;
   EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
   // The cursor was never hidden and the window never shown.
   EXPECT_THAT(host.steps, ElementsAre("settings", "load saver", "message"));
@@ -187,7 +181,7 @@ TEST(Main, DialogOpensWithAnEmptyCatalogue) {
   RecordingHost host;
   host.arguments = u"/c";
   host.picturesAfterLoad = 0;
-  ZeroRandom random;
+  testing::FakeRandomSource random;
   EXPECT_EQ(Main(state.settings, state.catalogue, host, random), StartOutcome::kEnd);
   EXPECT_THAT(host.steps, ElementsAre("settings", "dialog"));
 }
@@ -205,7 +199,7 @@ TEST(Main, SaverGetsAFreshOrderAndTheMouseRule) {
     RecordingHost host;
     host.arguments = c.arguments;
     host.picturesAfterLoad = 3;
-    ZeroRandom random;
+    testing::FakeRandomSource random;  // draws 0: the order is still a permutation
     Main(state.settings, state.catalogue, host, random);
     EXPECT_EQ(host.saverOptions.mouseMovesEnd, c.mouseMovesEnd);
     EXPECT_THAT(host.orderAtLoad, ElementsAre(1, 2, 3));

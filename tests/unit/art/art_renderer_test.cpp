@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "base/memory_surface.h"
-#include "fake_text.h"
+#include "support/fake_text.h"
 
 namespace glyph {
 namespace {
 
-using fakes::FakeFont;
-using fakes::FakeTextService;
+using testing::FakeFont;
+using testing::FakeTextService;
 
 constexpr Colour kWindowColour = MakeColour(192, 192, 192);
 constexpr Colour kWindowText = MakeColour(0, 0, 128);

@@ -7,12 +7,12 @@
 
 #include "base/memory_surface.h"
 #include "art/art_charset.h"
-#include "fake_text.h"
+#include "support/fake_text.h"
 
 namespace glyph {
 namespace {
 
-using fakes::FakeFont;
+using testing::FakeFont;
 
 // Tone of a 2 x 4 cell of the fake font with n ink pixels.
 float ToneOfInk(int n) { return 255.0f * static_cast<float>(8 - n) / 8.0f; }

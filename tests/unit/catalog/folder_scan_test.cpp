@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "fake_file_system.h"
+#include "support/fake_file_system.h"
 
 namespace glyph {
 namespace {

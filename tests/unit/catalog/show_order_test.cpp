@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "scripted_random.h"
+#include "support/fake_random_source.h"
 
 namespace glyph {
 namespace {
 
-using testing::ScriptedRandom;
+using testing::FakeRandomSource;
 using Order = std::vector<std::int16_t>;
 
 // A catalogue count, a showing mode and the order they are written to.
@@ -34,7 +34,7 @@ void BuildShowOrder(OrderState& state, RandomSource& random) {
 TEST(BuildShowOrderTest, SequentialModeCountsUpWithoutDrawing) {
   for (int count : {1, 2, 7}) {
     OrderState state = StateOf(count, 0);
-    ScriptedRandom random({});
+    FakeRandomSource random;
     BuildShowOrder(state, random);
     Order expected;
     for (int i = 1; i <= count; ++i) expected.push_back(static_cast<std::int16_t>(i));
@@ -68,7 +68,7 @@ TEST(BuildShowOrderTest, RandomModeMapsEachDrawToTheKthFreePosition) {
   };
   for (const Case& c : cases) {
     OrderState state = StateOf(static_cast<int>(c.expected.size()), c.changeMode);
-    ScriptedRandom random(c.draws);
+    FakeRandomSource random(c.draws);
     BuildShowOrder(state, random);
     EXPECT_EQ(state.showOrder, c.expected) << c.what;
     std::string reseedThenDraw;
@@ -79,7 +79,7 @@ TEST(BuildShowOrderTest, RandomModeMapsEachDrawToTheKthFreePosition) {
 
 TEST(BuildShowOrderTest, DrawsOutsideTheUnitRangeStillGiveAPermutation) {
   OrderState state = StateOf(4, 1);
-  ScriptedRandom random({1.0, -0.5, 7.0, 0.0});
+  FakeRandomSource random({1.0, -0.5, 7.0, 0.0});
   BuildShowOrder(state, random);
   EXPECT_EQ(state.showOrder, (Order{4, 1, 3, 2}));
 }
@@ -113,7 +113,7 @@ TEST(BuildShowOrderTest, LargeCataloguesMatchTheWalk) {
       draws.push_back(static_cast<double>(x >> 11) * 0x1.0p-53);
     }
     OrderState state = StateOf(count, 1);
-    ScriptedRandom random(draws);
+    FakeRandomSource random(draws);
     BuildShowOrder(state, random);
     EXPECT_EQ(state.showOrder, WalkReference(draws, count)) << count << " pictures";
   }
@@ -124,7 +124,7 @@ TEST(BuildShowOrderTest, EmptyCatalogueReturnsAtOnce) {
     OrderState state;
     state.changeMode = mode;
     state.showOrder = {9, 9};
-    ScriptedRandom random({0.5});
+    FakeRandomSource random({0.5});
     BuildShowOrder(state, random);
     EXPECT_EQ(state.showOrder, (Order{9, 9}));
     EXPECT_EQ(random.calls, "");
@@ -135,7 +135,7 @@ TEST(BuildShowOrderTest, PlacesTheOrderLacksAreSkipped) {
   for (std::int16_t mode : {0, 1}) {
     OrderState state = StateOf(5, mode);
     state.showOrder.resize(2);
-    ScriptedRandom random({0, 0, 0, 0, 0});
+    FakeRandomSource random({0, 0, 0, 0, 0});
     BuildShowOrder(state, random);
     EXPECT_EQ(state.showOrder, (Order{1, 2}));
   }
@@ -150,7 +150,7 @@ namespace {
 TEST(CatalogueShowOrderTest, CoversEveryPictureAndGoesWhenThePathsChange) {
   Catalogue catalogue;
   for (const char16_t* path : {u"c", u"a", u"b"}) catalogue.Append(path);
-  ScriptedRandom random({0.5, 0.5, 0.5});
+  FakeRandomSource random({0.5, 0.5, 0.5});
   catalogue.BuildShowOrder(1, random);
   EXPECT_EQ(catalogue.ShowOrder(), (Order{2, 3, 1}));
   catalogue.Sort();

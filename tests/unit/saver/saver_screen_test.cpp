@@ -10,16 +10,17 @@
 #include <vector>
 
 #include "base/memory_surface.h"
-#include "unit/saver/saver_fakes.h"
+#include "support/fake_pictures.h"
+#include "support/fake_random_source.h"
+#include "support/fake_text.h"
 
 namespace glyph {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::BlockFont;
-using testing::BlockTextService;
-using testing::CountingRandom;
 using testing::FakePictureLoader;
+using testing::FakeRandomSource;
+using testing::FakeTextService;
 
 using namespace std::chrono_literals;
 
@@ -83,13 +84,17 @@ class RecordingSaverView : public SaverView {
 
 constexpr int kScreenWidth = 120;
 constexpr int kScreenHeight = 90;
+// The art font's cell; a character inks as many pixels as its code gives
+// modulo 7, so different characters have different tones, as in a real font.
+constexpr int kCellWidth = 3;
+constexpr int kCellHeight = 6;
 
 struct SaverFixture {
   SaverSettings settings;  // FadeSpeed 0: the overlays never fade by themselves
   Catalogue catalogue;
-  BlockTextService text;
+  FakeTextService text{kCellWidth, kCellHeight, [](char16_t c) { return c % 7; }};
   FakePictureLoader pictures;
-  CountingRandom random;
+  FakeRandomSource random;
   MemorySurface original, resized, charScan, art;
   RecordingSaverView view;
   SaverTime now{};
@@ -158,7 +163,7 @@ TEST(SaverScreen, PrintsTheFirstArtBeforeTheWindowIsShown) {
   EXPECT_EQ(screen.ScreenHeight(), kScreenHeight);
   EXPECT_EQ(f.art.Width(), kScreenWidth);
   EXPECT_EQ(f.art.Height(), kScreenHeight);
-  EXPECT_EQ(screen.ArtColumns(), kScreenWidth / BlockFont::kCellWidth);
+  EXPECT_EQ(screen.ArtColumns(), kScreenWidth / kCellWidth);
   EXPECT_THAT(f.view.calls, ElementsAre("art"));
   // The slide checks start with the showing: the first one second later.
   EXPECT_EQ(screen.Start(f.now), 1000ms);

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "unit/saver/saver_fakes.h"
+#include "support/fake_random_source.h"
 
 namespace glyph {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::CountingRandom;
+using testing::FakeRandomSource;
 
 // A catalogue of pictures "1" .. "n"; `missing` cannot be loaded.
 struct Pictures {
   glyph::Catalogue catalogue;
   std::int16_t changeMode;
-  CountingRandom random;
+  FakeRandomSource random;
   std::set<std::u16string> missing;
   std::vector<std::u16string> tried;
 

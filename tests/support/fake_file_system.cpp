@@ -1,4 +1,6 @@
-#include "fake_file_system.h"
+#include "support/fake_file_system.h"
+
+#include <algorithm>
 
 #include <string_view>
 
@@ -39,12 +41,16 @@ bool Matches(std::u16string_view wild, std::u16string_view name) {
 
 class FakeListing final : public FileListing {
  public:
-  FakeListing(std::vector<std::u16string> names, int failAfter, int failWithName)
-      : names_(std::move(names)), failAfter_(failAfter), failWithName_(failWithName) {}
+  FakeListing(std::vector<std::u16string> names, int failAfter, int failWithName, int failFrom)
+      : names_(std::move(names)),
+        failAfter_(failAfter),
+        failWithName_(failWithName),
+        failFrom_(failFrom) {}
   std::u16string Next(bool* failed) override {
     const int call = calls_++;
-    if (failed) *failed = call == failAfter_ || call == failWithName_;
-    if (call == failAfter_ || handedOut_ >= names_.size()) return {};
+    const bool failing = failFrom_ >= 0 && call >= failFrom_;
+    if (failed) *failed = failing || call == failAfter_ || call == failWithName_;
+    if (failing || call == failAfter_ || handedOut_ >= names_.size()) return {};
     return names_[handedOut_++];
   }
 
@@ -52,6 +58,7 @@ class FakeListing final : public FileListing {
   std::vector<std::u16string> names_;
   int failAfter_;
   int failWithName_;
+  int failFrom_;
   int calls_ = 0;
   std::size_t handedOut_ = 0;
 };
@@ -70,6 +77,22 @@ void FakeFileSystem::Add(const std::u16string& path, std::uint32_t attributes) {
   folders_[folder].entries.emplace_back(name, attributes);
   attributes_[canonical] = attributes;
   if (attributes & kAttrDirectory) AddRoot(canonical);
+}
+
+void FakeFileSystem::AddFiles(const std::u16string& folder,
+                              const std::vector<std::u16string>& names) {
+  AddRoot(folder);
+  for (const std::u16string& name : names) Add(folder + u"\\" + name, 0);
+}
+
+void FakeFileSystem::Remove(const std::u16string& path) {
+  const std::u16string canonical = Canonical(path);
+  const std::pair<std::u16string, std::u16string> split = Split(canonical);
+  if (const auto found = folders_.find(split.first); found != folders_.end()) {
+    std::erase_if(found->second.entries,
+                  [&](const auto& entry) { return entry.first == split.second; });
+  }
+  attributes_.erase(canonical);
 }
 
 void FakeFileSystem::AddRoot(const std::u16string& folder) {
@@ -93,7 +116,8 @@ std::unique_ptr<FileListing> FakeFileSystem::List(const std::u16string& pattern,
     if (Matches(wildcard, name) && ListingYields(attributes, mask)) names.push_back(name);
   }
   return std::make_unique<FakeListing>(std::move(names), CallFor(failListingAfter, wildcard),
-                                       CallFor(failWithNameAt, wildcard));
+                                       CallFor(failWithNameAt, wildcard),
+                                       CallFor(failListingsIn, folder));
 }
 
 std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::u16string& path) {
@@ -101,8 +125,20 @@ std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::u16string& pa
   const std::u16string canonical = Canonical(path);
   if (vanishedNames.count(Split(canonical).second)) return std::nullopt;
   const auto found = attributes_.find(canonical);
-  if (found == attributes_.end()) return std::nullopt;
-  return found->second;
+  if (found != attributes_.end()) return found->second;
+  // A folder made as the parent of its entries, and the dot entries of a
+  // folder, are folders too.
+  const auto [folder, name] = Split(canonical);
+  if (folders_.count(canonical) || ((name == u"." || name == u"..") && folders_.count(folder))) {
+    return kAttrDirectory;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::u16string> FakeFileSystem::ListedPatterns() const {
+  std::vector<std::u16string> patterns;
+  for (const Call& call : listCalls) patterns.push_back(call.text);
+  return patterns;
 }
 
 }  // namespace glyph::testing
