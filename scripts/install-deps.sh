@@ -12,8 +12,9 @@ packages=(
   xvfb xdotool imagemagick xcompmgr
   locales util-linux coreutils procps python3
   pkg-config libjpeg62-turbo-dev libgif-dev libwmf-dev libfreetype-dev libfontconfig-dev
-  libpng-dev fonts-dejavu-core libx11-dev libxext-dev x11-utils libxml2-utils
+  libpng-dev fonts-dejavu-core libx11-dev libxext-dev libxres-dev x11-utils libxml2-utils
   xscreensaver
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 
 missing=()

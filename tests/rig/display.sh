@@ -8,8 +8,13 @@
 #   GLYPH_COMPOSITOR=1        run xcompmgr, so translucent windows blend on
 #                             screen (0 turns it off)
 #   GLYPH_USE_DISPLAY=1       use the caller's $DISPLAY instead of an Xvfb
+#   GLYPH_MONITORS=1024x768+0+0,800x600+1024+0
+#                             several monitors side by side instead of the
+#                             Xvfb screen (see monitors-display.sh)
 
 xvfb_pid= compositor_pid=
+
+source "$(dirname "${BASH_SOURCE[0]}")/monitors-display.sh"
 
 # wait_for_end PID TICKS: true once the process is gone, polling every 10 ms
 # for at most TICKS polls.
@@ -81,6 +86,10 @@ start_display() {
   export GLYPH_SCREEN=$screen
   if [[ ${GLYPH_USE_DISPLAY:-0} == 1 && -n ${DISPLAY:-} ]]; then
     return 0  # the caller's display
+  fi
+  if [[ -n ${GLYPH_MONITORS:-} ]]; then
+    start_monitors_display "$1"
+    return
   fi
   display_file=$run_dir/display
   : > "$display_file"

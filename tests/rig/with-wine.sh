@@ -13,6 +13,9 @@
 #
 # Environment it reads:
 #   GLYPH_SCREEN=1024x768x24  size of the virtual screen
+#   GLYPH_MONITORS=1024x768+0+0,800x600+1024+0
+#                             several monitors side by side instead, on an
+#                             Xorg display (see monitors-display.sh)
 #   GLYPH_TIMEOUT=300         seconds before the command is stopped
 #   GLYPH_COMPOSITOR=1        run xcompmgr, so layered windows blend on screen
 #                             (0 turns it off)

@@ -230,7 +230,8 @@ void DialogController::SaveSettings() {
   values.folder = settings_.imageFolder;
   values.kindEnabled = settings_.kindEnabled;
   // A write that fails is skipped; the others still run.
-  WriteSavedEntries(SavedEntries(values, host_.codePage), host_.settingsFile);
+  WriteSavedEntries(SavedEntries(values, host_.codePage), host_.settingsFile,
+                    host_.codePage);
 }
 
 void DialogController::OpenHomePage() {

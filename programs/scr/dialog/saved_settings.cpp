@@ -17,10 +17,11 @@ std::vector<SavedEntry> SavedEntries(const SavedValues& values, const AnsiCodePa
   return entries;
 }
 
-bool WriteSavedEntries(const std::vector<SavedEntry>& entries, const std::u16string& file) {
+bool WriteSavedEntries(const std::vector<SavedEntry>& entries, const std::u16string& file,
+                       const AnsiCodePage& codePage) {
   bool all = true;
   for (const SavedEntry& entry : entries) {
-    all = WriteIniValue(kSectionName, entry.key, entry.value, file) && all;
+    all = WriteIniValue(kSectionName, entry.key, entry.value, file, codePage) && all;
   }
   return all;
 }

@@ -33,6 +33,7 @@ std::vector<SavedEntry> SavedEntries(const SavedValues& values, const AnsiCodePa
 
 // Writes every entry to the settings file, one key at a time; a write that
 // fails does not stop the ones after it. Returns whether all succeeded.
-bool WriteSavedEntries(const std::vector<SavedEntry>& entries, const std::u16string& file);
+bool WriteSavedEntries(const std::vector<SavedEntry>& entries, const std::u16string& file,
+                       const AnsiCodePage& codePage);
 
 }  // namespace glyph::dialog

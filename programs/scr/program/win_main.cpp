@@ -4,7 +4,9 @@
 
 #include "catalog/catalogue.h"
 #include "saver/saver_settings.h"
+#include "scr/startup/command_line.h"
 #include "scr/startup/startup.h"
+#include "scr/win32/dpi_awareness.h"
 #include "base/clock_random.h"
 #include "platform/services.h"
 #include "platform/win32/codepage_win32.h"
@@ -15,12 +17,18 @@
 #include "platform/win32/win32_process.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  glyph::win32::Win32ProcessInfo process;
+  // The saver and the preview draw in the screen's real pixels; the
+  // dialog's design is in pixels, and the system scales it. Declared before
+  // anything measures the screen or sizes a font.
+  if (glyph::DrawsSaverOrPreview(process.ArgumentText())) {
+    glyph::win32::DeclarePerMonitorDpiAwareness(glyph::win32::SystemDpiAwarenessCalls());
+  }
   glyph::win32::Win32FileSystem files;
   glyph::win32::GdiTextService text;
   glyph::win32::Win32PictureLoader pictures;
   glyph::ClockRandom random;
   glyph::win32::Win32CodePage codePage;
-  glyph::win32::Win32ProcessInfo process;
   glyph::HostServices services{files, text, pictures, random, codePage, process};
 
   glyph::SaverSettings settings;

@@ -14,8 +14,8 @@ constexpr std::string_view kKindKeyStem = "\x89\xE6\x91\x9C\x8E\xED\x97\xDE\x5F"
 // One numeric setting: empty text gives the default; text that is no
 // number of the range leaves the setting as it was.
 void ReadNumberSetting(std::int16_t& setting, std::string_view key, std::int16_t fallback,
-                       const std::u16string& file) {
-  const std::string text = ReadIniValue(kSectionName, key, file);
+                       const std::u16string& file, const AnsiCodePage& codePage) {
+  const std::string text = ReadIniValue(kSectionName, key, file, codePage);
   if (text.empty()) {
     setting = fallback;
     return;
@@ -25,7 +25,7 @@ void ReadNumberSetting(std::int16_t& setting, std::string_view key, std::int16_t
 
 void ReadFolderSetting(SaverSettings& settings, Catalogue& catalogue, FileSystem& files,
                        const AnsiCodePage& codePage, const std::u16string& file) {
-  const std::string value = ReadIniValue(kSectionName, kKeyImageFolder, file);
+  const std::string value = ReadIniValue(kSectionName, kKeyImageFolder, file, codePage);
   settings.imageFolder = value.empty() ? std::u16string() : DecodeFolderValue(codePage, value);
   if (settings.imageFolder.empty()) return;
   if (FolderExists(files, settings.imageFolder)) {
@@ -47,12 +47,12 @@ std::string KindKey(int kindIndex) {
 
 void LoadSettings(SaverSettings& settings, Catalogue& catalogue, FileSystem& files,
                   const AnsiCodePage& codePage, const std::u16string& file) {
-  ReadNumberSetting(settings.changeMode, kKeyChangeMode, 0, file);
-  ReadNumberSetting(settings.fadeCount, kKeyFadeCount, 3, file);
-  ReadNumberSetting(settings.fadeSpeed, kKeyFadeSpeed, 1, file);
+  ReadNumberSetting(settings.changeMode, kKeyChangeMode, 0, file, codePage);
+  ReadNumberSetting(settings.fadeCount, kKeyFadeCount, 3, file, codePage);
+  ReadNumberSetting(settings.fadeSpeed, kKeyFadeSpeed, 1, file, codePage);
   for (const PictureKindEntry& kind : kPictureKinds) {
     ReadNumberSetting(settings.kindEnabled[static_cast<std::size_t>(kind.index)],
-                      KindKey(kind.index), 1, file);
+                      KindKey(kind.index), 1, file, codePage);
   }
   catalogue.Clear();
   ReadFolderSetting(settings, catalogue, files, codePage, file);

@@ -1,5 +1,7 @@
 #include "scr/settings/profile_file.h"
 
+#include "scr/settings/unicode_text.h"
+
 #include <exception>
 #include <fstream>
 #include <random>
@@ -70,12 +72,67 @@ class TemporaryFile {
   bool kept_ = false;
 };
 
+// One key to set, with its names and value in the form the file's text is
+// read in.
+struct ProfileEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+  ProfileBytes bytes = ProfileBytes::kCodePage932;
+};
+
+ProfileEntry EntryForFile(TextEncoding encoding, std::string_view section, std::string_view key,
+                          std::string_view value, const ProfileTextConverter& converter) {
+  if (encoding == TextEncoding::kCodePage) {
+    return {std::string(section), std::string(key), std::string(value)};
+  }
+  return {converter.ToUtf8(section), converter.ToUtf8(key), converter.ToUtf8(value),
+          ProfileBytes::kUtf8};
+}
+
+// The encoding of the file, read from its first bytes; the stream is left
+// at its start. Nothing when it cannot be read.
+std::optional<TextEncoding> EncodingOfStream(std::ifstream& in) {
+  char start[3] = {};
+  const std::streamsize got = in.rdbuf()->sgetn(start, sizeof start);
+  if (got < 0 || in.rdbuf()->pubseekpos(0, std::ios::in) != std::streampos(0)) {
+    return std::nullopt;
+  }
+  return TextEncodingOf(std::string_view(start, static_cast<std::size_t>(got)));
+}
+
+// Copies the old text (none for a new file) to out with the entry set, in
+// the file's encoding.
+bool RewriteInEncoding(std::ifstream* old, std::ofstream& out, TextEncoding encoding,
+                       const ProfileEntry& entry) {
+  std::istringstream empty;
+  if (encoding == TextEncoding::kCodePage) {
+    std::istream& source = old != nullptr ? static_cast<std::istream&>(*old) : empty;
+    return RewriteProfile(source, out, entry.section, entry.key, entry.value,
+                          kProfileLineHeadBytes, entry.bytes);
+  }
+  const std::string_view mark = TextEncodingMark(encoding);
+  if (!out.write(mark.data(), static_cast<std::streamsize>(mark.size()))) return false;
+  UnicodeTextReader reader(*old->rdbuf(), encoding);
+  std::istream source(&reader);
+  UnicodeTextWriter writer(*out.rdbuf(), encoding);
+  std::ostream sink(&writer);
+  if (!RewriteProfile(source, sink, entry.section, entry.key, entry.value,
+                      kProfileLineHeadBytes, entry.bytes) ||
+      !writer.Finish()) {
+    return false;
+  }
+  // A stray last byte is kept where it was: at the very end.
+  if (const std::optional<char> odd = reader.oddByte()) out.put(*odd);
+  return static_cast<bool>(out);
+}
+
 // Writes the new content to a temporary file and puts it in place. The old
 // file (null when there is none) is closed first: Windows cannot replace an
 // open file.
 bool ReplaceWithRewrite(const fs::path& file, std::ifstream* old,
-                        const fs::file_status& oldStatus, std::string_view section,
-                        std::string_view key, std::string_view value) {
+                        const fs::file_status& oldStatus, TextEncoding encoding,
+                        const ProfileEntry& entry) {
   const fs::path temporaryPath = FreeTemporaryPath(file);
   if (temporaryPath.empty()) return false;
   TemporaryFile temporary(temporaryPath);
@@ -85,9 +142,7 @@ bool ReplaceWithRewrite(const fs::path& file, std::ifstream* old,
   {
     std::ofstream out(temporary.path(), std::ios::binary | std::ios::trunc);
     if (!out.is_open()) return false;
-    std::istringstream empty;
-    std::istream& source = old != nullptr ? static_cast<std::istream&>(*old) : empty;
-    if (!RewriteProfile(source, out, section, key, value)) return false;
+    if (!RewriteInEncoding(old, out, encoding, entry)) return false;
     out.close();
     if (out.fail()) return false;
   }
@@ -108,18 +163,29 @@ bool ReplaceWithRewrite(const fs::path& file, std::ifstream* old,
 }  // namespace
 
 std::optional<std::string> ReadProfileFileValue(const fs::path& file, std::string_view section,
-                                                std::string_view key) {
+                                                std::string_view key,
+                                                const ProfileTextConverter& converter) {
   try {
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) return std::nullopt;
-    return ReadProfileValue(in, section, key);
+    const std::optional<TextEncoding> encoding = EncodingOfStream(in);
+    if (!encoding) return std::nullopt;
+    if (*encoding == TextEncoding::kCodePage) return ReadProfileValue(in, section, key);
+    UnicodeTextReader reader(*in.rdbuf(), *encoding);
+    std::istream text(&reader);
+    const std::optional<std::string> value =
+        ReadProfileValue(text, converter.ToUtf8(section), converter.ToUtf8(key),
+                         kProfileLineHeadBytes, ProfileBytes::kUtf8);
+    if (!value) return std::nullopt;
+    return converter.FromUtf8(*value);
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
 bool WriteProfileFileValue(const fs::path& file, std::string_view section, std::string_view key,
-                           std::string_view value) {
+                           std::string_view value, const ProfileTextConverter& converter) {
+  // Checked before anything is opened, and again in the file's own form.
   if (!IsStorableProfileEntry(section, key, value)) return false;
   try {
     std::error_code error;
@@ -130,10 +196,21 @@ bool WriteProfileFileValue(const fs::path& file, std::string_view section, std::
                     !CanOpenForWriting(file))) {
       return false;
     }
-    if (!existed) return ReplaceWithRewrite(file, nullptr, status, section, key, value);
+    if (!existed) {
+      return ReplaceWithRewrite(file, nullptr, status, TextEncoding::kCodePage,
+                                EntryForFile(TextEncoding::kCodePage, section, key, value,
+                                             converter));
+    }
     std::ifstream old(file, std::ios::binary);
     if (!old.is_open()) return false;
-    return ReplaceWithRewrite(file, &old, status, section, key, value);
+    const std::optional<TextEncoding> encoding = EncodingOfStream(old);
+    if (!encoding) return false;
+    const ProfileEntry entry = EntryForFile(*encoding, section, key, value, converter);
+    if (!IsStorableProfileEntry(entry.section, entry.key, entry.value, kProfileLineHeadBytes,
+                                entry.bytes)) {
+      return false;
+    }
+    return ReplaceWithRewrite(file, &old, status, *encoding, entry);
   } catch (const std::exception&) {
     return false;
   }

@@ -8,13 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "scr/settings/profile_syntax.h"
+
 namespace glyph {
 
 // Our own private-profile (INI) file service, with the semantics of the
 // Windows one: a value is looked up in the first section of that name only,
 // names compare without ASCII case, blanks around names and values are not
 // part of them, a pair of quotation marks enclosing a value is taken off,
-// and a write keeps every other byte of the file.
+// and a write keeps every other byte of the file. A file that starts with a
+// UTF-8 or UTF-16 byte order mark (as editors save "Unicode" text) is read
+// with the same rules and written back in its own encoding; the stream
+// functions below see such a file's text as UTF-8, without its mark.
 
 // Values up to this size always read back whole; a longer value cannot be
 // written. Any Windows path fits, in the code page or as UTF-8.
@@ -42,13 +47,15 @@ struct KeyLocation {
 // Scans a profile text for a key; nothing when the stream cannot be read.
 std::optional<KeyLocation> LocateProfileKey(std::istream& in, std::string_view section,
                                             std::string_view key,
-                                            std::size_t headLimit = kProfileLineHeadBytes);
+                                            std::size_t headLimit = kProfileLineHeadBytes,
+                                            ProfileBytes bytes = ProfileBytes::kCodePage932);
 
 // The key's value (ProfileValueText), or nothing when the section or key is
 // missing, the key has no "=", or the stream cannot be read.
 std::optional<std::string> ReadProfileValue(std::istream& in, std::string_view section,
                                             std::string_view key,
-                                            std::size_t headLimit = kProfileLineHeadBytes);
+                                            std::size_t headLimit = kProfileLineHeadBytes,
+                                            ProfileBytes bytes = ProfileBytes::kCodePage932);
 
 // True when the names and the value can be stored so that they read back:
 // no line breaks or NUL, a key without "=" that is no section or comment, a
@@ -56,7 +63,8 @@ std::optional<std::string> ReadProfileValue(std::istream& in, std::string_view s
 // header and a key line within the head of a line.
 bool IsStorableProfileEntry(std::string_view section, std::string_view key,
                             std::string_view value,
-                            std::size_t headLimit = kProfileLineHeadBytes);
+                            std::size_t headLimit = kProfileLineHeadBytes,
+                            ProfileBytes bytes = ProfileBytes::kCodePage932);
 
 // Copies the profile text of in to out with the key set to value: replaced
 // in place (the whole line rewritten when the old spelling before "=" would
@@ -66,17 +74,29 @@ bool IsStorableProfileEntry(std::string_view section, std::string_view key,
 // stored.
 bool RewriteProfile(std::istream& in, std::ostream& out, std::string_view section,
                     std::string_view key, std::string_view value,
-                    std::size_t headLimit = kProfileLineHeadBytes);
+                    std::size_t headLimit = kProfileLineHeadBytes,
+                    ProfileBytes bytes = ProfileBytes::kCodePage932);
+
+// The caller's names and values are code page bytes; for a file stored as
+// Unicode they pass through this on the way in and out.
+class ProfileTextConverter {
+ public:
+  virtual ~ProfileTextConverter() = default;
+  virtual std::string ToUtf8(std::string_view bytes) const = 0;
+  virtual std::string FromUtf8(std::string_view text) const = 0;
+};
 
 // File-level forms. A missing or unreadable file reads as empty.
 std::optional<std::string> ReadProfileFileValue(const std::filesystem::path& file,
-                                                std::string_view section, std::string_view key);
+                                                std::string_view section, std::string_view key,
+                                                const ProfileTextConverter& converter);
 // Creates the file when missing. The new content goes to a temporary file
 // beside it, which then replaces the old one, so the file is always either
 // the old or the new one, whole. False, with the file unchanged and no
 // temporary file left, when the file is read-only or cannot be read or
 // written, or the folder cannot take a new file.
 bool WriteProfileFileValue(const std::filesystem::path& file, std::string_view section,
-                           std::string_view key, std::string_view value);
+                           std::string_view key, std::string_view value,
+                           const ProfileTextConverter& converter);
 
 }  // namespace glyph

@@ -8,9 +8,10 @@ namespace glyph {
 namespace {
 
 // A key line names the key only when its name was read whole.
-bool NamesKey(const ProfileLine& parsed, const LineInfo& line, std::string_view key) {
+bool NamesKey(const ProfileLine& parsed, const LineInfo& line, std::string_view key,
+              ProfileBytes bytes) {
   if (line.cut && !parsed.hasEquals) return false;
-  return SameProfileName(parsed.name, key);
+  return SameProfileName(parsed.name, key, bytes);
 }
 
 void NoteKey(KeyLocation& location, const ProfileLine& parsed, const LineInfo& line) {
@@ -34,7 +35,8 @@ void NoteLastKeyLine(KeyLocation& location, const LineInfo& line) {
 }  // namespace
 
 std::optional<KeyLocation> LocateProfileKey(std::istream& in, std::string_view section,
-                                            std::string_view key, std::size_t headLimit) {
+                                            std::string_view key, std::size_t headLimit,
+                                            ProfileBytes bytes) {
   section = TrimProfileBlanks(section);
   key = TrimProfileBlanks(key);
   KeyLocation location;
@@ -42,16 +44,16 @@ std::optional<KeyLocation> LocateProfileKey(std::istream& in, std::string_view s
   bool inSection = false;
   while (reader.Next()) {
     const LineInfo& line = reader.line();
-    const ProfileLine parsed = ParseProfileLine(line.head);
+    const ProfileLine parsed = ParseProfileLine(line.head, bytes);
     if (parsed.kind == ProfileLineKind::kSection) {
       // Only the first section of the name counts; its end ends the search.
       if (inSection) return location;
-      if (SameProfileName(parsed.name, section)) {
+      if (SameProfileName(parsed.name, section, bytes)) {
         inSection = location.sectionFound = true;
         NoteLastKeyLine(location, line);
       }
     } else if (inSection && parsed.kind == ProfileLineKind::kKey) {
-      if (NamesKey(parsed, line, key)) {
+      if (NamesKey(parsed, line, key, bytes)) {
         NoteKey(location, parsed, line);
         return location;
       }
@@ -65,8 +67,9 @@ std::optional<KeyLocation> LocateProfileKey(std::istream& in, std::string_view s
 }
 
 std::optional<std::string> ReadProfileValue(std::istream& in, std::string_view section,
-                                            std::string_view key, std::size_t headLimit) {
-  std::optional<KeyLocation> location = LocateProfileKey(in, section, key, headLimit);
+                                            std::string_view key, std::size_t headLimit,
+                                            ProfileBytes bytes) {
+  std::optional<KeyLocation> location = LocateProfileKey(in, section, key, headLimit, bytes);
   if (!location) return std::nullopt;
   return location->value;
 }

@@ -83,11 +83,11 @@ bool PassBytes(std::streambuf& from, std::ostream* to, std::uint64_t count,
 }
 
 // A section name whose last byte is a lone lead byte would swallow its "]".
-bool EndsInLoneLeadByte(std::string_view text) {
+bool EndsInLoneLeadByte(std::string_view text, ProfileBytes bytes) {
   bool lone = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    lone = IsLeadByte932(text[i]) && i + 1 == text.size();
-    if (IsLeadByte932(text[i])) ++i;
+    lone = IsLeadByte(text[i], bytes) && i + 1 == text.size();
+    if (IsLeadByte(text[i], bytes)) ++i;
   }
   return lone;
 }
@@ -110,7 +110,8 @@ bool ApplyEdit(std::istream& in, std::ostream& out, const ProfileEdit& edit) {
 }  // namespace
 
 bool IsStorableProfileEntry(std::string_view section, std::string_view key,
-                            std::string_view value, std::size_t headLimit) {
+                            std::string_view value, std::size_t headLimit,
+                            ProfileBytes bytes) {
   section = TrimProfileBlanks(section);
   key = TrimProfileBlanks(key);
   if (section.empty() || key.empty()) return false;
@@ -120,7 +121,7 @@ bool IsStorableProfileEntry(std::string_view section, std::string_view key,
   if (key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';') {
     return false;
   }
-  if (EndsInLoneLeadByte(section)) return false;
+  if (EndsInLoneLeadByte(section, bytes)) return false;
   // Reading would take the quotation marks off.
   if (IsQuotedProfileValue(TrimProfileBlanks(value))) return false;
   if (section.size() + 2 > headLimit || key.size() + 1 + value.size() > headLimit) return false;
@@ -128,12 +129,13 @@ bool IsStorableProfileEntry(std::string_view section, std::string_view key,
 }
 
 bool RewriteProfile(std::istream& in, std::ostream& out, std::string_view section,
-                    std::string_view key, std::string_view value, std::size_t headLimit) {
-  if (!IsStorableProfileEntry(section, key, value, headLimit)) return false;
+                    std::string_view key, std::string_view value, std::size_t headLimit,
+                    ProfileBytes bytes) {
+  if (!IsStorableProfileEntry(section, key, value, headLimit, bytes)) return false;
   section = TrimProfileBlanks(section);
   key = TrimProfileBlanks(key);
   try {
-    const std::optional<KeyLocation> location = LocateProfileKey(in, section, key, headLimit);
+    const std::optional<KeyLocation> location = LocateProfileKey(in, section, key, headLimit, bytes);
     if (!location) return false;
     return ApplyEdit(in, out, PlanEdit(*location, section, key, value, headLimit));
   } catch (const std::exception&) {

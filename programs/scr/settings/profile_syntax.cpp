@@ -6,10 +6,10 @@ namespace {
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The offset of the last "]" that is a character of its own, or npos.
-std::size_t LastClosingBracket(std::string_view line, std::size_t from) {
+std::size_t LastClosingBracket(std::string_view line, std::size_t from, ProfileBytes bytes) {
   std::size_t found = std::string_view::npos;
   for (std::size_t i = from; i < line.size(); ++i) {
-    if (IsLeadByte932(line[i]) && i + 1 < line.size()) {
+    if (IsLeadByte(line[i], bytes) && i + 1 < line.size()) {
       ++i;
     } else if (line[i] == ']') {
       found = i;
@@ -48,10 +48,14 @@ bool IsLeadByte932(char c) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-bool SameProfileName(std::string_view a, std::string_view b) {
+bool IsLeadByte(char c, ProfileBytes bytes) {
+  return bytes == ProfileBytes::kCodePage932 && IsLeadByte932(c);
+}
+
+bool SameProfileName(std::string_view a, std::string_view b, ProfileBytes bytes) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (IsLeadByte932(a[i]) && i + 1 < a.size()) {
+    if (IsLeadByte(a[i], bytes) && i + 1 < a.size()) {
       // A double-byte character matches only itself.
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
       ++i;
@@ -62,13 +66,13 @@ bool SameProfileName(std::string_view a, std::string_view b) {
   return true;
 }
 
-ProfileLine ParseProfileLine(std::string_view line) {
+ProfileLine ParseProfileLine(std::string_view line, ProfileBytes bytes) {
   ProfileLine result;
   std::size_t start = 0;
   while (start < line.size() && IsProfileBlank(line[start])) ++start;
   if (start == line.size() || line[start] == ';') return result;
   if (line[start] == '[') {
-    const std::size_t close = LastClosingBracket(line, start + 1);
+    const std::size_t close = LastClosingBracket(line, start + 1, bytes);
     if (close != std::string_view::npos) {
       result.kind = ProfileLineKind::kSection;
       result.name = TrimProfileBlanks(line.substr(start + 1, close - start - 1));

@@ -30,13 +30,16 @@ std::string NumberText(long value);
 
 // One key's value (raw bytes of the file), or empty when the file, section or
 // key is missing. Values of up to kMaxProfileValueBytes (128 KiB) arrive
-// whole, so that no folder path is cut.
+// whole, so that no folder path is cut. A file saved as Unicode (with a
+// UTF-8 or UTF-16 byte order mark) reads alike: names and values pass
+// through the code page, and a value it cannot hold arrives in the marked
+// UTF-8 form of DecodeFolderValue.
 std::string ReadIniValue(std::string_view section, std::string_view key,
-                         const std::u16string& file);
-// Stores one key's value. Returns false, leaving the old file whole, when
-// the file cannot be written.
+                         const std::u16string& file, const AnsiCodePage& codePage);
+// Stores one key's value, in the file's own encoding. Returns false, leaving
+// the old file whole, when the file cannot be written.
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
-                   const std::u16string& file);
+                   const std::u16string& file, const AnsiCodePage& codePage);
 
 // The folder value as stored in the file, and back: the system's code page,
 // with characters it cannot hold kept so that they read back whole.

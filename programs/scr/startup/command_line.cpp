@@ -72,4 +72,9 @@ std::optional<std::int32_t> PreviewHostHandle(std::u16string_view arguments) {
   return static_cast<std::int32_t>(bits);
 }
 
+bool DrawsSaverOrPreview(std::u16string_view arguments) {
+  const char16_t mode = ModeLetter(arguments);
+  return arguments.empty() || mode == u'S' || mode == u'P';
+}
+
 }  // namespace glyph

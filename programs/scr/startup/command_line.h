@@ -12,6 +12,11 @@ namespace glyph {
 // (no other character turns into P, C or S).
 char16_t ModeLetter(std::u16string_view arguments);
 
+// Whether the start draws the saver or the preview (mode S or P, or no
+// arguments at all), which draw in the screen's real pixels; the settings
+// dialog and every other start do not.
+bool DrawsSaverOrPreview(std::u16string_view arguments);
+
 // The host window handle of a preview start ("/p 330", "/p:330"): the
 // argument text from its fourth character on, read as a decimal number.
 // Blanks, tabs and line feeds are skipped wherever they stand; one leading

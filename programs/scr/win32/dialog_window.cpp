@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+
 #include "build_config.h"
 #include "scr/dialog/fade_bars.h"
 #include "scr/dialog/gradient.h"
@@ -46,6 +48,41 @@ bool IsMouseDown(UINT message) {
 
 bool IsMouseUp(UINT message) {
   return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+}
+
+// The frame around the designed client area, from the system's frame
+// metrics for the window's style.
+SIZE DesignedFrameSize() {
+  RECT frame{0, 0, dialog::kPanelWidth, dialog::kPanelHeight};
+  AdjustWindowRectEx(&frame, kFrameStyle, FALSE, kFrameExStyle);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The frame that gives this window the designed client area: its present
+// frame around the designed size once it has one, the system's reported
+// metrics before.
+SIZE FrameForDesignedClient(HWND window) {
+  RECT outer{};
+  RECT inner{};
+  if (GetWindowRect(window, &outer) && GetClientRect(window, &inner) && inner.right > 0 &&
+      inner.bottom > 0) {
+    return {outer.right - outer.left - inner.right + dialog::kPanelWidth,
+            outer.bottom - outer.top - inner.bottom + dialog::kPanelHeight};
+  }
+  return DesignedFrameSize();
+}
+
+// The system limits a captioned window to about the size of the screen,
+// both when it is created and when it is moved or sized: on a screen smaller
+// than the dialog that would cut its bottom off. The limit is raised to what
+// the dialog needs, so it keeps its designed size and stands partly off the
+// screen instead. This arrives before WM_NCCREATE, so it needs no instance.
+void AllowTheDesignedSize(MINMAXINFO& limits, HWND window) {
+  const SIZE needed = FrameForDesignedClient(window);
+  limits.ptMaxTrackSize.x = std::max(limits.ptMaxTrackSize.x, needed.cx);
+  limits.ptMaxTrackSize.y = std::max(limits.ptMaxTrackSize.y, needed.cy);
+  limits.ptMaxSize.x = std::max(limits.ptMaxSize.x, needed.cx);
+  limits.ptMaxSize.y = std::max(limits.ptMaxSize.y, needed.cy);
 }
 
 }  // namespace
@@ -103,10 +140,9 @@ bool DialogWindow::Open() {
 // The frame is sized from the system's real frame metrics, so that the
 // client area is exactly the designed panel whatever the caption height.
 bool DialogWindow::CreateFrame() {
-  RECT frame{0, 0, dialog::kPanelWidth, dialog::kPanelHeight};
-  AdjustWindowRectEx(&frame, kFrameStyle, FALSE, kFrameExStyle);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
+  const SIZE frame = DesignedFrameSize();
+  const int width = frame.cx;
+  const int height = frame.cy;
   const dialog::Origin origin = dialog::CentredOrigin(
       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), width, height);
   owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module_, nullptr);
@@ -331,6 +367,11 @@ LRESULT CALLBACK DialogWindow::DialogProc(HWND window, UINT message, WPARAM w, L
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  if (message == WM_GETMINMAXINFO) {
+    DefWindowProcW(window, message, w, l);
+    AllowTheDesignedSize(*reinterpret_cast<MINMAXINFO*>(l), window);
+    return 0;
   }
   DialogWindow* self = FromWindow(window);
   if (!self) return DefWindowProcW(window, message, w, l);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "saver/monitor_covers.h"
 #include "scr/startup/app_texts.h"
 
 namespace glyph::win32 {
@@ -27,6 +28,18 @@ void OverlayWindow::Destroy() {
 void OverlayWindow::Place(const OverlayPlacement& placement) {
   SetWindowPos(window_, nullptr, placement.left, placement.top, placement.width,
                placement.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A picture fitted larger than the screen is cut at the primary
+  // monitor's edges, as a single screen cuts it, so that it never shows on
+  // a monitor beside it.
+  const MonitorArea screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                           true};
+  const MonitorArea visible =
+      VisiblePart(placement.left, placement.top, placement.width, placement.height, screen);
+  const bool whole = visible == MonitorArea{0, 0, placement.width, placement.height};
+  HRGN region = whole ? nullptr
+                      : CreateRectRgn(visible.left, visible.top, visible.right, visible.bottom);
+  // The window owns the region from here on.
+  SetWindowRgn(window_, region, TRUE);
 }
 
 void OverlayWindow::MakeTopmost() {

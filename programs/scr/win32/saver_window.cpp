@@ -39,9 +39,11 @@ SaverWindow::SaverWindow(HINSTANCE instance, const SaverSettings& settings, Cata
                 [] { return std::make_unique<DibSurface>(); }, DibHandover()),
       screen_(settings, catalogue, text, pictures_, random,
               SaverSurfaces{original_, resized_, charScan_, art_}, *this, WindowsLook(),
-              options.mouseMovesEnd, &pictures_) {}
+              options.mouseMovesEnd, &pictures_),
+      covers_(instance, screen_) {}
 
 SaverWindow::~SaverWindow() {
+  covers_.CloseAll();
   overlay_.reset();
   if (window_) DestroyWindow(window_);
 }
@@ -89,6 +91,12 @@ void SaverWindow::ShowTopmost() {
   SetFocus(window_);
   UpdateWindow(window_);
   shown_ = true;
+  FollowMonitors();
+  SetTimer(window_, kMonitorTimer, kMonitorCheckMs, nullptr);
+}
+
+void SaverWindow::FollowMonitors() {
+  if (window_ && shown_) covers_.Follow(SystemMonitors(), window_);
 }
 
 void SaverWindow::ArtChanged() {
@@ -111,6 +119,8 @@ OverlayView* SaverWindow::OpenOverlay() {
 void SaverWindow::EndProgram() {
   if (!window_) return;
   KillTimer(window_, kSaverTimer);
+  KillTimer(window_, kMonitorTimer);
+  covers_.CloseAll();
   if (overlay_) overlay_->Destroy();
   DestroyWindow(window_);
 }
@@ -125,6 +135,11 @@ LRESULT SaverWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 1;
     case WM_TIMER:
       if (wParam == kSaverTimer) RunAt(SaverClock::now());
+      if (wParam == kMonitorTimer) FollowMonitors();
+      return 0;
+    case WM_DISPLAYCHANGE:
+      // A monitor came, went or changed: the covers follow.
+      FollowMonitors();
       return 0;
     case WM_SYSCOMMAND:
       // The system asks the running saver to start the saver again: there

@@ -12,6 +12,7 @@
 #include "saver/saver_screen.h"
 #include "saver/saver_settings.h"
 #include "scr/startup/startup_host.h"
+#include "scr/win32/monitor_covers.h"
 #include "scr/win32/overlay_window.h"
 #include "scr/win32/window_routing.h"
 
@@ -66,6 +67,12 @@ class SaverWindow final : public WindowHandler, public SaverView {
 
  private:
   static constexpr UINT_PTR kSaverTimer = 1;
+  // Looks at the monitors now and then: not every system tells a running
+  // program that one came or went (Wine does not send WM_DISPLAYCHANGE).
+  static constexpr UINT_PTR kMonitorTimer = 2;
+  static constexpr UINT kMonitorCheckMs = 1000;
+
+  void FollowMonitors();
 
   // Sets the timer for a delay the saver gave at `now`; a step that held
   // the thread meanwhile (the pause, a conversion) has used part of it.
@@ -78,6 +85,7 @@ class SaverWindow final : public WindowHandler, public SaverView {
   SaverLoadAhead pictures_;  // decodes the next picture while one is shown
   SaverScreen screen_;
   std::unique_ptr<OverlayWindow> overlay_;
+  MonitorCovers covers_;  // the other monitors, black
 };
 
 }  // namespace glyph::win32

@@ -74,11 +74,8 @@ TEST(SaverDisplay, OverlayFadesInAndOutWithTheExactOpacities) {
   // Centred, sized to the fitted 3:4 picture.
   const Rect screen = ScreenRect();
   const int width = screen.Height() * 3 / 4;
-  // The window exists a moment before its load has placed it.
   const Rect centred{(screen.Width() - width) / 2, 0, (screen.Width() - width) / 2 + width,
                      screen.Height()};
-  EXPECT_TRUE(WaitUntil([&] { return WindowRect(overlay) == centred; }))
-      << ::testing::PrintToString(WindowRect(overlay));
 
   // Every change of opacity with the time it was seen, until the second
   // cycle has started.
@@ -92,11 +89,17 @@ TEST(SaverDisplay, OverlayFadesInAndOutWithTheExactOpacities) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline && Exists(overlay)) {
     const std::optional<int> opacity = LayeredOpacity(overlay);
+    // Sampling starts as soon as the window exists, so that a loaded
+    // machine cannot hide the first step; until that step the window's
+    // opacity is still the one it was made with.
+    if (opacity && seen.empty() && *opacity == 0) continue;
     if (opacity && (seen.empty() || seen.back().opacity != *opacity)) {
       seen.push_back({*opacity, std::chrono::steady_clock::now(), IsVisible(overlay)});
       if (seen.size() >= cycle.size() + 2 && seen.back().opacity == 20) break;
     }
   }
+  // Placed by its load, which came before the first step.
+  EXPECT_EQ(WindowRect(overlay), centred) << ::testing::PrintToString(WindowRect(overlay));
   std::vector<int> values;
   for (const Seen& s : seen) values.push_back(s.opacity);
   ASSERT_GE(values.size(), cycle.size() + 1) << ::testing::PrintToString(values);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "platform/posix/codepage_posix.h"
 #include "scr/settings/settings.h"
 #include "support/temp_folder.h"
 
@@ -68,6 +69,7 @@ class SettingsFileFullDiskTest : public ::testing::Test {
   std::u16string file() const { return Utf8ToUtf16(native().string()); }
 
   TempFolder temp_;
+  const IconvCodePage codePage_;
 };
 
 // The new content does not fit: the old file stays whole and no half
@@ -83,15 +85,15 @@ TEST_F(SettingsFileFullDiskTest, AWriteThatDoesNotFitKeepsTheOldFileWhole) {
   {
     FileSizeLimit limit(64 * 1024);
     ASSERT_TRUE(limit.limited());
-    written = WriteIniValue(kSectionName, "key", "new", file());
+    written = WriteIniValue(kSectionName, "key", "new", file(), codePage_);
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadAll(native()), before);
   EXPECT_EQ(Names(temp_.path()), std::vector<std::string>{"Glyphorama.ini"});
 
   // With room again the same write goes through.
-  EXPECT_TRUE(WriteIniValue(kSectionName, "key", "new", file()));
-  EXPECT_EQ(ReadIniValue(kSectionName, "key", file()), "new");
+  EXPECT_TRUE(WriteIniValue(kSectionName, "key", "new", file(), codePage_));
+  EXPECT_EQ(ReadIniValue(kSectionName, "key", file(), codePage_), "new");
 }
 
 TEST_F(SettingsFileFullDiskTest, AFreshFileThatDoesNotFitIsNotCreated) {
@@ -99,7 +101,7 @@ TEST_F(SettingsFileFullDiskTest, AFreshFileThatDoesNotFitIsNotCreated) {
   {
     FileSizeLimit limit(0);
     ASSERT_TRUE(limit.limited());
-    written = WriteIniValue(kSectionName, "key", "v", file());
+    written = WriteIniValue(kSectionName, "key", "v", file(), codePage_);
   }
   EXPECT_FALSE(written);
   EXPECT_TRUE(Names(temp_.path()).empty());

@@ -70,7 +70,7 @@ class SavedSettingsFile : public ::testing::Test {
 
 TEST_F(SavedSettingsFile, AFreshFileHoldsTheKeysInOneSection) {
   testing::FakeAnsiCodePage codePage;
-  ASSERT_TRUE(WriteSavedEntries(SavedEntries(Values(), codePage), file_));
+  ASSERT_TRUE(WriteSavedEntries(SavedEntries(Values(), codePage), file_, codePage));
   const std::string expected = std::string("[Section]\r\n") + std::string(kChangeMode) + "= 1\r\n" +
                                std::string(kFadeCount) + "= 4\r\n" + std::string(kFadeSpeed) +
                                "= 301\r\n" + std::string(kFolder) + "=C:\\Pics\r\n" + Kind('0') +
@@ -81,11 +81,11 @@ TEST_F(SavedSettingsFile, AFreshFileHoldsTheKeysInOneSection) {
 
 TEST_F(SavedSettingsFile, SavingAgainReplacesTheValuesInPlace) {
   testing::FakeAnsiCodePage codePage;
-  ASSERT_TRUE(WriteSavedEntries(SavedEntries(Values(), codePage), file_));
+  ASSERT_TRUE(WriteSavedEntries(SavedEntries(Values(), codePage), file_, codePage));
   SavedValues changed = Values();
   changed.changeMode = 0;
   changed.folder.clear();
-  ASSERT_TRUE(WriteSavedEntries(SavedEntries(changed, codePage), file_));
+  ASSERT_TRUE(WriteSavedEntries(SavedEntries(changed, codePage), file_, codePage));
   const std::string bytes = Bytes();
   EXPECT_EQ(bytes.find(std::string(kChangeMode) + "= 0\r\n"), 11u);
   EXPECT_NE(bytes.find(std::string(kFolder) + "=\r\n"), std::string::npos);

@@ -145,7 +145,7 @@ TEST_F(LoadSettingsTest, AFolderStoredWholeBeyondTheCodePageReadsBack) {
   const std::u16string folder = u"C:\\사진";
   files_.AddFiles(folder, {u"a.bmp"});
   ASSERT_TRUE(WriteIniValue(kSectionName, kKeyImageFolder, EncodeFolderValue(codePage_, folder),
-                            SettingsFilePath(process_)));
+                            SettingsFilePath(process_), codePage_));
   const Loaded state = Load();
   EXPECT_EQ(state.settings.imageFolder, folder);
   EXPECT_EQ(state.catalogue.Count(), 1);

@@ -25,10 +25,11 @@ class SettingsFileTest : public ::testing::Test {
   std::u16string file() const { return SettingsFilePath(FakeProcessInfo(folder_.text())); }
   fs::path native() const { return folder_.path() / "Glyphorama.ini"; }
   bool Write(std::string_view key, std::string_view value) {
-    return WriteIniValue(kSectionName, key, value, file());
+    return WriteIniValue(kSectionName, key, value, file(), codePage_);
   }
 
   TempFolder folder_;
+  FakeAnsiCodePage codePage_;
 };
 
 TEST_F(SettingsFileTest, PathIsTheProgramFolderAndTheFileName) {
@@ -75,12 +76,12 @@ TEST_F(SettingsFileTest, RewritingAValueKeepsEveryOtherLine) {
   std::string after = before;
   after.replace(after.rfind("= 3"), 3, "= 7");
   EXPECT_EQ(ReadBytes(native()), after);
-  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, file()), "7");
+  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, file(), codePage_), "7");
 }
 
 TEST_F(SettingsFileTest, MissingFileReadsEmpty) {
-  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, file()), "");
-  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, u""), "");
+  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, file(), codePage_), "");
+  EXPECT_EQ(ReadIniValue(kSectionName, kKeyFadeCount, u"", codePage_), "");
 }
 
 TEST_F(SettingsFileTest, AReadOnlyFileIsNotChangedAndTheFailureReported) {
@@ -118,7 +119,7 @@ TEST_F(SettingsFileTest, WhatCannotBeWrittenLeavesNothingBehind) {
   EXPECT_TRUE(fs::is_directory(native()));
   // A folder that does not exist.
   const std::u16string missing = SettingsFilePath(FakeProcessInfo(folder_.text() + u"\\missing"));
-  EXPECT_FALSE(WriteIniValue(kSectionName, "key", "v", missing));
+  EXPECT_FALSE(WriteIniValue(kSectionName, "key", "v", missing, codePage_));
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Glyphorama.ini"});
 }
 
@@ -134,8 +135,8 @@ TEST_F(SettingsFileTest, AJapaneseFolderNameReachesTheFile) {
   const std::u16string japanese = folder_.text() + u"\\画像の設定";
   fs::create_directory(NativePath(japanese));
   const std::u16string path = SettingsFilePath(FakeProcessInfo(japanese));
-  ASSERT_TRUE(WriteIniValue(kSectionName, "key", "v", path));
-  EXPECT_EQ(ReadIniValue(kSectionName, "key", path), "v");
+  ASSERT_TRUE(WriteIniValue(kSectionName, "key", "v", path, codePage_));
+  EXPECT_EQ(ReadIniValue(kSectionName, "key", path, codePage_), "v");
   EXPECT_TRUE(fs::exists(NativePath(japanese) / "Glyphorama.ini"));
 }
 

@@ -1,0 +1,28 @@
+#!/bin/bash
+# Runs the X11 saver's benchmarks on an Xvfb of 1920 x 1080 of their own:
+# slide time and CPU in process (x11_saver_bench), and the peak memory of
+# the real program with a 100-megapixel JPEG in its folder.
+#
+# usage: run-x11-bench.sh BENCH PROGRAM SLIDE_FOLDER SCREEN_FOLDER HUGE_FOLDER
+set -euo pipefail
+bench=$1 program=$2 slide=$3 screen=$4 huge=$5
+
+exec {numbers}<> <(:)
+Xvfb -displayfd "$numbers" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+hack=
+trap '[[ -n $hack ]] && kill $hack 2>/dev/null; kill $xvfb; wait 2>/dev/null' EXIT
+read -r -t 10 -u "$numbers" number
+export DISPLAY=:$number
+echo "machine: $(nproc) cores; Xvfb 1920x1080x24"
+
+"$bench" slide "$slide" 6
+"$bench" cpu "$screen" 10
+
+# The whole program on the root window, showing the huge picture over and
+# over (fast fades), read at its highest resident size.
+"$program" --root --folder "$huge" --fade-speed 1 --fades 1 &
+hack=$!
+sleep 12
+peak=$(awk '/VmHWM/ { print $2 }' /proc/$hack/status)
+echo "peak memory with a 100-megapixel JPEG: $((peak / 1024)) MB (VmHWM of the program after 12 s)"

@@ -1,0 +1,48 @@
+#pragma once
+#include <X11/Xlib.h>
+
+#include "base/surface.h"
+#include "saver/fit_picture.h"
+#include "x11/show/slide_show.h"
+
+namespace glyph::x11 {
+
+// The program's event loop on one window: it polls the X connection and
+// the end-signal pipe with the deadline the slide show gives, so that it
+// never waits longer than the show allows and never sleeps through an end.
+//
+// On a borrowed window (the saver's, or one named by --window-id) it asks
+// only for structure and exposure events: another client, the saver, may
+// hold the button events, and asking for them too would be refused. On a
+// window of its own q, Escape, a mouse button and closing the window end
+// it. A destroyed window or an end signal ends it with exit code 0.
+class HackLoop {
+ public:
+  HackLoop(Display* display, Window window, bool borrowed, SlideShow& show, int endSignalFd);
+
+  // Runs until the end; the exit code.
+  int Run();
+
+ private:
+  enum class Step { kGoOn, kEnd };
+  Step HandleEvent(XEvent& event);
+  // Draws what changed into frame; changed_ says where.
+  void Compose(bool everything, Surface& frame);
+
+  Display* display_;
+  Window window_;
+  bool borrowed_;
+  SlideShow& show_;
+  int endSignalFd_;
+  Atom deleteWindow_ = None;
+
+  int width_ = 0, height_ = 0;
+  bool resized_ = false;
+  bool exposed_ = false;
+  // What the frame shows of the fading picture.
+  OverlayPlacement shownPlacement_;
+  int shownOpacity_ = 0;
+  Rect changed_;  // the part of the frame the last Present changed
+};
+
+}  // namespace glyph::x11

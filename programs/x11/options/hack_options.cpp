@@ -1,0 +1,191 @@
+#include "x11/options/hack_options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace glyph::x11 {
+namespace {
+
+enum class Takes { kNothing, kValue };
+
+struct OptionSpec {
+  std::string_view name;
+  Takes takes;
+};
+
+// Every option the program knows, without its dashes.
+constexpr OptionSpec kOptions[] = {
+    {"window-id", Takes::kValue}, {"root", Takes::kNothing},     {"window", Takes::kNothing},
+    {"fullscreen", Takes::kNothing}, {"geometry", Takes::kValue}, {"display", Takes::kValue},
+    {"folder", Takes::kValue},    {"fades", Takes::kValue},      {"fade-speed", Takes::kValue},
+    {"random", Takes::kNothing},  {"kinds", Takes::kValue},      {"font", Takes::kValue},
+    {"verbose", Takes::kNothing}, {"help", Takes::kNothing},     {"h", Takes::kNothing},
+    // Given to every hack; nothing to do here.
+    {"mono", Takes::kNothing},    {"install", Takes::kNothing},  {"noinstall", Takes::kNothing},
+    {"visual", Takes::kValue},    {"fps", Takes::kNothing},      {"no-fps", Takes::kNothing},
+    {"pair", Takes::kNothing},
+    // The settings tool can only add a switch per check box.
+    {"no-bmp", Takes::kNothing},  {"no-gif", Takes::kNothing},   {"no-jpg", Takes::kNothing},
+    {"no-wmf", Takes::kNothing},
+};
+
+constexpr std::string_view kKindNames[4] = {"bmp", "gif", "jpg", "wmf"};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::optional<std::int16_t> ParseCount(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      value < std::numeric_limits<std::int16_t>::min() ||
+      value > std::numeric_limits<std::int16_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// "bmp,gif,jpg,wmf" in any order and case, jpeg for jpg; at least one.
+std::optional<std::array<std::int16_t, 4>> ParseKinds(std::string_view text) {
+  std::array<std::int16_t, 4> kinds{};
+  bool any = false;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    std::string name = Lower(text.substr(0, comma));
+    if (name == "jpeg") name = "jpg";
+    bool known = false;
+    for (int kind = 0; kind < 4; ++kind) {
+      if (name == kKindNames[kind]) {
+        kinds[kind] = 1;
+        known = any = true;
+      }
+    }
+    if (!known) return std::nullopt;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (!any) return std::nullopt;
+  return kinds;
+}
+
+// Applies one option with its value; an error text when the value is bad.
+std::string Apply(std::string_view name, const std::string& value, HackOptions& o) {
+  if (name == "window-id") o.windowId = value;
+  else if (name == "root") o.root = true;
+  else if (name == "window") o.ownWindow = true;
+  else if (name == "fullscreen") o.fullscreen = true;
+  else if (name == "geometry") o.geometry = value;
+  else if (name == "display") o.display = value;
+  else if (name == "folder") o.folder = value;
+  else if (name == "random") o.random = true;
+  else if (name == "font") o.font = value;
+  else if (name == "verbose") o.verbose = true;
+  else if (name == "help" || name == "h") o.help = true;
+  else if (name.starts_with("no-") && name != "no-fps") {
+    for (int kind = 0; kind < 4; ++kind) {
+      if (name.substr(3) == kKindNames[kind]) o.kindsOff[kind] = true;
+    }
+  }
+  else if (name == "fades" || name == "fade-speed") {
+    const std::optional<std::int16_t> number = ParseCount(value);
+    if (!number) return "--" + std::string(name) + " wants a whole number, not \"" + value + "\"";
+    (name == "fades" ? o.fades : o.fadeSpeed) = number;
+  } else if (name == "kinds") {
+    o.kinds = ParseKinds(value);
+    if (!o.kinds) return "--kinds wants a list of bmp, gif, jpg and wmf, not \"" + value + "\"";
+  }
+  return {};
+}
+
+}  // namespace
+
+ParsedOptions ParseHackOptions(const std::vector<std::string>& arguments) {
+  ParsedOptions parsed;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (argument.size() < 2 || argument[0] != '-') {
+      parsed.error = "unexpected argument \"" + arguments[i] + "\"";
+      return parsed;
+    }
+    argument.remove_prefix(argument[1] == '-' ? 2 : 1);
+    std::optional<std::string> inlineValue;
+    if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+      inlineValue = std::string(argument.substr(equals + 1));
+      argument = argument.substr(0, equals);
+    }
+    const OptionSpec* spec = FindOption(argument);
+    if (!spec) {
+      parsed.error = "unknown option \"" + arguments[i] + "\"";
+      return parsed;
+    }
+    std::string value;
+    if (spec->takes == Takes::kValue) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        parsed.error = "option \"" + arguments[i] + "\" needs a value";
+        return parsed;
+      }
+    } else if (inlineValue) {
+      parsed.error = "option \"--" + std::string(argument) + "\" takes no value";
+      return parsed;
+    }
+    parsed.error = Apply(spec->name, value, parsed.options);
+    if (!parsed.error.empty()) return parsed;
+  }
+  return parsed;
+}
+
+std::array<std::int16_t, 4> KindsToShow(const HackOptions& options) {
+  std::array<std::int16_t, 4> kinds = options.kinds.value_or(std::array<std::int16_t, 4>{1, 1, 1, 1});
+  for (int kind = 0; kind < 4; ++kind) {
+    if (options.kindsOff[kind]) kinds[kind] = 0;
+  }
+  return kinds;
+}
+
+std::string UsageText() {
+  return "usage: glyphorama [options]\n"
+         "Shows the pictures of a folder as character art, fading each picture in and out.\n"
+         "\n"
+         "Window:\n"
+         "  --root              draw on the saver's window ($XSCREENSAVER_WINDOW) or the root\n"
+         "  --window-id ID      draw on the window ID (hex 0x... or decimal)\n"
+         "  --window            open a window of our own (the default unless\n"
+         "                      $XSCREENSAVER_WINDOW names the saver's)\n"
+         "  --geometry WxH+X+Y  its size and place (default 1280x720)\n"
+         "  --fullscreen        cover the screen with it\n"
+         "  --display D         the X display (default $DISPLAY)\n"
+         "\n"
+         "Settings:\n"
+         "  --folder PATH       the picture folder (a file in it will do); default the\n"
+         "                      imageDirectory of ~/.xscreensaver, else the Pictures folder\n"
+         "  --fades N           fade cycles per picture (default 3)\n"
+         "  --fade-speed MS     milliseconds per fade step (default 1; 0 never fades)\n"
+         "  --random            random order (default: by name)\n"
+         "  --kinds LIST        picture kinds from bmp,gif,jpg,wmf (default all)\n"
+         "  --no-bmp, --no-gif, --no-jpg, --no-wmf   leave that kind out\n"
+         "  --font NAME-OR-FILE the art font (default Lucida Console or a fixed-pitch stand-in)\n"
+         "  --verbose           tell which pictures were skipped and why\n"
+         "\n"
+         "-mono, -install, -noinstall, -visual V, -fps, -no-fps and -pair are accepted and\n"
+         "ignored. In a window of its own, q, Escape, a mouse button or closing it ends it.\n";
+}
+
+}  // namespace glyph::x11

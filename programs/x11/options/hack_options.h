@@ -1,0 +1,49 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glyph::x11 {
+
+// The command line of the glyphorama hack. Where the window comes from:
+// --window-id wins over --root, which wins over a window of our own.
+struct HackOptions {
+  std::string windowId;  // as given; empty for none
+  bool root = false;
+  bool ownWindow = false;  // --window: asked for explicitly (also the default)
+  bool fullscreen = false;
+  std::string geometry;
+  std::string display;  // empty: $DISPLAY
+
+  // Settings; unset ones take the saved or default value.
+  std::optional<std::string> folder;
+  std::optional<std::int16_t> fades;
+  std::optional<std::int16_t> fadeSpeed;
+  bool random = false;
+  std::optional<std::array<std::int16_t, 4>> kinds;  // bmp, gif, jpg, wmf: 1 on, 0 off
+  std::array<bool, 4> kindsOff{};  // --no-bmp and the like, after --kinds
+  std::string font;
+  bool verbose = false;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  HackOptions options;
+  std::string error;  // empty when the line was understood
+};
+
+// Options are taken with one dash or two, and with their value as the next
+// argument or after "=". The options every hack may be given (-mono,
+// -install, -noinstall, -visual V, -fps, -no-fps, -pair) are accepted and
+// have no effect: the program draws in the window's own visual.
+ParsedOptions ParseHackOptions(const std::vector<std::string>& arguments);
+
+// The kinds to show: --kinds (else every kind), less those switched off.
+std::array<std::int16_t, 4> KindsToShow(const HackOptions& options);
+
+// The usage text, for --help and after an error.
+std::string UsageText();
+
+}  // namespace glyph::x11

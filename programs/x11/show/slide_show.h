@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/memory_surface.h"
+#include "base/random.h"
+#include "catalog/catalogue.h"
+#include "platform/files.h"
+#include "platform/pictures.h"
+#include "platform/text.h"
+#include "saver/fade_overlay.h"
+#include "saver/fit_picture.h"
+#include "saver/picture_load_ahead.h"
+#include "saver/saver_clock.h"
+#include "saver/saver_screen.h"
+#include "saver/saver_settings.h"
+
+namespace glyph::x11 {
+
+struct ShowOptions {
+  std::u16string folder;                       // the picture folder, a program path
+  std::u16string artFont = u"Lucida Console";  // a face name or a font file
+};
+
+// The saver for a window we draw ourselves: the shared saver state machine
+// (SaverScreen) with views that keep the art and the fading picture apart
+// (Art(), OverlayPicture() at Placement() with Opacity()), for the caller
+// to blend into its frame. RunDue(now) does what is due and says how long
+// until it is next needed.
+//
+// Around the shared saver it adds what a hack needs:
+// - FadeSpeed 1 to 9 steps every 10 ms, as the Windows timers do;
+// - a new window size lays out again: the saver starts afresh at that size
+//   with the picture it was showing, then goes on in the order it had;
+// - with no picture to show (an empty, missing or unreadable folder, or
+//   every picture gone) the art of a message stands in the window, and the
+//   folder is listed again every second until a picture can be shown.
+class SlideShow {
+ public:
+  SlideShow(const SaverSettings& settings, FileSystem& files, TextService& text,
+            PictureLoader& pictures, PictureLoadAhead* ahead, RandomSource& random,
+            ShowOptions options);
+  ~SlideShow();
+
+  // Lists the folder and shows the first picture (or the message) for a
+  // window of this size.
+  void Start(SaverTime now, int width, int height);
+  void Resize(int width, int height);
+  // Does what is due at `now`; the time until it is next needed.
+  SaverDelay RunDue(SaverTime now);
+
+  const Surface& Art() const { return art_; }
+  const Surface& OverlayPicture() const { return display_; }
+  OverlayPlacement Placement() const { return placement_; }
+  // The opacity the picture is seen at; 0 while it is hidden.
+  int Opacity() const { return shown_ ? opacity_ : 0; }
+  bool ShowingMessage() const { return message_; }
+
+  // What changed since the last call: the art (everything is redrawn), or
+  // only the fading picture's opacity or presence.
+  bool TakeArtChanged() { return std::exchange(artChanged_, false); }
+  bool TakeFadeChanged() { return std::exchange(fadeChanged_, false); }
+
+  // The longest the shared saver may stay waiting for a picture that does
+  // not load before the folder is listed again (two slide checks).
+  static constexpr SaverDelay kStuckLimit{2500};
+
+ private:
+  class ArtView;
+  class FadeView;
+
+  void Rescan();
+  // A fresh saver at the window's size over the catalogue as it stands;
+  // false (and the message shown) when no picture loads.
+  bool Begin(SaverTime now);
+  void ShowMessage();
+
+  SaverSettings settings_;
+  FileSystem& files_;
+  TextService& text_;
+  PictureLoader& pictures_;
+  PictureLoadAhead* ahead_;
+  RandomSource& random_;
+  ShowOptions options_;
+
+  Catalogue catalogue_;
+  MemorySurface original_, resized_, charScan_, art_, display_;
+  std::unique_ptr<ArtView> artView_;
+  std::unique_ptr<FadeView> fadeView_;
+  std::unique_ptr<SaverScreen> screen_;
+  int width_ = 0, height_ = 0;
+  bool message_ = false;
+  SaverTime nextLook_{};        // when the message is up: the next listing
+  std::optional<SaverTime> stuckSince_;  // waiting for a picture that does not load
+
+  OverlayPlacement placement_;
+  int opacity_ = 0;
+  bool shown_ = false;
+  bool artChanged_ = false;
+  bool fadeChanged_ = false;
+};
+
+}  // namespace glyph::x11

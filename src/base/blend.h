@@ -1,0 +1,21 @@
+#pragma once
+#include "base/surface.h"
+
+namespace glyph {
+
+// What a window of picture pixels at this opacity (0 transparent, 255
+// opaque) shows over the pixels below it, channel by channel:
+// below + opacity / 255 x (picture - below), rounded to the nearest value.
+// Opacities outside 0..255 are clamped.
+void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity);
+
+// Blends picture, standing with its top-left corner at (left, top) of the
+// frame (it may stand out past any edge), over art into frame. Art and
+// frame have the same size and are different surfaces, so that every step
+// of a fade starts from the unblended art. Only the part of the frame under
+// the picture is written; it is returned, empty when the picture lies
+// outside the frame or the sizes differ.
+Rect BlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
+                  Surface& frame);
+
+}  // namespace glyph

@@ -1,0 +1,113 @@
+#!/bin/bash
+# Debian's xscreensaver daemon runs the installed glyphorama and the screen
+# shows its art. The daemon refuses to run as root, so it runs as an
+# unprivileged user (nobody when we are root) with a home of its own.
+#
+# usage: real-xscreensaver.sh BUILD_DIR PICTURE
+#   BUILD_DIR  the build tree to install from (into a staging folder)
+#   PICTURE    a picture black on its left half and white on its right
+set -euo pipefail
+
+build=$1
+picture=$2
+
+for tool in xscreensaver xscreensaver-command Xvfb import convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d /tmp/glyph-daemon-XXXXXX)
+xvfb=
+daemon=
+cleanup() {
+  set +e
+  [[ -n $daemon ]] && kill "$daemon" 2>/dev/null
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if ((EUID == 0)); then
+  as_user=(runuser -u nobody --)
+  group=$(id -gn nobody)
+else
+  as_user=()
+  group=$(id -gn)
+fi
+
+# The hack installed as a package would install it, under a staging root.
+DESTDIR=$work/stage cmake --install "$build" --prefix /usr >/dev/null
+hack=$work/stage/usr/libexec/xscreensaver/glyphorama
+[[ -x $hack ]] || { echo "FAIL: cmake --install gave no $hack"; exit 1; }
+
+mkdir -p "$work/home" "$work/pictures"
+cp "$picture" "$work/pictures/"
+cat > "$work/home/.xscreensaver" <<RESOURCES
+mode:		one
+selected:	0
+timeout:	0:30:00
+lock:		False
+splash:		False
+fade:		False
+unfade:		False
+dpmsEnabled:	False
+programs:	"Glyphorama" $hack --folder $work/pictures --fade-speed 0 \\n
+RESOURCES
+chmod -R a+rX "$work"
+if ((EUID == 0)); then chown -R "nobody:$group" "$work/home"; fi
+
+# A display of our own; its number from the server itself.
+exec {numbers}<> <(:)
+Xvfb -displayfd "$numbers" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 -u "$numbers" number || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$number
+
+run_as() { "${as_user[@]}" env HOME="$work/home" DISPLAY="$DISPLAY" "$@"; }
+
+run_as xscreensaver --no-splash >"$work/daemon.log" 2>&1 &
+daemon=$!
+# The daemon answers commands once it is up, which on a busy machine takes
+# a while.
+up=
+for _ in $(seq 150); do
+  if run_as xscreensaver-command -activate >/dev/null 2>&1; then
+    up=yes
+    break
+  fi
+  sleep 0.2
+done
+if [[ -z $up ]]; then
+  echo "FAIL: the xscreensaver daemon did not answer within 30 s"
+  cat "$work/daemon.log"
+  exit 1
+fi
+
+# The art: inked cells on the left half of the screen, paper on the right.
+shown=
+for _ in $(seq 100); do
+  sleep 0.2
+  import -window root "$work/screen.png" 2>/dev/null || continue
+  left=$(convert "$work/screen.png" -crop 300x240+0+0 -colorspace Gray -format '%[fx:mean]' info:)
+  left_min=$(convert "$work/screen.png" -crop 300x240+0+0 -colorspace Gray -format '%[fx:minima]' info:)
+  right_min=$(convert "$work/screen.png" -crop 300x480+340+0 -colorspace Gray -format '%[fx:minima]' info:)
+  if awk -v l="$left" -v lm="$left_min" -v r="$right_min" 'BEGIN { exit !(l < 0.5 && lm < 0.1 && r > 0.95) }'; then
+    shown=yes
+    break
+  fi
+done
+if [[ -z $shown ]]; then
+  echo "FAIL: the screen shows no art of the picture (left mean $left, right minimum $right_min)"
+  cat "$work/daemon.log"
+  exit 1
+fi
+pgrep -f "$hack" >/dev/null || { echo "FAIL: the hack is not running"; exit 1; }
+
+# Deactivating stops the hack: it must be gone within the daemon's wait.
+run_as xscreensaver-command -deactivate >/dev/null
+for _ in $(seq 50); do
+  pgrep -f "$hack" >/dev/null || { echo "PASS: the daemon ran the installed hack, which showed art and ended"; exit 0; }
+  sleep 0.1
+done
+echo "FAIL: the hack still runs after the daemon stopped it"
+exit 1

@@ -1,0 +1,159 @@
+
+#include <cstdio>
+
+#include "x11/hack/hack_fixture.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace glyph::testing {
+namespace {
+
+TEST_F(HackTest, ArtMatchesThePictureOnAGivenWindow) {
+  const Window window = MakeWindow(320, 240);
+  folder_.Add("half-400x300.jpg");
+  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0"});
+  const auto frame = WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); });
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ShowsHalfArt(*frame, 320)) << "left mean " << frame->MeanGrey(0, 0, 150, 120)
+                                         << ", right min " << frame->MinGrey(170, 0, 320, 240);
+  EXPECT_TRUE(hack->Running());
+  EXPECT_EQ(hack->Stderr(), "");
+}
+
+// On a 16-bit screen the pixels are built from its visual's masks
+// (5-6-5), not copied: the same art shows.
+TEST(HackDepthTest, ArtShowsOnASixteenBitScreen) {
+  TestDisplay display(16);
+  ASSERT_NE(display.display(), nullptr);
+  ASSERT_EQ(DefaultDepth(display.display(), DefaultScreen(display.display())), 16);
+  TempFolder folder;
+  folder.Add("half-400x300.jpg");
+  const Window window = display.MakeWindow(320, 240);
+  HackProcess hack(display.name(), {"--window-id", std::to_string(window), "--folder",
+                                    folder.path().string(), "--fade-speed", "0"});
+  std::optional<Frame> frame;
+  Eventually(milliseconds(5000), [&] {
+    frame = Grab(display.display(), window);
+    return frame && HackTest::ShowsHalfArt(*frame, 320);
+  });
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(HackTest::ShowsHalfArt(*frame, 320)) << "right min " << frame->MinGrey(170, 0, 320, 240);
+  EXPECT_TRUE(hack.Running());
+}
+
+// The fading picture's colours on a 16-bit screen: a grey picture blended
+// over black and white art stays grey in every frame (red, green and blue
+// alike, to the screen's precision), which only pixels built from the
+// visual's masks give.
+TEST(HackDepthTest, FadeKeepsItsColoursOnASixteenBitScreen) {
+  TestDisplay display(16);
+  ASSERT_NE(display.display(), nullptr);
+  TempFolder folder;
+  folder.Add("grey96-400x300.jpg");
+  const Window window = display.MakeWindow(320, 240);
+  HackProcess hack(display.name(), {"--window-id", std::to_string(window), "--folder",
+                                    folder.path().string(), "--fade-speed", "20"});
+  int midFade = 0;
+  int worst = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < end) {
+    const auto frame = Grab(display.display(), window);
+    ASSERT_TRUE(frame);
+    const int lightest = frame->MaxGrey(0, 0, frame->width, frame->height);
+    if (lightest > 110 && lightest < 240) ++midFade;
+    for (std::uint32_t p : frame->pixels) {
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      worst = std::max({worst, std::abs(r - g), std::abs(g - b), std::abs(r - b)});
+    }
+  }
+  EXPECT_GT(midFade, 3);
+  EXPECT_LE(worst, 10);
+}
+
+enum class Setting { kNoSharedMemory, kClosedStreams };
+
+struct SettingCase {
+  const char* name;
+  Setting setting;
+};
+
+// Without MIT-SHM (a remote display) the frames go through the connection;
+// started with its standard streams closed (as a saver may start it) it
+// draws all the same, and ends on SIGTERM with code 0.
+TEST(HackSettingTest, DrawsWithoutSharedMemoryAndWithClosedStreams) {
+  for (const SettingCase c : {SettingCase{"no MIT-SHM", Setting::kNoSharedMemory},
+                              SettingCase{"closed streams", Setting::kClosedStreams}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> serverOptions;
+    if (c.setting == Setting::kNoSharedMemory) serverOptions = {"-extension", "MIT-SHM"};
+    TestDisplay display(24, serverOptions);
+    ASSERT_NE(display.display(), nullptr);
+    int opcode = 0, event = 0, error = 0;
+    EXPECT_EQ(XQueryExtension(display.display(), "MIT-SHM", &opcode, &event, &error) == True,
+              c.setting != Setting::kNoSharedMemory);
+    TempFolder folder;
+    folder.Add("half-400x300.jpg");
+    const Window window = display.MakeWindow(320, 240);
+    HackProcess hack(display.name(),
+                     {"--window-id", std::to_string(window), "--folder", folder.path().string(),
+                      "--fade-speed", "0"},
+                     {}, c.setting == Setting::kClosedStreams);
+    EXPECT_TRUE(Eventually(milliseconds(5000), [&] {
+      const auto frame = Grab(display.display(), window);
+      return frame && HackTest::ShowsHalfArt(*frame, 320);
+    }));
+    hack.Signal(SIGTERM);
+    EXPECT_EQ(hack.WaitExit(milliseconds(1000)), 0);
+  }
+}
+
+struct SaverWindowCase {
+  const char* name;
+  bool root;  // given --root
+  bool hex;   // the variable in hex, else decimal
+};
+
+// The window the saver names in XSCREENSAVER_WINDOW, in either form it
+// may be written, with --root and without it (xscreensaver 6.06 starts a
+// programs: entry as written, with no --root).
+TEST_F(HackTest, DrawsOnTheWindowTheSaverNames) {
+  const SaverWindowCase cases[] = {
+      {"--root, hex", true, true}, {"--root, decimal", true, false}, {"no --root", false, true}};
+  for (const SaverWindowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Window window = MakeWindow(320, 240);
+    folder_.Add("half-400x300.jpg");
+    const std::string id = c.hex ? Hex(window) : std::to_string(window);
+    std::vector<std::string> arguments = {"-fade-speed", "0", "-folder", folder_.path().string()};
+    if (c.root) arguments.push_back("-root");
+    HackProcess hack(display_.name(), arguments, {{"XSCREENSAVER_WINDOW", id}});
+    const auto frame = WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); });
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(ShowsHalfArt(*frame, 320));
+    XDestroyWindow(display_.display(), window);
+    XSync(display_.display(), False);
+    EXPECT_EQ(hack.WaitExit(milliseconds(2000)), 0);
+  }
+}
+
+TEST_F(HackTest, ResizedWindowIsLaidOutAgain) {
+  const Window window = MakeWindow(300, 240);
+  folder_.Add("half-400x300.jpg");
+  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0"});
+  ASSERT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 300); }));
+  XResizeWindow(display_.display(), window, 480, 240);
+  XSync(display_.display(), False);
+  // The new art spans the new width: the ink now reaches x = 220, where
+  // the old art had paper, and paper begins past the new middle.
+  const auto frame = WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 480); });
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ShowsHalfArt(*frame, 480)) << "ink up to 220: " << frame->MinGrey(160, 0, 220, 120);
+  EXPECT_LT(frame->MinGrey(160, 0, 220, 120), 20);
+  EXPECT_TRUE(hack->Running());
+}
+
+}  // namespace
+}  // namespace glyph::testing

@@ -1,0 +1,81 @@
+#include <signal.h>
+
+#include "x11/hack/hack_fixture.h"
+
+namespace glyph::testing {
+namespace {
+
+enum class Ending { kDestroyWindow, kSigterm };
+
+struct EndingCase {
+  const char* name;
+  Ending ending;
+};
+
+// A saver stops its hack by destroying the window or by SIGTERM, in the
+// middle of a fade as anywhere else: the hack ends at once, with code 0.
+TEST_F(HackTest, EndsAtOnceWithCodeZero) {
+  const EndingCase cases[] = {{"window destroyed", Ending::kDestroyWindow},
+                              {"SIGTERM", Ending::kSigterm}};
+  folder_.Add("grey96-400x300.jpg");
+  for (const EndingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Window window = MakeWindow(320, 240);
+    auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "10"});
+    // Running and drawing: the fade has begun.
+    ASSERT_TRUE(WaitForFrame(window, milliseconds(5000),
+                             [](const Frame& f) { return f.MaxGrey(0, 0, f.width, f.height) < 250 &&
+                                                         f.MaxGrey(0, 0, f.width, f.height) > 96; }));
+    if (c.ending == Ending::kDestroyWindow) {
+      XDestroyWindow(display_.display(), window);
+      XSync(display_.display(), False);
+    } else {
+      hack->Signal(SIGTERM);
+    }
+    EXPECT_EQ(hack->WaitExit(milliseconds(1000)), 0);
+    EXPECT_EQ(hack->Stderr(), "");
+  }
+}
+
+struct LineCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int code;
+  bool usageOnStderr;
+  bool usageOnStdout;
+};
+
+TEST_F(HackTest, CommandLinesItDoesNotUnderstandGiveTheUsageAndCodeTwo) {
+  const LineCase cases[] = {
+      {"unknown option", {"--sparkle"}, 2, true, false},
+      {"bad number", {"--fades", "many"}, 2, true, false},
+      {"bad window id", {"--window-id", "window"}, 2, true, false},
+      {"help", {"--help"}, 0, false, true},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HackProcess hack(display_.name(), c.arguments);
+    EXPECT_EQ(hack.WaitExit(milliseconds(5000)), c.code);
+    EXPECT_EQ(hack.Stderr().find("usage: glyphorama") != std::string::npos, c.usageOnStderr);
+    EXPECT_EQ(hack.Stdout().find("usage: glyphorama") != std::string::npos, c.usageOnStdout);
+  }
+}
+
+// One instance per monitor: several run at once, each on its own window,
+// sharing nothing; ending one leaves the others running.
+TEST_F(HackTest, SeveralInstancesRunAtOnce) {
+  folder_.Add("half-400x300.jpg");
+  const Window left = MakeWindow(320, 240);
+  const Window right = MakeWindow(320, 240);
+  auto first = Start(left, {"--folder", folder_.path().string(), "--fade-speed", "0"});
+  auto second = Start(right, {"--folder", folder_.path().string(), "--fade-speed", "0"});
+  for (Window window : {left, right}) {
+    EXPECT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+  }
+  first->Signal(SIGTERM);
+  EXPECT_EQ(first->WaitExit(milliseconds(1000)), 0);
+  EXPECT_TRUE(second->Running());
+}
+
+}  // namespace
+}  // namespace glyph::testing

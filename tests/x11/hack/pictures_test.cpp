@@ -1,0 +1,79 @@
+#include <filesystem>
+
+#include "x11/hack/hack_fixture.h"
+
+namespace glyph::testing {
+namespace {
+
+enum class Folder { kEmpty, kMissing, kOnlyBadPictures };
+
+struct NoPictureCase {
+  const char* name;
+  Folder folder;
+};
+
+// Nothing to show: the art of the message stands in the window (not a
+// black screen) and the hack keeps running; a picture that comes into the
+// folder is shown at the next slide.
+TEST_F(HackTest, WithoutPicturesTheMessageShowsAndTheFolderIsLookedAtAgain) {
+  const NoPictureCase cases[] = {{"empty folder", Folder::kEmpty},
+                                 {"missing folder", Folder::kMissing},
+                                 {"only bad pictures", Folder::kOnlyBadPictures}};
+  for (const NoPictureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    std::filesystem::path path = folder.path();
+    if (c.folder == Folder::kMissing) path /= "not-yet";
+    if (c.folder == Folder::kOnlyBadPictures) {
+      folder.Write("noise.jpg", std::string(5000, '\x5a'));
+      folder.Write("empty.gif", "");
+      folder.Write("text.bmp", "BM this is no bitmap");
+      folder.Add("truncated.jpg");
+    }
+    const Window window = MakeWindow(320, 240);
+    auto hack = Start(window, {"--folder", path.string(), "--fade-speed", "0"});
+    const auto frame = WaitForFrame(window, milliseconds(5000), ShowsMessage);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(ShowsMessage(*frame));
+    EXPECT_FALSE(hack->WaitExit(milliseconds(1500)));  // still running
+
+    std::filesystem::create_directories(path);
+    std::filesystem::copy_file(std::filesystem::path(GLYPH_X11_PICTURES) / "half-400x300.jpg",
+                               path / "z-half.jpg");
+    EXPECT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+    EXPECT_EQ(hack->Stderr(), "");
+  }
+}
+
+TEST_F(HackTest, BadPicturesAreSkippedAndNamedWhenVerbose) {
+  folder_.Write("a-noise.jpg", std::string(5000, '\x5a'));
+  folder_.Add("truncated.jpg", "b-truncated.jpg");
+  folder_.Add("half-400x300.jpg", "c-half.jpg");
+  const Window window = MakeWindow(320, 240);
+  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0", "--verbose"});
+  EXPECT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+  EXPECT_TRUE(hack->Running());
+  const std::string said = hack->Stderr();
+  EXPECT_NE(said.find("a-noise.jpg"), std::string::npos) << said;
+  EXPECT_NE(said.find("b-truncated.jpg"), std::string::npos) << said;
+  EXPECT_EQ(said.find("c-half.jpg"), std::string::npos) << said;
+}
+
+// Pictures removed while the hack shows them: it keeps going and, with
+// nothing left, shows the message.
+TEST_F(HackTest, VanishedPicturesKeepItRunning) {
+  folder_.Add("half-400x300.jpg", "a.jpg");
+  folder_.Add("grey160-400x300.jpg", "b.jpg");
+  const Window window = MakeWindow(320, 240);
+  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "1", "--fades", "1"});
+  ASSERT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+  std::filesystem::remove(folder_.path() / "a.jpg");
+  std::filesystem::remove(folder_.path() / "b.jpg");
+  const auto frame = WaitForFrame(window, milliseconds(10000), ShowsMessage);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ShowsMessage(*frame));
+  EXPECT_TRUE(hack->Running());
+}
+
+}  // namespace
+}  // namespace glyph::testing
