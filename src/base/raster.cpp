@@ -1,6 +1,7 @@
 #include "base/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -144,6 +145,175 @@ void AverageRow(const Surface& src, const AxisSpan& rowSpan, const AxisMap& rows
             out);
 }
 
+// acc / total rounded half up, for every acc up to 255 * total, as one
+// multiplication and a shift: with k = 8 + 2 * ceil(log2 total) and
+// m = ceil(2^k / total), (acc + total / 2) * m >> k is exact, since the
+// numerator n stays below 256 * total and m * total - 2^k below total, so
+// the error n * (m * total - 2^k) / 2^k stays below 1 / total. Totals up to
+// kMaxExactTotal keep k at most 54 and every product below 2^63.
+constexpr std::uint32_t kMaxExactTotal = std::uint32_t{1} << 23;
+
+struct ExactDivision {
+  explicit ExactDivision(std::uint32_t total)
+      : half(total / 2),
+        shift(8 + 2 * std::bit_width(total - 1)),
+        multiplier(((std::uint64_t{1} << shift) + total - 1) / total) {}
+  std::uint32_t operator()(std::uint32_t acc) const {
+    return static_cast<std::uint32_t>((std::uint64_t{acc + half} * multiplier) >> shift);
+  }
+  std::uint32_t half;
+  int shift;
+  std::uint64_t multiplier;
+};
+
+// The same average as AverageRow when no pixel's area exceeds
+// kMaxExactTotal units: then every sum, 255 times an area at most, fits in
+// 32 bits, and the division is ExactDivision's. The sums down the source
+// columns keep four lanes a column, one for each byte of a pixel as it
+// lies in memory (the top byte's lane is summed and never read), so that a
+// row of pixels is summed as a row of bytes, with no masks or shifts.
+class SmallAreaAverager {
+ public:
+  SmallAreaAverager(const AxisMap& columns, int columnBegin, std::size_t n)
+      : columns_(columns),
+        columnBegin_(columnBegin),
+        n_(n),
+        maxTaps_(MaxCount(columns)),
+        whole_(4 * n),
+        partial_(4 * (n + static_cast<std::size_t>(maxTaps_))) {
+    // Every span's weights, padded with zeros to maxTaps_.
+    weights_.resize(columns.spans.size() * static_cast<std::size_t>(maxTaps_));
+    for (std::size_t d = 0; d < columns.spans.size(); ++d) {
+      const AxisSpan& span = columns.spans[d];
+      std::copy_n(columns.weights.begin() + span.weights, span.count,
+                  weights_.begin() + static_cast<std::ptrdiff_t>(d) * maxTaps_);
+    }
+  }
+
+  // Whether every destination pixel's area is small enough.
+  static bool Serves(const AxisMap& columns, const AxisMap& rows) {
+    std::uint64_t columnTotal = 0, rowTotal = 0;
+    for (const AxisSpan& span : columns.spans) {
+      columnTotal = std::max<std::uint64_t>(columnTotal, span.total);
+    }
+    for (const AxisSpan& span : rows.spans) {
+      rowTotal = std::max<std::uint64_t>(rowTotal, span.total);
+    }
+    return columnTotal * rowTotal <= kMaxExactTotal;
+  }
+
+  void Row(const Surface& src, const AxisSpan& rowSpan, const AxisMap& rows,
+           std::uint32_t fullWeight, Pixel* out) {
+    const std::size_t lanes = 4 * n_;
+    std::uint32_t* whole = whole_.data();
+    std::uint32_t* partial = partial_.data();
+    std::fill_n(whole, lanes, 0);
+    std::fill_n(partial, lanes, 0);
+    bool anyWhole = false;
+    for (int r = 0; r < rowSpan.count; ++r) {
+      const std::uint32_t weight = rows.weights[rowSpan.weights + r];
+      const auto* bytes =
+          reinterpret_cast<const unsigned char*>(src.Row(rowSpan.first + r) + columnBegin_);
+      if (weight == fullWeight) {
+        anyWhole = true;
+        for (std::size_t i = 0; i < lanes; ++i) whole[i] += bytes[i];
+      } else {
+        for (std::size_t i = 0; i < lanes; ++i) partial[i] += bytes[i] * weight;
+      }
+    }
+    if (anyWhole) {
+      for (std::size_t i = 0; i < lanes; ++i) partial[i] += whole[i] * fullWeight;
+    }
+    Divisions(rowSpan.total);
+    switch (maxTaps_) {
+      case 1: Across<1>(out); break;
+      case 2: Across<2>(out); break;
+      case 3: Across<3>(out); break;
+      case 4: Across<4>(out); break;
+      default: AcrossAny(out); break;
+    }
+  }
+
+ private:
+  static int MaxCount(const AxisMap& columns) {
+    int most = 0;
+    for (const AxisSpan& span : columns.spans) most = std::max(most, span.count);
+    return most;
+  }
+
+  static constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+  static constexpr int kBlue = kLittleEndian ? 0 : 3;
+  static constexpr int kGreen = kLittleEndian ? 1 : 2;
+  static constexpr int kRed = kLittleEndian ? 2 : 1;
+
+  // Across the source columns of each destination pixel, then divided by
+  // its area. Each pixel reads kTaps columns (no span has more), the ones
+  // past its span at weight 0, in a loop the compiler unrolls.
+  template <int kTaps>
+  void Across(Pixel* out) const {
+    const std::uint32_t* partial = partial_.data();
+    const std::uint32_t* w = weights_.data();
+    for (std::size_t d = 0; d < columns_.spans.size(); ++d, w += kTaps) {
+      const AxisSpan& colSpan = columns_.spans[d];
+      // The taps past the span may read past the last column, into the
+      // padding of zeros after it.
+      const std::uint32_t* sums =
+          partial + 4 * static_cast<std::size_t>(colSpan.first - columnBegin_);
+      std::uint32_t b = 0, g = 0, r = 0;
+      for (int c = 0; c < kTaps; ++c) {
+        b += sums[4 * c + kBlue] * w[c];
+        g += sums[4 * c + kGreen] * w[c];
+        r += sums[4 * c + kRed] * w[c];
+      }
+      const ExactDivision& divide = divisions_[d];
+      out[colSpan.destination] = divide(b) | divide(g) << 8 | divide(r) << 16;
+    }
+  }
+
+  // The same for spans of any length.
+  void AcrossAny(Pixel* out) const {
+    const std::uint32_t* partial = partial_.data();
+    for (std::size_t d = 0; d < columns_.spans.size(); ++d) {
+      const AxisSpan& colSpan = columns_.spans[d];
+      const std::uint32_t* w = weights_.data() + d * static_cast<std::size_t>(maxTaps_);
+      const std::uint32_t* sums =
+          partial + 4 * static_cast<std::size_t>(colSpan.first - columnBegin_);
+      std::uint32_t b = 0, g = 0, r = 0;
+      for (int c = 0; c < colSpan.count; ++c) {
+        b += sums[4 * c + kBlue] * w[c];
+        g += sums[4 * c + kGreen] * w[c];
+        r += sums[4 * c + kRed] * w[c];
+      }
+      const ExactDivision& divide = divisions_[d];
+      out[colSpan.destination] = divide(b) | divide(g) << 8 | divide(r) << 16;
+    }
+  }
+
+  // One division for each destination column, for a row of this area;
+  // kept while the rows' area stays the same (all but clipped edge rows).
+  void Divisions(std::uint32_t rowTotal) {
+    if (rowTotal == divisionsRowTotal_) return;
+    divisionsRowTotal_ = rowTotal;
+    divisions_.clear();
+    std::uint32_t last = 0;  // no area is 0
+    for (const AxisSpan& colSpan : columns_.spans) {
+      const std::uint32_t total = colSpan.total * rowTotal;
+      divisions_.push_back(total == last ? divisions_.back() : ExactDivision(total));
+      last = total;
+    }
+  }
+
+  const AxisMap& columns_;
+  int columnBegin_;
+  std::size_t n_;
+  int maxTaps_;
+  std::vector<std::uint32_t> whole_;    // four lanes a source column, unweighted
+  std::vector<std::uint32_t> partial_;  // the same weighted, then padding
+  std::vector<std::uint32_t> weights_;  // maxTaps_ a destination column
+  std::vector<ExactDivision> divisions_;
+  std::uint32_t divisionsRowTotal_ = 0;
+};
+
 }  // namespace
 
 void StretchCopyAveraged(const Surface& src, Rect from, Surface& dst, Rect to) {
@@ -162,6 +332,13 @@ void StretchCopyAveraged(const Surface& src, Rect from, Surface& dst, Rect to) {
   // row), then across.
   const std::uint32_t fullWeight = static_cast<std::uint32_t>(
       to.Height() / std::gcd(from.Height(), to.Height()));
+  if (SmallAreaAverager::Serves(columns, rows)) {
+    SmallAreaAverager averager(columns, columnBegin, n);
+    for (const AxisSpan& rowSpan : rows.spans) {
+      averager.Row(src, rowSpan, rows, fullWeight, dst.Row(rowSpan.destination));
+    }
+    return;
+  }
   RowSums sums(n);
   for (const AxisSpan& rowSpan : rows.spans) {
     AverageRow(src, rowSpan, rows, columns, columnBegin, fullWeight, sums,

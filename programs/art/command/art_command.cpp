@@ -1,9 +1,11 @@
 #include "art/command/art_command.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "art/command/art_png.h"
@@ -85,27 +87,48 @@ const Font* PrintingFont(Worker& worker, unsigned index, const Job& job) {
   return worker.font.get();
 }
 
-Converted Convert(const PictureInput& input, const std::string& loadPath,
-                  const std::string& pngPath, Worker& worker, unsigned index, const Job& job) {
-  Converted result;
-  if (!input.error.empty()) {
-    result.error = input.error;
-    return result;
-  }
+// A picture decoded for its art.
+struct Loaded {
+  std::string error;  // not empty: it failed, for this reason
+  PictureSize natural;
+};
+
+// The first half of a conversion, which needs no font: the file checked
+// and decoded into worker.original.
+Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services,
+                   int columns) {
+  Loaded loaded;
   try {
-    if (result.error = CheckBeforeLoading(loadPath); !result.error.empty()) return result;
-    if (!worker.loader) worker.loader = job.services.MakePictures();
+    if (loaded.error = CheckBeforeLoading(loadPath); !loaded.error.empty()) return loaded;
+    if (!worker.loader) worker.loader = services.MakePictures();
     // The art needs no more pixels across than it has columns: each column
     // averages the pixels it covers. So a large picture may be decoded
     // smaller, to at least that width, which keeps memory bounded.
-    PictureSize natural;
-    if (!worker.loader->Load(Utf8ToUtf16(loadPath), worker.original, &natural, job.columns, 1) ||
-        natural.width <= 0 || natural.height <= 0) {
-      result.error = WhyNotLoaded(loadPath);
-      return result;
+    if (!worker.loader->Load(Utf8ToUtf16(loadPath), worker.original, &loaded.natural, columns,
+                             1) ||
+        loaded.natural.width <= 0 || loaded.natural.height <= 0) {
+      loaded.error = WhyNotLoaded(loadPath);
     }
-    const std::string art = PictureArt(worker.original, natural, job.columns, job.tones.cellWidth,
-                                       job.tones.cellHeight, job.tones.tones, worker.resized);
+  } catch (const std::bad_alloc&) {
+    loaded.error = "out of memory";
+  } catch (const std::exception& e) {
+    loaded.error = e.what();
+  }
+  return loaded;
+}
+
+// The second half: the decoded picture in worker.original to art.
+Converted MakeArt(const Loaded& loaded, const std::string& pngPath, Worker& worker,
+                  unsigned index, const Job& job) {
+  Converted result;
+  if (!loaded.error.empty()) {
+    result.error = loaded.error;
+    return result;
+  }
+  try {
+    const std::string art = PictureArt(worker.original, loaded.natural, job.columns,
+                                       job.tones.cellWidth, job.tones.cellHeight, job.tones.tones,
+                                       worker.resized);
     // A surface keeps its memory when resized; the next picture may be far
     // smaller, so the decoded one is let go whole.
     worker.original = MemorySurface();
@@ -130,14 +153,52 @@ Converted Convert(const PictureInput& input, const std::string& loadPath,
   return result;
 }
 
+Converted Convert(const PictureInput& input, const std::string& loadPath,
+                  const std::string& pngPath, Worker& worker, unsigned index, const Job& job) {
+  if (!input.error.empty()) return Converted{{}, input.error, {}};
+  return MakeArt(LoadPicture(loadPath, worker, job.services, job.columns), pngPath, worker, index,
+                 job);
+}
+
+// The first picture, decoded on a thread of its own while the font is
+// measured: fontconfig's start, FreeType and the tone table take about as
+// long as decoding a screen-sized photo, and the decode needs only the
+// column count.
+struct EarlyPicture {
+  Worker worker;
+  std::future<Loaded> loaded;
+};
+
+// The column count when the font is not needed to tell it.
+std::optional<int> ColumnsWithoutFont(const Options& options, const CommandIo& io) {
+  if (options.columns > 0) return options.columns;
+  if (options.outputDir.empty() && io.outIsTerminal && io.terminalColumns > 0) {
+    return io.terminalColumns;
+  }
+  return std::nullopt;
+}
+
+// Starts decoding the first picture when the column count is known without
+// the font and the picture is a file named (standard input is read later).
+void StartEarly(const std::vector<PictureInput>& inputs, std::optional<int> columns,
+                ArtServices& services, EarlyPicture& early) {
+  if (!columns || inputs.empty() || !inputs[0].error.empty() || inputs[0].path == "-") return;
+  try {
+    early.loaded = std::async(std::launch::async, [&early, &services, path = inputs[0].path,
+                                                   count = *columns] {
+      return LoadPicture(path, early.worker, services, count);
+    });
+  } catch (const std::system_error&) {
+    // No thread to spare: the picture is decoded in its turn.
+  }
+}
+
 // Characters per row when --columns is not given: the terminal's width
 // when the art goes to one, else the saver's count on a 1920-pixel screen
 // with its own art font, whatever font the art is printed in.
 std::optional<int> DefaultColumns(const Options& options, const ArtTones& tones,
                                   ArtServices& services, const CommandIo& io) {
-  if (options.outputDir.empty() && io.outIsTerminal && io.terminalColumns > 0) {
-    return io.terminalColumns;
-  }
+  if (const std::optional<int> known = ColumnsWithoutFont(options, io)) return known;
   int cellWidth = tones.cellWidth;
   if (Utf8ToUtf16(options.font) != kSaverFont || options.points != kSaverPoints) {
     std::unique_ptr<TextService> text = services.MakeText();
@@ -186,6 +247,10 @@ int RunArtCommand(const std::vector<std::string>& args, ArtServices& services, C
     return io.out ? 0 : 1;
   }
 
+  const std::vector<PictureInput> inputs = ListPictures(options.pictures, options.recursive);
+  EarlyPicture early;
+  StartEarly(inputs, ColumnsWithoutFont(options, io), services, early);
+
   // The font is measured once; every conversion reads the same table.
   std::unique_ptr<TextService> text = services.MakeText();
   const ArtTones tones = CalibrateArtTones(*text, Utf8ToUtf16(options.font), options.points,
@@ -211,7 +276,6 @@ int RunArtCommand(const std::vector<std::string>& args, ArtServices& services, C
   }
   AtomicFile::ReadUmask();
 
-  const std::vector<PictureInput> inputs = ListPictures(options.pictures, options.recursive);
   const std::vector<std::string> stems = OutputStems(inputs, options.outputDir);
   std::unique_ptr<StandardInputFile> standardInput;
   for (const PictureInput& input : inputs) {
@@ -241,6 +305,11 @@ int RunArtCommand(const std::vector<std::string>& args, ArtServices& services, C
         std::string pngPath;
         if (!options.pngFile.empty()) pngPath = options.pngFile;
         if (options.pngEach && !stems[i].empty()) pngPath = stems[i] + ".png";
+        if (i == 0 && early.loaded.valid()) {
+          const Loaded loaded = early.loaded.get();
+          workers[w].original = std::move(early.worker.original);
+          return MakeArt(loaded, pngPath, workers[w], w, job);
+        }
         return Convert(input, loadPath, pngPath, workers[w], w, job);
       },
       [&](std::size_t i, Converted&& result) {

@@ -15,6 +15,7 @@ namespace {
 // Enough for the headers of every kind, and for a JPEG's frame header
 // behind a large Exif block.
 constexpr std::size_t kHeadBytes = 256 * 1024;
+constexpr std::size_t kFirstHeadBytes = 16 * 1024;
 
 std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
   return b[at] | b[at + 1] << 8;
@@ -102,25 +103,43 @@ std::string CheckBeforeLoading(const std::string& path) {
   int fd;
   struct stat info;
   if (std::string reason = OpenForReading(path, &fd, &info); !reason.empty()) return reason;
-  std::vector<std::uint8_t> head(kHeadBytes);
+  // Read a little first and more only while the header is not reached:
+  // most headers lie in the first few kilobytes, and every page read costs
+  // a page fault.
+  std::vector<std::uint8_t> head;
   std::size_t have = 0;
-  while (have < head.size()) {
-    const ssize_t got = ::read(fd, head.data() + have, head.size() - have);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      return ErrnoText(error);
+  bool ended = false;
+  PictureKind kind = PictureKind::kUnknown;
+  std::optional<PictureSize> size;
+  for (std::size_t want = kFirstHeadBytes;; want = std::min(want * 4, kHeadBytes)) {
+    head.resize(want);
+    while (have < head.size()) {
+      const ssize_t got = ::read(fd, head.data() + have, head.size() - have);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        const int error = errno;
+        ::close(fd);
+        return ErrnoText(error);
+      }
+      if (got == 0) {
+        ended = true;
+        break;
+      }
+      have += static_cast<std::size_t>(got);
     }
-    if (got == 0) break;
-    have += static_cast<std::size_t>(got);
+    const std::span<const std::uint8_t> bytes(head.data(), have);
+    kind = have > 0 ? SniffPicture(bytes) : PictureKind::kUnknown;
+    size = HeaderSize(kind, bytes);
+    // A plain metafile's header holds no size, whatever is read.
+    if (ended || size || kind == PictureKind::kUnknown || kind == PictureKind::kPlainMetafile ||
+        want == kHeadBytes) {
+      break;
+    }
   }
   ::close(fd);
   if (have == 0) return "empty file";
-  const std::span<const std::uint8_t> bytes(head.data(), have);
-  const PictureKind kind = SniffPicture(bytes);
   if (kind == PictureKind::kUnknown) return "not a picture (BMP, GIF, JPEG or WMF)";
-  if (const auto size = HeaderSize(kind, bytes)) {
+  if (size) {
     const std::int64_t w = size->width, h = size->height;
     if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) {
       return "too large: its header claims " + std::to_string(w) + " x " + std::to_string(h) +

@@ -147,6 +147,32 @@ TEST_F(ArtCommandTest, AWideLowPictureThatGivesNoRowFails) {
   EXPECT_EQ(run.out, "");
 }
 
+// With the columns given, the first picture is decoded while the font is
+// measured; a font that fails still stops the run before any picture is
+// reported or printed, and the first picture's art is the same as later.
+TEST_F(ArtCommandTest, FirstPictureDecodedBeforeTheFontKeepsTheOutcome) {
+  WriteFile(folder / "a.bmp", Picture(60, 40, 2));
+  WriteFile(folder / "b.bmp", Picture(50, 70, 5));
+  FakeArtServices noCell{0, 0, {}};
+  std::ostringstream out, err;
+  std::istringstream in;
+  CommandIo io{out, err, in, false, 0, false, 2};
+  EXPECT_EQ(RunArtCommand({"-c", "20", folder / "missing.bmp", folder / "a.bmp"}, noCell, io), 1);
+  EXPECT_EQ(err.str(), "glyphorama-art: Lucida Console: the font gives no character cell\n");
+  EXPECT_EQ(out.str(), "");
+
+  const Outcome run = Command({"-c", "20", folder / "a.bmp", folder / "b.bmp", folder / "a.bmp"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const std::string a = SaverArt(folder / "a.bmp", 20);
+  EXPECT_EQ(run.out, a + "\n" + SaverArt(folder / "b.bmp", 20) + "\n" + a);
+
+  const Outcome missing = Command({"-c", "20", folder / "missing.bmp", folder / "b.bmp"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err.rfind("glyphorama-art: " + folder / "missing.bmp" + ": ", 0), 0u);
+  EXPECT_EQ(missing.out, SaverArt(folder / "b.bmp", 20));
+}
+
 TEST_F(ArtCommandTest, UsageErrorsHelpAndVersion) {
   const Outcome bad = Command({"--columns", "many", "a.bmp"});
   EXPECT_EQ(bad.status, 2);

@@ -89,6 +89,11 @@ TEST(PictureCheckTest, EachBadFileGetsItsReason) {
   hugeBmp[18] = hugeBmp[19] = hugeBmp[20] = '\x7F';  // width about 8 million
   WriteFile(folder / "huge.bmp", hugeBmp);
   WriteFile(folder / "huge.jpg", Jpeg(65535, 65535));
+  // The same frame behind 192 KB of Exif-sized blocks: the header is looked
+  // for past the first kilobytes.
+  std::string blocks;
+  for (int i = 0; i < 3; ++i) blocks += "\xFF\xE1\xFF\xFF" + std::string(0xFFFF - 2, 'x');
+  WriteFile(folder / "huge-late.jpg", Jpeg(65535, 65535).insert(2, blocks));
   WriteFile(folder / "wide.gif", Gif(65535, 2));  // a side within limits, pixels too
   std::filesystem::create_directory(folder / "sub");
 
@@ -104,6 +109,7 @@ TEST(PictureCheckTest, EachBadFileGetsItsReason) {
       {"text.bmp", "not a picture (BMP, GIF, JPEG or WMF)"},
       {"huge.bmp", "too large: its header claims 8355711 x 4 pixels"},
       {"huge.jpg", "too large: its header claims 65535 x 65535 pixels"},
+      {"huge-late.jpg", "too large: its header claims 65535 x 65535 pixels"},
       {"sub", "is a folder (add --recursive to convert its pictures)"},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckBeforeLoading(folder / c.file), c.reason) << c.file;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -92,6 +94,117 @@ TEST(StretchCopyAveraged, MatchesAFloatingCoverageReference) {
     const MemorySurface expected = ReferenceAverage(src, size.dw, size.dh);
     for (int y = 0; y < size.dh; ++y) {
       EXPECT_EQ(RowOf(dst, y), RowOf(expected, y)) << size.sw << "x" << size.sh << " row " << y;
+    }
+  }
+}
+
+// The exact area average the plain way: every source pixel inside the
+// source surface and the rectangle `from`, weighed by the area it shares
+// with each destination pixel (lengths in units of 1 / (source length x
+// destination length) on each axis), rounded half up. Destination pixels
+// outside dst, or with no source pixel under them, are left alone.
+void ExactAverage(const Surface& src, Rect from, Surface& dst, Rect to) {
+  const std::int64_t sw = from.Width(), sh = from.Height(), dw = to.Width(), dh = to.Height();
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  auto overlap = [](std::int64_t s, std::int64_t sn, std::int64_t d, std::int64_t dn) {
+    // Source pixel s is [s * dn, (s + 1) * dn), destination pixel d is [d * sn, (d + 1) * sn).
+    return std::max<std::int64_t>(0, std::min((s + 1) * dn, (d + 1) * sn) -
+                                         std::max(s * dn, d * sn));
+  };
+  for (std::int64_t y = 0; y < dh; ++y) {
+    if (to.top + y < 0 || to.top + y >= dst.Height()) continue;
+    for (std::int64_t x = 0; x < dw; ++x) {
+      if (to.left + x < 0 || to.left + x >= dst.Width()) continue;
+      unsigned __int128 sum[3] = {0, 0, 0}, total = 0;
+      // Only source pixels that reach into this one can share area with it.
+      for (std::int64_t j = y * sh / dh; j < ((y + 1) * sh + dh - 1) / dh; ++j) {
+        const std::int64_t wy = overlap(j, sh, y, dh);
+        if (wy == 0 || from.top + j < 0 || from.top + j >= src.Height()) continue;
+        for (std::int64_t i = x * sw / dw; i < ((x + 1) * sw + dw - 1) / dw; ++i) {
+          const std::int64_t wx = overlap(i, sw, x, dw);
+          if (wx == 0 || from.left + i < 0 || from.left + i >= src.Width()) continue;
+          const Pixel p = src.Row(static_cast<int>(from.top + j))[from.left + i];
+          const auto area = static_cast<unsigned __int128>(wx) * static_cast<std::uint64_t>(wy);
+          for (int c = 0; c < 3; ++c) sum[c] += area * (p >> (8 * c) & 0xFF);
+          total += area;
+        }
+      }
+      if (total == 0) continue;
+      Pixel p = 0;
+      for (int c = 0; c < 3; ++c) {
+        p |= static_cast<Pixel>((2 * sum[c] + total) / (2 * total)) << (8 * c);
+      }
+      dst.Row(static_cast<int>(to.top + y))[to.left + x] = p;
+    }
+  }
+}
+
+TEST(StretchCopyAveraged, EqualsTheExactAverageOnRandomSizesAndRectangles) {
+  std::mt19937 random(20261220);
+  auto between = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int round = 0; round < 400; ++round) {
+    MemorySurface src(between(1, 40), between(1, 40));
+    for (int y = 0; y < src.Height(); ++y) {
+      for (int x = 0; x < src.Width(); ++x) src.Row(y)[x] = random() & 0x00FFFFFF;
+    }
+    MemorySurface dst(between(1, 40), between(1, 40));
+    // Mostly whole surfaces; a quarter of the rounds with rectangles that
+    // may reach past either surface's edges.
+    Rect from = Whole(src), to = Whole(dst);
+    if (round % 4 == 3) {
+      from.left = between(-5, src.Width() - 1);
+      from.top = between(-5, src.Height() - 1);
+      from.right = from.left + between(1, 50);
+      from.bottom = from.top + between(1, 50);
+      to.left = between(-5, dst.Width() - 1);
+      to.top = between(-5, dst.Height() - 1);
+      to.right = to.left + between(1, 50);
+      to.bottom = to.top + between(1, 50);
+    }
+    MemorySurface expected(dst.Width(), dst.Height());
+    for (Surface* s : {static_cast<Surface*>(&dst), static_cast<Surface*>(&expected)}) {
+      for (int y = 0; y < s->Height(); ++y) std::fill_n(s->Row(y), s->Width(), kSentinel);
+    }
+    StretchCopyAveraged(src, from, dst, to);
+    ExactAverage(src, from, expected, to);
+    for (int y = 0; y < dst.Height(); ++y) {
+      ASSERT_EQ(RowOf(dst, y), RowOf(expected, y))
+          << "round " << round << ": " << src.Width() << "x" << src.Height() << " to "
+          << dst.Width() << "x" << dst.Height() << ", row " << y;
+    }
+  }
+}
+
+// Pixels whose area is millions of units (prime sides, reduced by little
+// on one axis and much on the other) take sums near or past 32 bits; the
+// average stays exact. The rectangles reach far past small surfaces, so
+// the areas are large while the pixels are few.
+TEST(StretchCopyAveraged, LargeAreasStayExact) {
+  std::mt19937 random(11);
+  const struct {
+    int sw, sh;
+    Rect from;
+    int dw, dh;
+    Rect to;
+  } cases[] = {
+      {3, 521, {0, 0, 65521, 521}, 3, 1, {0, 0, 65519, 1}},
+      {521, 5, {0, 0, 521, 65521}, 2, 4, {0, 0, 2, 65519}},
+      {40, 2053, {0, 0, 4099, 2053}, 40, 2, {0, 0, 4097, 2}},
+      {1021, 1031, {0, 0, 1021, 1031}, 1019, 1029, {0, 0, 1019, 1029}},
+  };
+  for (const auto& c : cases) {
+    MemorySurface src(c.sw, c.sh);
+    for (int y = 0; y < c.sh; ++y) {
+      // Bright, so that the sums are as large as they get.
+      for (int x = 0; x < c.sw; ++x) src.Row(y)[x] = (random() | 0x808080) & 0x00FFFFFF;
+    }
+    MemorySurface dst(c.dw, c.dh), expected(c.dw, c.dh);
+    StretchCopyAveraged(src, c.from, dst, c.to);
+    ExactAverage(src, c.from, expected, c.to);
+    for (int y = 0; y < c.dh; ++y) {
+      ASSERT_EQ(RowOf(dst, y), RowOf(expected, y)) << c.from.right << "x" << c.from.bottom << " row " << y;
     }
   }
 }
