@@ -142,7 +142,10 @@ TEST_F(SaverLoadAheadTest, LoadsDirectlyWhatWasNotPreparedAsAskedOrIsNoLongerThe
       {"the worker could not load it", false, false, false, false, true},
   };
   for (const Case& c : cases) {
+    // Counted afresh once the last case's worker has been joined: a load it
+    // finished after that case's checks must not look like this one's.
     direct_.loads = 0;
+    worker_.loads = 0;
     worker_.failing = c.workerFails;
     const std::u16string a = File("a.bmp");
     const std::u16string b = File("b.bmp");
@@ -163,7 +166,6 @@ TEST_F(SaverLoadAheadTest, LoadsDirectlyWhatWasNotPreparedAsAskedOrIsNoLongerThe
     if (loaded) {
       EXPECT_EQ(PixelOf(target), ColourToPixel(c.differentPath ? 'b' : 'a')) << c.what;
     }
-    worker_.loads = 0;
   }
 }
 
