@@ -94,7 +94,8 @@ TEST_F(HackTest, FadeRunsTheOpacitySequenceWithItsTiming) {
 TEST_F(HackTest, FadeGoesOnAcrossAResize) {
   const Window window = MakeWindow(320, 240);
   folder_.Add("grey96-400x300.jpg");
-  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "40", "--fades", "1"});
+  auto hack = Start(window,
+                    {"--folder", folder_.path().string(), "--fade-speed", "40", "--fades", "1"});
   std::optional<int> before;
   const auto fading = WaitForFrame(window, milliseconds(5000), [&](const Frame& f) {
     before = OpacityOf(f);
