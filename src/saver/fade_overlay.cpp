@@ -28,6 +28,11 @@ void FadeOverlay::Load(const Surface& picture, PictureSize natural, int screenWi
   view_.MakeTopmost();
 }
 
+void FadeOverlay::Refit(const Surface& picture, PictureSize natural, int screenWidth,
+                        int screenHeight) {
+  view_.Place(FitPicture(picture, natural, screenWidth, screenHeight, view_.Display()));
+}
+
 void FadeOverlay::Run(SaverTime now) {
   if (phase_ == Phase::kPausing) {
     if (now < pauseEnd_) return;

@@ -82,6 +82,11 @@ class FadeOverlay {
   void Load(const Surface& picture, PictureSize natural, int screenWidth, int screenHeight,
             Surface& display, SaverTime now);
 
+  // The screen has a new size: fits the picture onto the display again and
+  // places the window anew. The phase, the opacity, the cycles and the
+  // deadlines stay as they are.
+  void Refit(const Surface& picture, PictureSize natural, int screenWidth, int screenHeight);
+
   // Does what is due at `now`: the end of the pause, then at most one fade
   // step. Nothing before its time, nothing once finished or ended.
   void Run(SaverTime now);

@@ -55,13 +55,23 @@ void SaverLoadAhead::LoadAhead(const std::u16string& path, int maxWidth, int max
   job->maxHeight = maxHeight;
   job->picture = surfaces_();
   std::unique_lock lock(mutex_);
-  // A picture still being decoded is let finish; the new one waits for it.
-  changed_.wait(lock, [this] { return stopping_ || !job_ || job_->done || !jobTaken_; });
   if (stopping_) return;
+  if (job_ && jobTaken_ && !job_->done) {
+    // A picture still being decoded is let finish; the new one follows it.
+    queued_ = std::move(job);
+    return;
+  }
   job_ = std::move(job);
   jobTaken_ = false;
   lock.unlock();
   changed_.notify_all();
+}
+
+bool SaverLoadAhead::Ready(const std::u16string& path, int maxWidth, int maxHeight) {
+  std::lock_guard lock(mutex_);
+  if (queued_) return !queued_->Matches(path, maxWidth, maxHeight);
+  if (!job_ || !job_->Matches(path, maxWidth, maxHeight)) return true;
+  return job_->done;
 }
 
 void SaverLoadAhead::Work() {
@@ -73,14 +83,20 @@ void SaverLoadAhead::Work() {
     jobTaken_ = true;
     Job* job = job_.get();
     lock.unlock();
-    // The job is the worker's alone until it is marked done: LoadAhead waits
-    // for that before replacing it, TakePrepared before taking it.
+    // The job is the worker's alone until it is marked done: LoadAhead
+    // queues a newer one behind it meanwhile, TakePrepared waits before
+    // taking it.
     job->stamp = StampOf(job->path);
     job->loaded = loader && job->picture && job->stamp.has_value() &&
                   loader->Load(job->path, *job->picture, &job->natural, job->maxWidth,
                                job->maxHeight);
     lock.lock();
     job->done = true;
+    if (queued_) {
+      // Outdated by a newer hint before anyone took it.
+      job_ = std::move(queued_);
+      jobTaken_ = false;
+    }
     changed_.notify_all();
   }
 }
@@ -90,11 +106,10 @@ bool SaverLoadAhead::TakePrepared(const std::u16string& path, int maxWidth, int 
   std::unique_ptr<Job> job;
   {
     std::unique_lock lock(mutex_);
-    if (!job_ || job_->path != path || job_->maxWidth != maxWidth ||
-        job_->maxHeight != maxHeight) {
-      return false;
-    }
-    changed_.wait(lock, [this] { return stopping_ || job_->done; });
+    const Job* wanted = queued_ ? queued_.get() : job_.get();
+    if (!wanted || !wanted->Matches(path, maxWidth, maxHeight)) return false;
+    // A queued picture becomes job_ once the decode before it is done.
+    changed_.wait(lock, [this] { return stopping_ || (!queued_ && job_->done); });
     if (stopping_) return false;
     job = std::move(job_);
     jobTaken_ = true;

@@ -34,8 +34,10 @@ std::optional<FileStamp> StampOf(const std::u16string& path);
 //
 // The worker makes its picture loader itself, on its own thread, and ends
 // it there (a system's picture objects may belong to the thread that made
-// them). At most one picture waits. LoadAhead and Load are called from one
-// thread, the one the saver runs on.
+// them). At most one picture waits besides the one being decoded, and
+// LoadAhead never waits for a decode: a newer hint queues behind it. A saver
+// that must not wait at all asks Ready before it loads. LoadAhead, Ready
+// and Load are called from one thread, the one the saver runs on.
 class SaverLoadAhead final : public PictureLoader, public PictureLoadAhead {
  public:
   // Makes the worker's loader; called once, on the worker thread.
@@ -54,6 +56,7 @@ class SaverLoadAhead final : public PictureLoader, public PictureLoadAhead {
   SaverLoadAhead& operator=(const SaverLoadAhead&) = delete;
 
   void LoadAhead(const std::u16string& path, int maxWidth, int maxHeight) override;
+  bool Ready(const std::u16string& path, int maxWidth, int maxHeight) override;
   // Takes the prepared picture when it is the one asked for (waiting for it
   // if it is still being decoded), loads directly otherwise.
   bool Load(const std::u16string& path, Surface& target, PictureSize* natural, int maxWidth = 0,
@@ -71,6 +74,9 @@ class SaverLoadAhead final : public PictureLoader, public PictureLoadAhead {
     std::optional<FileStamp> stamp;  // the file as it was decoded
     PictureSize natural;
     std::unique_ptr<Surface> picture;
+    bool Matches(const std::u16string& p, int w, int h) const {
+      return path == p && maxWidth == w && maxHeight == h;
+    }
   };
 
   void Work();
@@ -84,6 +90,9 @@ class SaverLoadAhead final : public PictureLoader, public PictureLoadAhead {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::unique_ptr<Job> job_;  // the picture asked for ahead, if any
+  // A newer hint given while job_ was being decoded; it replaces job_ as
+  // soon as that is done.
+  std::unique_ptr<Job> queued_;
   bool jobTaken_ = true;      // the worker has started on job_ (or there is none)
   bool stopping_ = false;
   std::thread worker_;        // last: starts once everything above is made

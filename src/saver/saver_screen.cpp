@@ -16,11 +16,12 @@ int ScreenPixels(int value) {
 SaverScreen::SaverScreen(const SaverSettings& settings, Catalogue& catalogue, TextService& text,
                          PictureLoader& pictures, RandomSource& random, SaverSurfaces surfaces,
                          SaverView& view, const SaverLook& look, bool mouseMovesEnd,
-                         PictureLoadAhead* loadAhead)
+                         PictureLoadAhead* loadAhead, SlideWait slideWait)
     : settings_(settings),
       text_(text),
       pictures_(pictures),
       loadAhead_(loadAhead),
+      slideWait_(slideWait),
       surfaces_(surfaces),
       view_(view),
       look_(look),
@@ -34,10 +35,14 @@ SaverScreen::SaverScreen(const SaverSettings& settings, Catalogue& catalogue, Te
   artTarget_.ink = look.artInk;
 }
 
-bool SaverScreen::Load(int screenWidth, int screenHeight) {
+void SaverScreen::TakeScreenSize(int screenWidth, int screenHeight) {
   screenWidth_ = ScreenPixels(screenWidth);
   screenHeight_ = ScreenPixels(screenHeight);
   surfaces_.art.Resize(screenWidth_, screenHeight_);
+}
+
+bool SaverScreen::Load(int screenWidth, int screenHeight) {
+  TakeScreenSize(screenWidth, screenHeight);
   SetArtFont(renderer_.CharScan(), text_, look_.artFace, look_.artPoints);
   renderer_.CalibrateGlyphs();
   renderer_.BuildToneTable();
@@ -61,15 +66,45 @@ SaverDelay SaverScreen::Run(SaverTime now) {
     fade_->Run(now);  // may finish the overlay: FadeFinished
   }
   if (state_ == State::kEnded) return kNeverDue;
-  if (slideDue_ <= now) {
-    slideDue_ = NextPeriodicDeadline(slideDue_, kSlideInterval, now);
-    SlideCheck();
+  // The slide check comes every second; a deferred slide is tried again
+  // sooner, without moving the checks after it.
+  const bool retry = retryDue_ && *retryDue_ <= now;
+  const bool check = slideDue_ <= now;
+  if (check) slideDue_ = NextPeriodicDeadline(slideDue_, kSlideInterval, now);
+  if (check || retry) SlideCheck(now);
+  return NextDelay(now);
+}
+
+SaverDelay SaverScreen::Resize(int screenWidth, int screenHeight, SaverTime now) {
+  if (state_ == State::kEnded) return kNeverDue;
+  TakeScreenSize(screenWidth, screenHeight);
+  artColumns_ = renderer_.ArtColumnsFor(screenWidth_);
+  if (holdsPicture_) {
+    renderer_.RenderArt(surfaces_.original, natural_, artColumns_, artTarget_);
+  }
+  view_.ArtChanged();
+  // An overlay still fading takes the new size; one that has finished is
+  // closed already, and one about to open fits itself when it does.
+  if (fade_ && state_ == State::kShowing && !fade_->Finished()) {
+    fade_->Refit(surfaces_.original, natural_, screenWidth_, screenHeight_);
+  }
+  // The picture prepared ahead was decoded for the old size: ask for it
+  // again, so that the slide to it takes it rather than loading it itself.
+  if (loadAhead_ && holdsPicture_) {
+    const std::u16string next = cycle_.NextPath();
+    if (!next.empty()) loadAhead_->LoadAhead(next, screenWidth_, screenHeight_);
   }
   return NextDelay(now);
 }
 
-void SaverScreen::SlideCheck() {
+void SaverScreen::SlideCheck(SaverTime now) {
+  retryDue_.reset();
   if (state_ != State::kNextPictureDue) return;
+  if (slideWait_ == SlideWait::kDeferUntilReady && loadAhead_ &&
+      !loadAhead_->Ready(cycle_.NextPath(), screenWidth_, screenHeight_)) {
+    retryDue_ = now + kReadyRetry;
+    return;
+  }
   // Nothing loads just now (a folder removed, a drive gone): the art stays
   // and the next check tries again.
   if (!ConvertNextPicture()) return;
@@ -100,7 +135,9 @@ SaverDelay SaverScreen::NextDelay(SaverTime now) const {
   if (state_ == State::kOverlayDue) return SaverDelay::zero();
   std::optional<SaverTime> fadeDue;
   if (fade_ && state_ == State::kShowing) fadeDue = fade_->NextDeadline();
-  return DelayUntil(slideDue_, fadeDue, now);
+  SaverTime slideDue = slideDue_;
+  if (retryDue_ && *retryDue_ < slideDue) slideDue = *retryDue_;
+  return DelayUntil(slideDue, fadeDue, now);
 }
 
 bool SaverScreen::LoadPicture(const std::u16string& path) {
@@ -121,6 +158,7 @@ bool SaverScreen::LoadPicture(const std::u16string& path) {
 
 bool SaverScreen::ConvertNextPicture() {
   if (!cycle_.LoadNextPicture()) return false;
+  holdsPicture_ = true;
   artColumns_ = renderer_.ArtColumnsFor(screenWidth_);
   renderer_.RenderArt(surfaces_.original, natural_, artColumns_, artTarget_);
   view_.ArtChanged();

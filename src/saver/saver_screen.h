@@ -70,9 +70,20 @@ struct SaverLook {
 //   Run(now)       fade steps and pause of the overlay; when it has
 //                  finished, the next slide check converts the next
 //                  picture, and the run after that opens its overlay
+//   Resize(w, h)   a new screen size: the art and the open fade are laid
+//                  out again; the fade's timing and the order go on
 class SaverScreen final : public FadeListener {
  public:
   static constexpr SaverDelay kSlideInterval{1000};
+  // How soon a slide deferred for a picture still being decoded ahead is
+  // tried again.
+  static constexpr SaverDelay kReadyRetry{5};
+
+  // What a slide does when the next picture is still being decoded ahead:
+  // wait for it inside the slide (as a window system's timer handler may),
+  // or leave the next picture due and try again kReadyRetry later, so that
+  // a program whose one loop also draws and reads input never stalls.
+  enum class SlideWait { kWaitForPicture, kDeferUntilReady };
 
   enum class State {
     kLoading,         // before Start
@@ -88,7 +99,8 @@ class SaverScreen final : public FadeListener {
   SaverScreen(const SaverSettings& settings, Catalogue& catalogue, TextService& text,
               PictureLoader& pictures, RandomSource& random, SaverSurfaces surfaces,
               SaverView& view, const SaverLook& look, bool mouseMovesEnd,
-              PictureLoadAhead* loadAhead = nullptr);
+              PictureLoadAhead* loadAhead = nullptr,
+              SlideWait slideWait = SlideWait::kWaitForPicture);
 
   // The window's load up to its showing: screen size, art font and tone
   // table, first picture converted onto the art surface. False when no
@@ -100,6 +112,13 @@ class SaverScreen final : public FadeListener {
   // Does what is due at `now`; returns the delay until something next is
   // (zero: at once; kNeverDue: nothing until exit input).
   SaverDelay Run(SaverTime now);
+  // The window has a new size, at `now`: the art surface takes it and the
+  // current picture's art is printed again with the columns for it (from
+  // the picture held, not read again), and an open overlay is fitted and
+  // placed anew while its fade goes on where it was. The showing order, the
+  // slide checks and the fade's deadlines are kept. Returns the delay until
+  // Run.
+  SaverDelay Resize(int screenWidth, int screenHeight, SaverTime now);
 
   // Exit input over the saver window.
   void OnKey();
@@ -126,12 +145,17 @@ class SaverScreen final : public FadeListener {
   // failed open.
   const FadeOverlay* Overlay() const { return fade_ ? &*fade_ : nullptr; }
   bool Ended() const { return state_ == State::kEnded; }
+  // The last slide check found the next picture still being decoded ahead
+  // and left it due (SlideWait::kDeferUntilReady).
+  bool WaitingForPicture() const { return retryDue_.has_value(); }
 
  private:
   bool LoadPicture(const std::u16string& path);
   // LoadNextPicture and RenderArt: true when a new picture was converted.
   bool ConvertNextPicture();
-  void SlideCheck();
+  void SlideCheck(SaverTime now);
+  // Sets the screen size and sizes the art surface for it.
+  void TakeScreenSize(int screenWidth, int screenHeight);
   void OpenOverlay(SaverTime now);
   SaverDelay NextDelay(SaverTime now) const;
   void FollowOverlayEnd();
@@ -141,6 +165,7 @@ class SaverScreen final : public FadeListener {
   TextService& text_;
   PictureLoader& pictures_;
   PictureLoadAhead* loadAhead_;
+  SlideWait slideWait_;
   SaverSurfaces surfaces_;
   SaverView& view_;
   SaverLook look_;
@@ -152,6 +177,8 @@ class SaverScreen final : public FadeListener {
   std::optional<FadeOverlay> fade_;
   State state_ = State::kLoading;
   SaverTime slideDue_{};
+  std::optional<SaverTime> retryDue_;  // a deferred slide's next try
+  bool holdsPicture_ = false;          // a picture has been converted
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   PictureSize natural_;

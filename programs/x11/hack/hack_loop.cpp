@@ -68,7 +68,7 @@ int HackLoop::Run() {
     if (resized_) {
       resized_ = false;
       presenter.Resize(width_, height_);
-      show_.Resize(width_, height_);
+      show_.Resize(SaverClock::now(), width_, height_);
     }
     const SaverDelay wait = show_.RunDue(SaverClock::now());
     const bool everything = show_.TakeArtChanged() || exposed_;

@@ -30,22 +30,6 @@ SaverSettings WithWindowsTimerFloor(SaverSettings settings) {
   return settings;
 }
 
-// The order with the picture at catalogue position `current` (shown from
-// place `place` of it) first, then the rest of the order from the place
-// after it, round to the places before.
-std::vector<std::int16_t> StartingWith(const std::vector<std::int16_t>& order, int current,
-                                       int place) {
-  std::vector<std::int16_t> rotated;
-  rotated.reserve(order.size());
-  rotated.push_back(static_cast<std::int16_t>(current));
-  const std::size_t count = order.size();
-  for (std::size_t k = 0; k < count && rotated.size() < count; ++k) {
-    const std::int16_t position = order[(static_cast<std::size_t>(std::max(place, 0)) + k) % count];
-    if (position != current) rotated.push_back(position);
-  }
-  return rotated;
-}
-
 }  // namespace
 
 // What the fading overlay asks of its window: its opacity, for our blend.
@@ -114,17 +98,14 @@ void SlideShow::Start(SaverTime now, int width, int height) {
   if (!Begin(now)) nextLook_ = now + kLookAgain;
 }
 
-void SlideShow::Resize(int width, int height) {
+void SlideShow::Resize(SaverTime now, int width, int height) {
   width_ = width;
   height_ = height;
   if (!screen_) {
     ShowMessage();
     return;
   }
-  // Start afresh at the new size with the picture now shown.
-  const SlideCycle& cycle = screen_->Cycle();
-  catalogue_.SetShowOrder(StartingWith(catalogue_.ShowOrder(), cycle.ShownPosition(), cycle.ShowIndex()));
-  if (!Begin(SaverClock::now())) nextLook_ = SaverClock::now() + kLookAgain;
+  screen_->Resize(width, height, now);
 }
 
 SaverDelay SlideShow::RunDue(SaverTime now) {
@@ -139,7 +120,9 @@ SaverDelay SlideShow::RunDue(SaverTime now) {
   const SaverDelay delay = screen_->Run(now);
   // The saver waits for a next picture that no longer loads (the pictures
   // are gone or spoilt): list the folder again and start over.
-  if (screen_->CurrentState() != SaverScreen::State::kNextPictureDue) {
+  // A next picture still being decoded ahead is not stuck: it comes.
+  if (screen_->CurrentState() != SaverScreen::State::kNextPictureDue ||
+      screen_->WaitingForPicture()) {
     stuckSince_.reset();
   } else if (!stuckSince_) {
     stuckSince_ = now;
@@ -173,7 +156,7 @@ bool SlideShow::Begin(SaverTime now) {
   screen_ = std::make_unique<SaverScreen>(
       settings_, catalogue_, text_, pictures_, random_,
       SaverSurfaces{original_, resized_, charScan_, art_}, *artView_, look,
-      /*mouseMovesEnd=*/false, ahead_);
+      /*mouseMovesEnd=*/false, ahead_, SaverScreen::SlideWait::kDeferUntilReady);
   if (catalogue_.Empty() || !screen_->Load(width_, height_)) {
     // The load may have cleared the art: the message goes up again.
     screen_.reset();

@@ -31,8 +31,11 @@ struct ShowOptions {
 //
 // Around the shared saver it adds what a hack needs:
 // - FadeSpeed 1 to 9 steps every 10 ms, as the Windows timers do;
-// - a new window size lays out again: the saver starts afresh at that size
-//   with the picture it was showing, then goes on in the order it had;
+// - a new window size lays out again: the art of the picture shown is
+//   printed anew for that size and the fading picture refitted, while the
+//   fade and the order go on;
+// - a slide never waits for the next picture to be decoded: while it is
+//   still being decoded ahead, the slide is tried again a few ms later;
 // - with no picture to show (an empty, missing or unreadable folder, or
 //   every picture gone) the art of a message stands in the window, and the
 //   folder is listed again every second until a picture can be shown.
@@ -46,7 +49,7 @@ class SlideShow {
   // Lists the folder and shows the first picture (or the message) for a
   // window of this size.
   void Start(SaverTime now, int width, int height);
-  void Resize(int width, int height);
+  void Resize(SaverTime now, int width, int height);
   // Does what is due at `now`; the time until it is next needed.
   SaverDelay RunDue(SaverTime now);
 

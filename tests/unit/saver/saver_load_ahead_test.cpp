@@ -202,6 +202,53 @@ TEST_F(SaverLoadAheadTest, ANewerHintReplacesOneNotYetTakenAndTheNewerIsServed) 
   EXPECT_EQ(direct_.loads, 0);
 }
 
+// Ready tells a saver that must not wait whether Load would: only the
+// picture asked for ahead, at its bounds, while it is still being decoded.
+TEST_F(SaverLoadAheadTest, ReadyOnlyOnceThePictureAskedForIsDecoded) {
+  const std::u16string a = File("a.bmp"), b = File("b.bmp");
+  worker_.Hold();
+  SaverLoadAhead ahead(direct_, Worker());
+  EXPECT_TRUE(ahead.Ready(a, 40, 30)) << "nothing asked for ahead loads as before";
+  ahead.LoadAhead(a, 40, 30);
+  ASSERT_TRUE(worker_.WaitForStart());
+  EXPECT_FALSE(ahead.Ready(a, 40, 30));
+  EXPECT_TRUE(ahead.Ready(b, 40, 30)) << "not the one being decoded";
+  EXPECT_TRUE(ahead.Ready(a, 50, 30)) << "not at these bounds";
+  worker_.Release();
+  const SaverTime until = SaverClock::now() + 10s;
+  while (!ahead.Ready(a, 40, 30) && SaverClock::now() < until) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(ahead.Ready(a, 40, 30));
+  MemorySurface target;
+  PictureSize natural;
+  ASSERT_TRUE(ahead.Load(a, target, &natural, 40, 30));
+  EXPECT_EQ(direct_.loads, 0);
+  EXPECT_EQ(PixelOf(target), ColourToPixel('a'));
+}
+
+// A new hint while a picture is being decoded (the window was resized, so
+// the next picture is wanted at other bounds) returns at once and is
+// decoded next; the picture it replaces is no longer served.
+TEST_F(SaverLoadAheadTest, AHintWhileDecodingDoesNotWaitAndIsDecodedNext) {
+  const std::u16string a = File("a.bmp"), b = File("b.bmp");
+  worker_.Hold();
+  SaverLoadAhead ahead(direct_, Worker());
+  ahead.LoadAhead(a, 40, 30);
+  ASSERT_TRUE(worker_.WaitForStart());
+  std::future<void> hint = std::async(std::launch::async, [&] { ahead.LoadAhead(b, 60, 45); });
+  const bool returned = hint.wait_for(2s) == std::future_status::ready;
+  worker_.Release();  // lets a waiting hint go too, so the test ends either way
+  hint.get();
+  ASSERT_TRUE(returned) << "the hint waited for the decode before it";
+  EXPECT_TRUE(ahead.Ready(a, 40, 30)) << "replaced: it would load directly";
+  MemorySurface target;
+  PictureSize natural;
+  ASSERT_TRUE(ahead.Load(b, target, &natural, 60, 45));
+  EXPECT_EQ(PixelOf(target), ColourToPixel('b'));
+  EXPECT_EQ(target.Width(), 60);
+  EXPECT_EQ(direct_.loads, 0);
+  EXPECT_EQ(worker_.loads, 2);
+}
+
 TEST_F(SaverLoadAheadTest, EndsWhileAPictureIsBeingDecoded) {
   const std::u16string a = File("a.bmp");
   worker_.Hold();

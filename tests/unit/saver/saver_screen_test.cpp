@@ -30,11 +30,12 @@ class RecordingOverlay : public OverlayView {
   explicit RecordingOverlay(std::vector<std::string>& calls) : calls_(calls) {}
   MemorySurface display;
   std::vector<int> opacities;
+  std::vector<OverlayPlacement> placements;
   bool shown = false, unloaded = false;
   int pauses = 0;
 
   Surface& Display() override { return display; }
-  void Place(const OverlayPlacement&) override {}
+  void Place(const OverlayPlacement& placement) override { placements.push_back(placement); }
   void MakeTopmost() override {}
   void SetOpacity(int alpha) override { opacities.push_back(alpha); }
   void Show() override { shown = true; }
@@ -131,10 +132,17 @@ class RecordingLoadAhead : public PictureLoadAhead {
  public:
   std::vector<std::u16string> paths;
   int maxWidth = 0, maxHeight = 0;
+  // Whether the picture named last is decoded yet; the questions asked.
+  bool ready = true;
+  std::vector<std::u16string> asked;
   void LoadAhead(const std::u16string& path, int w, int h) override {
     paths.push_back(path);
     maxWidth = w;
     maxHeight = h;
+  }
+  bool Ready(const std::u16string& path, int w, int h) override {
+    asked.push_back(path);
+    return ready && path == paths.back() && w == maxWidth && h == maxHeight;
   }
 };
 
@@ -403,6 +411,148 @@ TEST(SaverScreen, ExitInputOverTheOverlayEndsTheSaver) {
   EXPECT_TRUE(screen.Ended());
   EXPECT_EQ(f.view.calls.back(), "end");
   EXPECT_EQ(screen.Run(f.now + 1h), kNeverDue);
+}
+
+// A new window size lays the art out again and refits the fading picture,
+// while the fade goes on from where it was and the order stays.
+TEST(SaverScreen, AResizeMidFadeLaysOutAgainAndTheFadeGoesOn) {
+  SaverFixture f({u"a.bmp", u"b.bmp", u"c.bmp"});
+  f.settings.fadeCount = 1;
+  f.settings.fadeSpeed = 10;
+  for (const char16_t* path : {u"a.bmp", u"b.bmp", u"c.bmp"}) {
+    f.pictures.pictures[path] = {60, 40, MakeColour(90, 90, 90)};
+  }
+  RecordingLoadAhead ahead;
+  SaverScreen screen = f.Screen(true, &ahead);
+  ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+  SaverDelay delay = screen.Start(f.now);
+  for (int step = 0; step < 10; ++step) {
+    f.now += delay;
+    delay = screen.Run(f.now);
+  }
+  ASSERT_EQ(f.view.overlays.size(), 1u);
+  RecordingOverlay& overlay = *f.view.overlays[0];
+  ASSERT_EQ(overlay.opacities.back(), 100);
+  EXPECT_EQ(overlay.display.Width(), 120) << "60 x 40 spans the 120 pixels";
+  f.view.calls.clear();
+
+  constexpr int kWider = 180, kTaller = 150;
+  const SaverTime resizedAt = f.now + 4ms;
+  EXPECT_EQ(screen.Resize(kWider, kTaller, resizedAt), 6ms) << "the next step keeps its time";
+  EXPECT_EQ(screen.ScreenWidth(), kWider);
+  EXPECT_EQ(f.art.Width(), kWider);
+  EXPECT_EQ(f.art.Height(), kTaller);
+  EXPECT_EQ(screen.ArtColumns(), kWider / kCellWidth);
+  EXPECT_EQ(screen.Art().Resized().Width(), kWider / kCellWidth) << "the art printed anew";
+  EXPECT_TRUE(RecordingSaverView::HasInk(f.art));
+  EXPECT_THAT(f.view.calls, ElementsAre("art")) << "no overlay opened again";
+  EXPECT_EQ(f.pictures.calls.size(), 1u) << "the picture held is not read again";
+  // Refitted: 180 x 120, centred on the new screen.
+  ASSERT_EQ(overlay.placements.size(), 2u);
+  EXPECT_EQ(overlay.placements.back().width, 180);
+  EXPECT_EQ(overlay.placements.back().height, 120);
+  EXPECT_EQ(overlay.placements.back().top, 15);
+  EXPECT_EQ(overlay.display.Width(), 180);
+  EXPECT_EQ(overlay.display.Height(), 120);
+  // The picture prepared ahead is asked for at the new size.
+  EXPECT_EQ(ahead.paths.back(), u"b.bmp");
+  EXPECT_EQ(ahead.maxWidth, kWider);
+  EXPECT_EQ(ahead.maxHeight, kTaller);
+
+  delay = 6ms;
+  while (f.view.overlays.size() < 2 && delay != kNeverDue) {
+    f.now += delay;
+    delay = screen.Run(f.now);
+  }
+  std::vector<int> cycle;
+  for (int a = 10; a <= 250; a += 10) cycle.push_back(a);
+  cycle.push_back(255);
+  for (int a = 245; a >= 5; a -= 10) cycle.push_back(a);
+  EXPECT_EQ(overlay.opacities, cycle) << "one cycle, not started over";
+  // The next picture is the next of the order, asked for at the new size.
+  ASSERT_EQ(f.view.overlays.size(), 2u);
+  EXPECT_THAT(f.pictures.LoadedPaths(), ElementsAre(u"a.bmp", u"b.bmp"));
+  EXPECT_EQ(f.pictures.calls.back().maxWidth, kWider);
+  EXPECT_EQ(f.view.overlays[1]->display.Width(), 180);
+  f.NextPicture(screen);
+  EXPECT_EQ(f.pictures.LoadedPaths().back(), u"c.bmp");
+}
+
+// A resize while the next picture is due, or before the first overlay has
+// opened, lays the art out again; the slide that follows is as without it.
+TEST(SaverScreen, AResizeBetweenOverlaysLaysOutTheArtAndTheSlideFollows) {
+  for (const bool started : {false, true}) {
+    SCOPED_TRACE(started ? "next picture due" : "before the start");
+    SaverFixture f({u"a.bmp", u"b.bmp"});
+    f.pictures.pictures[u"a.bmp"] = {60, 40};
+    f.pictures.pictures[u"b.bmp"] = {60, 40};
+    SaverScreen screen = f.Screen();
+    ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+    if (started) {
+      screen.Start(f.now);
+      screen.FadeFinished();
+    }
+    screen.Resize(60, 45, f.now);
+    EXPECT_EQ(screen.ArtColumns(), 20);
+    EXPECT_EQ(screen.Art().Resized().Width(), 20);
+    EXPECT_EQ(f.art.Width(), 60);
+    if (!started) screen.Start(f.now);
+    ASSERT_FALSE(f.view.overlays.empty());
+    EXPECT_EQ(f.view.overlays.back()->display.Width(), started ? 120 : 60);
+    if (!started) screen.FadeFinished();
+    f.SlideTick(screen);
+    EXPECT_EQ(f.pictures.LoadedPaths().back(), u"b.bmp");
+    EXPECT_EQ(f.pictures.calls.back().maxWidth, 60);
+    EXPECT_EQ(f.view.overlays.back()->display.Width(), 60);
+  }
+}
+
+// While the next picture is still being decoded ahead, a saver that must
+// not wait leaves it due and tries again shortly; one that may wait
+// converts at once (its loader waits for the decode).
+TEST(SaverScreen, ASlideDefersWhileTheNextPictureIsDecodedOnlyWhenToldTo) {
+  for (const auto wait : {SaverScreen::SlideWait::kDeferUntilReady,
+                          SaverScreen::SlideWait::kWaitForPicture}) {
+    const bool defers = wait == SaverScreen::SlideWait::kDeferUntilReady;
+    SCOPED_TRACE(defers ? "defers" : "waits");
+    SaverFixture f({u"a.bmp", u"b.bmp"});
+    f.pictures.pictures[u"a.bmp"] = {60, 40};
+    f.pictures.pictures[u"b.bmp"] = {60, 40};
+    RecordingLoadAhead ahead;
+    SaverScreen screen(f.settings, f.catalogue, f.text, f.pictures, f.random,
+                       SaverSurfaces{f.original, f.resized, f.charScan, f.art}, f.view,
+                       SaverLook{u"Block", 4, kWhite, kBlack}, true, &ahead, wait);
+    ASSERT_TRUE(screen.Load(kScreenWidth, kScreenHeight));
+    screen.Start(f.now);
+    screen.FadeFinished();
+    ahead.ready = false;
+    f.now += SaverScreen::kSlideInterval;
+    const SaverDelay delay = screen.Run(f.now);
+    if (!defers) {
+      EXPECT_TRUE(ahead.asked.empty());
+      EXPECT_EQ(screen.CurrentState(), SaverScreen::State::kOverlayDue);
+      EXPECT_EQ(f.pictures.LoadedPaths().back(), u"b.bmp");
+      continue;
+    }
+    EXPECT_THAT(ahead.asked, ElementsAre(u"b.bmp"));
+    EXPECT_TRUE(Due(screen));
+    EXPECT_TRUE(screen.WaitingForPicture());
+    EXPECT_EQ(delay, SaverScreen::kReadyRetry);
+    EXPECT_EQ(f.pictures.calls.size(), 1u) << "nothing loaded meanwhile";
+    f.now += delay;
+    screen.Run(f.now);
+    EXPECT_TRUE(Due(screen)) << "still decoding";
+    ahead.ready = true;
+    f.now += SaverScreen::kReadyRetry;
+    screen.Run(f.now);
+    EXPECT_EQ(screen.CurrentState(), SaverScreen::State::kOverlayDue);
+    EXPECT_FALSE(screen.WaitingForPicture());
+    EXPECT_EQ(f.pictures.LoadedPaths().back(), u"b.bmp");
+    // The slide checks keep their second: the next one is at 2000 ms.
+    screen.Run(f.now);
+    screen.FadeFinished();
+    EXPECT_EQ(screen.Run(f.now), SaverScreen::kSlideInterval - 2 * SaverScreen::kReadyRetry);
+  }
 }
 
 }  // namespace

@@ -88,6 +88,42 @@ TEST_F(HackTest, FadeRunsTheOpacitySequenceWithItsTiming) {
   EXPECT_TRUE(hack->Running());
 }
 
+// A resize in the middle of a fade-in lays the picture out again over the
+// new size, and the fade goes on from where it was: the opacity never falls
+// back to the start, and the picture now covers the new part of the window.
+TEST_F(HackTest, FadeGoesOnAcrossAResize) {
+  const Window window = MakeWindow(320, 240);
+  folder_.Add("grey96-400x300.jpg");
+  auto hack = Start(window,
+                    {"--folder", folder_.path().string(), "--fade-speed", "40", "--fades", "1"});
+  std::optional<int> before;
+  const auto fading = WaitForFrame(window, milliseconds(5000), [&](const Frame& f) {
+    before = OpacityOf(f);
+    return before && *before >= 60 && *before <= 150;
+  });
+  ASSERT_TRUE(fading && before) << "no frame in the middle of the fade-in";
+  XResizeWindow(display_.display(), window, 480, 240);
+  XSync(display_.display(), False);
+
+  int lowest = 255;
+  bool top = false, coversNewPart = false;
+  const auto end = Clock::now() + std::chrono::seconds(4);
+  while (Clock::now() < end && !top) {
+    const auto frame = FrameOf(window);
+    ASSERT_TRUE(frame);
+    const std::optional<int> opacity = OpacityOf(*frame);
+    if (!opacity || frame->width != 480) continue;  // not drawn at the new size yet
+    lowest = std::min(lowest, *opacity);
+    top = *opacity == 255;
+    // Paper under the picture at 100 or more reads 193 or less.
+    if (*opacity >= 100 && frame->MaxGrey(400, 0, 480, 240) < 230) coversNewPart = true;
+  }
+  EXPECT_TRUE(top) << "the fade-in reaches 255";
+  EXPECT_GE(lowest, *before) << "the fade started over";
+  EXPECT_TRUE(coversNewPart) << "the picture was not fitted to the new width";
+  EXPECT_TRUE(hack->Running());
+}
+
 
 // FadeSpeed 1 (the default) steps every 10 ms, as a Windows timer does at
 // best, so a fade-out of 25 steps takes about 250 ms, not 25; 0 never fades.
