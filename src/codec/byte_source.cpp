@@ -1,5 +1,8 @@
 #include "codec/byte_source.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace glyph {
 
 ByteSource::Opened StreamByteSource::Open() {
@@ -13,6 +16,13 @@ std::int64_t StreamByteSource::Read(std::uint8_t* buffer, std::size_t size) {
   // that stopped it (badbit) is a read error.
   if (in_.bad()) return -1;
   return got;
+}
+
+std::int64_t SpanByteSource::Read(std::uint8_t* buffer, std::size_t size) {
+  size = std::min(size, bytes_.size() - at_);
+  if (size > 0) std::memcpy(buffer, bytes_.data() + at_, size);
+  at_ += size;
+  return static_cast<std::int64_t>(size);
 }
 
 }  // namespace glyph

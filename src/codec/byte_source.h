@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <span>
 
 namespace glyph {
 
@@ -34,6 +35,19 @@ class StreamByteSource final : public ByteSource {
 
  private:
   std::istream& in_;
+};
+
+// The bytes of a buffer the caller keeps while it is read.
+class SpanByteSource final : public ByteSource {
+ public:
+  explicit SpanByteSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  Opened Open() override { return Opened::kOpen; }
+  std::int64_t Size() override { return static_cast<std::int64_t>(bytes_.size()); }
+  std::int64_t Read(std::uint8_t* buffer, std::size_t size) override;
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
 };
 
 }  // namespace glyph

@@ -685,6 +685,38 @@ bool JpegHasEndOfImage(std::span<const std::uint8_t> data) {
   return false;
 }
 
+namespace {
+
+// Whether the segment at pos, which the walker could not step over, may be
+// whole once more of the file is read.
+bool SegmentRunsPastTheEnd(std::span<const std::uint8_t> data, std::size_t pos) {
+  if (pos >= data.size()) return true;
+  if (data[pos] != 0xFF) return false;
+  while (pos < data.size() && data[pos] == 0xFF) ++pos;
+  if (pos >= data.size()) return true;
+  if (data[pos++] == 0x00) return false;
+  if (data.size() - pos < 2) return true;
+  return (data[pos] << 8 | data[pos + 1]) >= 2;
+}
+
+}  // namespace
+
+JpegHeaders CheckJpegHeaders(std::span<const std::uint8_t> start) {
+  if (start.size() < 2) return JpegHeaders::kCutShort;
+  if (start[0] != 0xFF || start[1] != jpeg::kSoi) return JpegHeaders::kMalformed;
+  MarkerWalker walker(start, 2);
+  int marker = 0;
+  std::span<const std::uint8_t> segment;
+  for (;;) {
+    const std::size_t at = walker.Position();
+    if (!walker.Next(&marker, &segment)) {
+      return SegmentRunsPastTheEnd(start, at) ? JpegHeaders::kCutShort : JpegHeaders::kMalformed;
+    }
+    if (marker == jpeg::kSos) return JpegHeaders::kComplete;
+    if (marker == jpeg::kEoi) return JpegHeaders::kMalformed;
+  }
+}
+
 int ChooseJpegReduction(int width, int height, int minWidth, int minHeight) {
   if (minWidth <= 0 || minHeight <= 0) return 1;
   for (int r = 8; r > 1; r /= 2) {

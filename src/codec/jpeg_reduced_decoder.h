@@ -20,6 +20,13 @@ struct JpegHeader {
 // ends before the frame header.
 bool ReadJpegHeader(std::span<const std::uint8_t> data, JpegHeader* header);
 
+// Whether the start of a JPEG holds every marker segment before its first
+// scan, up to and including the scan's header: kCutShort when the data ends
+// inside them, kMalformed when they are no JPEG's (bytes that are no
+// marker, a segment that cannot be, an end of image before any scan).
+enum class JpegHeaders { kComplete, kCutShort, kMalformed };
+JpegHeaders CheckJpegHeaders(std::span<const std::uint8_t> start);
+
 // Whether an end-of-image marker follows the scans: a file cut off inside
 // its compressed data has none.
 bool JpegHasEndOfImage(std::span<const std::uint8_t> data);

@@ -5,9 +5,18 @@
 
 #include "base/picture_size.h"
 #include "base/surface.h"
+#include "codec/byte_source.h"
 #include "codec/picture_signature.h"
 
 namespace glyph {
+
+// How a JPEG read from a stream came out.
+enum class StreamedJpeg {
+  kDeclined,   // this decoder does not stream; nothing was read
+  kDecoded,
+  kTruncated,  // the file ended before the picture did
+  kFailed,     // corrupt, too large for memory, or a read failed
+};
 
 // The decoding a platform offers for the picture kinds the portable code
 // does not decode itself. The picture pipeline calls it once a file has been
@@ -35,6 +44,23 @@ class PictureDecoder {
                          [[maybe_unused]] int coverWidth,
                          [[maybe_unused]] int coverHeight) const {
     return false;
+  }
+
+  // Decodes a JPEG while reading it: start holds the file's first bytes
+  // (every segment before the first scan), already read from rest, and the
+  // decoder reads the rest from rest as it needs it, in bounded pieces,
+  // stopping at the end of the image. Otherwise as Decode. A read that fails
+  // (-1) ends in kFailed: the caller knows why. The pipeline asks only for
+  // a JPEG that this decoder, not the portable reduced one, is to decode;
+  // one declined is read whole and given to Decode.
+  virtual StreamedJpeg DecodeJpegStream([[maybe_unused]] std::span<const std::uint8_t> start,
+                                        [[maybe_unused]] ByteSource& rest,
+                                        [[maybe_unused]] int coverWidth,
+                                        [[maybe_unused]] int coverHeight,
+                                        [[maybe_unused]] Surface& target,
+                                        [[maybe_unused]] PictureSize* natural,
+                                        [[maybe_unused]] std::string* reason) {
+    return StreamedJpeg::kDeclined;
   }
 };
 

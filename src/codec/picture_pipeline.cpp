@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "base/memory_surface.h"
@@ -18,52 +20,148 @@ namespace {
 // Chunk of a read whose size the source does not know.
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 
+// A JPEG whose segments before the first scan are longer is read whole.
+constexpr std::size_t kMaxStreamedHeaders = std::size_t{1} << 20;
+
 bool BothPositive(int w, int h) { return w > 0 && h > 0; }
 
-}  // namespace
-
-PictureResult ReadPictureFile(ByteSource& source, std::uint64_t maxBytes,
-                              std::vector<std::uint8_t>* bytes) {
+PictureResult OpenPictureFile(ByteSource& source, std::uint64_t maxBytes, std::int64_t* size) {
   switch (source.Open()) {
     case ByteSource::Opened::kOpen: break;
     case ByteSource::Opened::kMissing: return PictureResult::Failed(PictureFailure::kMissing);
     case ByteSource::Opened::kUnreadable:
       return PictureResult::Failed(PictureFailure::kUnreadable);
   }
-  const std::int64_t size = source.Size();
-  if (size > 0 && static_cast<std::uint64_t>(size) > maxBytes) {
+  *size = source.Size();
+  if (*size > 0 && static_cast<std::uint64_t>(*size) > maxBytes) {
     return PictureResult::Failed(PictureFailure::kTooLarge);
   }
-  bytes->clear();
+  return {};
+}
+
+// Appends source's bytes to *bytes until the source ends (*ended) or
+// *bytes holds `until` bytes, refusing more than maxBytes in all. size is
+// the source's own idea of its size (-1: unknown).
+PictureResult ReadOn(ByteSource& source, std::int64_t size, std::uint64_t maxBytes,
+                     std::size_t until, std::vector<std::uint8_t>* bytes, bool* ended) {
+  *ended = false;
   // The largest buffer a read needs: one byte over the cap tells a file at
   // the cap from a larger one.
   const std::uint64_t limit = std::min<std::uint64_t>(maxBytes, SIZE_MAX - 1) + 1;
+  const std::size_t stop = static_cast<std::size_t>(std::min<std::uint64_t>(until, limit));
   try {
     // One byte past the known size, so that a file that grew is still read
     // to its end and measured against the cap.
-    std::size_t capacity = size > 0 ? static_cast<std::size_t>(size) + 1 : kReadChunk;
-    for (;;) {
-      if (bytes->size() == capacity) capacity += std::max(capacity / 2, kReadChunk);
+    std::size_t capacity =
+        std::max(bytes->size(), size > 0 ? static_cast<std::size_t>(size) + 1 : kReadChunk);
+    while (bytes->size() < stop) {
+      if (bytes->size() >= capacity) capacity += std::max(capacity / 2, kReadChunk);
       const std::size_t done = bytes->size();
-      bytes->resize(static_cast<std::size_t>(std::min<std::uint64_t>(capacity, limit)));
+      bytes->resize(std::min(capacity, stop));
       const std::int64_t got = source.Read(bytes->data() + done, bytes->size() - done);
       if (got < 0) return PictureResult::Failed(PictureFailure::kUnreadable);
       bytes->resize(done + static_cast<std::size_t>(got));
       if (bytes->size() > maxBytes) return PictureResult::Failed(PictureFailure::kTooLarge);
-      if (got == 0) break;
+      if (got == 0) {
+        *ended = true;
+        break;
+      }
     }
   } catch (const std::bad_alloc&) {
     return PictureResult::Failed(PictureFailure::kTooLarge);
   }
+  return {};
+}
+
+// The rest of a file that a decoder streams: its bytes count against the
+// cap after the `already` read before, and it remembers why reading
+// stopped, which the decoder only sees as a failed read.
+class CappedSource final : public ByteSource {
+ public:
+  CappedSource(ByteSource& file, std::uint64_t already, std::uint64_t maxBytes)
+      : file_(file), count_(already), max_(maxBytes) {}
+
+  Opened Open() override { return Opened::kOpen; }
+  std::int64_t Size() override { return file_.Size(); }
+  std::int64_t Read(std::uint8_t* buffer, std::size_t size) override {
+    if (tooLarge_ || readFailed_) return -1;
+    // One byte over the cap tells a file at the cap from a larger one.
+    const std::uint64_t room = max_ - count_;
+    if (room < size) size = static_cast<std::size_t>(room) + 1;
+    const std::int64_t got = file_.Read(buffer, size);
+    if (got < 0) {
+      readFailed_ = true;
+      return -1;
+    }
+    count_ += static_cast<std::uint64_t>(got);
+    if (count_ > max_) {
+      tooLarge_ = true;
+      return -1;
+    }
+    return got;
+  }
+
+  bool TooLarge() const { return tooLarge_; }
+  bool ReadFailed() const { return readFailed_; }
+
+ private:
+  ByteSource& file_;
+  std::uint64_t count_;
+  std::uint64_t max_;
+  bool tooLarge_ = false;
+  bool readFailed_ = false;
+};
+
+// A JPEG decoded as stored, turned upright by its orientation.
+PictureResult TurnedUpright(PictureResult result, int orientation, Surface& target) {
+  if (!result || orientation == kUpright) return result;
+  MemorySurface stored;
+  if (!stored.Resize(target.Width(), target.Height())) {
+    return PictureResult::Failed(PictureFailure::kTooLarge, "no memory for the picture");
+  }
+  BlockCopy(target, 0, 0, target.Width(), target.Height(), stored, 0, 0);
+  if (!TurnUpright(stored, orientation, target)) {
+    return PictureResult::Failed(PictureFailure::kTooLarge, "no memory for the picture");
+  }
+  result.natural = UprightSize(result.natural, orientation);
+  result.orientation = orientation;
+  return result;
+}
+
+}  // namespace
+
+PictureResult ReadPictureFile(ByteSource& source, std::uint64_t maxBytes,
+                              std::vector<std::uint8_t>* bytes) {
+  std::int64_t size = -1;
+  PictureResult opened = OpenPictureFile(source, maxBytes, &size);
+  if (!opened) return opened;
+  bytes->clear();
+  bool ended = false;
+  PictureResult read = ReadOn(source, size, maxBytes, SIZE_MAX, bytes, &ended);
+  if (!read) return read;
   if (bytes->empty()) return PictureResult::Failed(PictureFailure::kNotAPicture, "empty file");
   return {};
 }
 
 PictureResult PicturePipeline::Load(ByteSource& source, int coverWidth, int coverHeight,
                                     Surface& target) const {
-  std::vector<std::uint8_t> bytes;
-  PictureResult read = ReadPictureFile(source, options_.maxFileBytes, &bytes);
+  std::int64_t size = -1;
+  PictureResult read = OpenPictureFile(source, options_.maxFileBytes, &size);
   if (!read) return read;
+  std::vector<std::uint8_t> bytes;
+  bool ended = false;
+  const std::size_t firstRead = std::max<std::size_t>(options_.firstReadBytes, 1);
+  read = ReadOn(source, size, options_.maxFileBytes, firstRead, &bytes, &ended);
+  if (!read) return read;
+  if (!ended && SniffPicture(bytes) == PictureKind::kJpeg) {
+    std::optional<PictureResult> streamed =
+        LoadStreamedJpeg(source, size, &bytes, &ended, coverWidth, coverHeight, target);
+    if (streamed) return *std::move(streamed);
+  }
+  if (!ended) {
+    read = ReadOn(source, size, options_.maxFileBytes, SIZE_MAX, &bytes, &ended);
+    if (!read) return read;
+  }
   return Decode(bytes, coverWidth, coverHeight, target);
 }
 
@@ -71,6 +169,61 @@ PictureResult PicturePipeline::Load(std::istream& in, int coverWidth, int coverH
                                     Surface& target) const {
   StreamByteSource source(in);
   return Load(source, coverWidth, coverHeight, target);
+}
+
+// Nothing when the JPEG is to be read whole after all: its segments before
+// the first scan are unsound or very long, the file has ended already, or
+// the portable reduced decoder or a decoder that does not stream is to
+// decode it. The whole-file path then reaches its own verdict.
+std::optional<PictureResult> PicturePipeline::LoadStreamedJpeg(
+    ByteSource& source, std::int64_t size, std::vector<std::uint8_t>* start, bool* ended,
+    int coverWidth, int coverHeight, Surface& target) const {
+  for (;;) {
+    const JpegHeaders headers = CheckJpegHeaders(*start);
+    if (*ended || headers == JpegHeaders::kMalformed) return std::nullopt;
+    if (headers == JpegHeaders::kComplete) break;
+    if (start->size() >= kMaxStreamedHeaders) return std::nullopt;
+    const std::size_t step = std::max<std::size_t>(options_.firstReadBytes, 1);
+    PictureResult read =
+        ReadOn(source, size, options_.maxFileBytes, start->size() + step, start, ended);
+    if (!read) return read;
+  }
+  JpegHeader header;
+  if (!ReadJpegHeader(*start, &header)) return std::nullopt;
+  if (!BothPositive(coverWidth, coverHeight)) coverWidth = coverHeight = 0;
+  // Decoded as stored, to cover the asked size once turned upright.
+  const int orientation = ReadExifOrientation(*start);
+  if (SwapsSides(orientation)) std::swap(coverWidth, coverHeight);
+  const int reduction = ChooseJpegReduction(header.width, header.height, coverWidth, coverHeight);
+  if (reduction > 1 && !decoder_.TakesJpeg(header.progressive, {header.width, header.height},
+                                           coverWidth, coverHeight)) {
+    return std::nullopt;
+  }
+  CappedSource rest(source, start->size(), options_.maxFileBytes);
+  PictureSize natural;
+  std::string reason;
+  const StreamedJpeg outcome = decoder_.DecodeJpegStream(*start, rest, coverWidth, coverHeight,
+                                                         target, &natural, &reason);
+  PictureResult result;
+  if (outcome == StreamedJpeg::kDeclined) {
+    return std::nullopt;
+  } else if (rest.TooLarge()) {
+    result = PictureResult::Failed(PictureFailure::kTooLarge);
+  } else if (rest.ReadFailed()) {
+    result = PictureResult::Failed(PictureFailure::kUnreadable);
+  } else if (outcome == StreamedJpeg::kTruncated) {
+    result = PictureResult::Failed(PictureFailure::kTruncated);
+  } else if (outcome == StreamedJpeg::kFailed) {
+    result = PictureResult::Failed(PictureFailure::kUndecodable, std::move(reason));
+  } else if (natural.width <= 0 || natural.height <= 0 || target.Width() <= 0 ||
+             target.Height() <= 0) {
+    result = PictureResult::Failed(PictureFailure::kUndecodable, "no pixels");
+  } else {
+    result.natural = natural;
+    result = TurnedUpright(std::move(result), orientation, target);
+  }
+  result.kind = PictureKind::kJpeg;
+  return result;
 }
 
 PictureResult PicturePipeline::Decode(std::span<const std::uint8_t> file, int coverWidth,
@@ -97,19 +250,8 @@ PictureResult PicturePipeline::DecodeJpeg(std::span<const std::uint8_t> file, in
   // Decoded as stored, to cover the asked size once turned upright.
   const int orientation = ReadExifOrientation(file);
   if (SwapsSides(orientation)) std::swap(coverWidth, coverHeight);
-  PictureResult result = DecodeStoredJpeg(file, coverWidth, coverHeight, target);
-  if (!result || orientation == kUpright) return result;
-  MemorySurface stored;
-  if (!stored.Resize(target.Width(), target.Height())) {
-    return PictureResult::Failed(PictureFailure::kTooLarge, "no memory for the picture");
-  }
-  BlockCopy(target, 0, 0, target.Width(), target.Height(), stored, 0, 0);
-  if (!TurnUpright(stored, orientation, target)) {
-    return PictureResult::Failed(PictureFailure::kTooLarge, "no memory for the picture");
-  }
-  result.natural = UprightSize(result.natural, orientation);
-  result.orientation = orientation;
-  return result;
+  return TurnedUpright(DecodeStoredJpeg(file, coverWidth, coverHeight, target), orientation,
+                       target);
 }
 
 PictureResult PicturePipeline::DecodeStoredJpeg(std::span<const std::uint8_t> file,

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +21,11 @@ struct PicturePipelineOptions {
   // Bitmaps are read by the portable reader; when false they go to the
   // platform's decoder like GIF and metafiles.
   bool ownBitmapReader = true;
+  // Bytes read before the kind is sniffed, and the step in which a JPEG's
+  // segments before its first scan are read: a photograph's EXIF segment
+  // (at most 64 KB) mostly comes with the first read. A file no longer is
+  // read whole and never streamed.
+  std::size_t firstReadBytes = std::size_t{64} << 10;
 };
 
 // Reads the whole of source, refusing more than maxBytes. On success bytes
@@ -33,6 +40,12 @@ PictureResult ReadPictureFile(ByteSource& source, std::uint64_t maxBytes,
 // and the platform does not take it; a bitmap by the portable reader;
 // everything else by the platform's decoder), and turn a photo upright by
 // its EXIF orientation.
+//
+// A JPEG the platform's decoder takes is not read whole first when that
+// decoder streams: Load reads its segments up to the first scan, then the
+// decoder reads the rest as it decodes, under the same cap. A file that
+// ends early is then found truncated by the decoder rather than by the
+// completeness check.
 //
 // The asked size coverWidth x coverHeight is in upright pixels; when both
 // are positive a larger picture may arrive reduced in proportion, still
@@ -54,6 +67,10 @@ class PicturePipeline {
                        Surface& target) const;
 
  private:
+  std::optional<PictureResult> LoadStreamedJpeg(ByteSource& source, std::int64_t size,
+                                               std::vector<std::uint8_t>* start, bool* ended,
+                                               int coverWidth, int coverHeight,
+                                               Surface& target) const;
   PictureResult DecodeJpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
                            Surface& target) const;
   PictureResult DecodeStoredJpeg(std::span<const std::uint8_t> file, int coverWidth,

@@ -5,6 +5,9 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -18,6 +21,7 @@ struct ErrorJump {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool endedEarly;  // the jump was for the end of the file
 };
 
 [[noreturn]] void JumpOnError(j_common_ptr info) {
@@ -30,7 +34,116 @@ struct ErrorJump {
 // library would show the missing part grey, as the other platforms never
 // do.
 void OnMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JumpOnError(info);
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+    reinterpret_cast<ErrorJump*>(info->err)->endedEarly = true;
+    JumpOnError(info);
+  }
+}
+
+// A streamed file: first the start the caller read, then the rest from its
+// source into buffer, a chunk at a time.
+struct StreamInput {
+  ByteSource* rest = nullptr;
+  std::vector<JOCTET> buffer;
+  std::uint64_t total = 0;  // bytes of the file given to libjpeg so far
+  bool ended = false;
+  bool readFailed = false;
+};
+
+// What libjpeg holds as its source: its own manager first, so that the
+// pointer it is given leads back to the input.
+struct StreamManager {
+  jpeg_source_mgr manager;
+  StreamInput* input;
+};
+
+StreamInput& InputOf(j_decompress_ptr info) {
+  return *reinterpret_cast<StreamManager*>(info->src)->input;
+}
+
+void StartStream(j_decompress_ptr) {}
+void EndStream(j_decompress_ptr) {}
+
+boolean FillFromStream(j_decompress_ptr info) {
+  StreamInput& in = InputOf(info);
+  const std::size_t chunk = std::min(in.buffer.size(), kJpegStreamChunk);
+  const std::int64_t got = in.ended ? 0 : in.rest->Read(in.buffer.data(), chunk);
+  if (got < 0) {
+    in.readFailed = true;
+    ERREXIT(info, JERR_FILE_READ);
+  }
+  if (got == 0) {
+    in.ended = true;
+    // As libjpeg's own sources do: a warning (which ends the decode here)
+    // and an end-of-image marker in place of the missing data.
+    WARNMS(info, JWRN_JPEG_EOF);
+    static const JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+    info->src->next_input_byte = kEndOfImage;
+    info->src->bytes_in_buffer = sizeof kEndOfImage;
+    return TRUE;
+  }
+  in.total += static_cast<std::uint64_t>(got);
+  info->src->next_input_byte = in.buffer.data();
+  info->src->bytes_in_buffer = static_cast<std::size_t>(got);
+  return TRUE;
+}
+
+void SkipInStream(j_decompress_ptr info, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr& source = *info->src;
+  while (count > static_cast<long>(source.bytes_in_buffer)) {
+    count -= static_cast<long>(source.bytes_in_buffer);
+    (*source.fill_input_buffer)(info);
+  }
+  source.next_input_byte += count;
+  source.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void UseStream(j_decompress_ptr info, std::span<const std::uint8_t> start, StreamManager& manager) {
+  manager.manager.init_source = StartStream;
+  manager.manager.fill_input_buffer = FillFromStream;
+  manager.manager.skip_input_data = SkipInStream;
+  manager.manager.resync_to_restart = jpeg_resync_to_restart;
+  manager.manager.term_source = EndStream;
+  manager.manager.next_input_byte = start.data();
+  manager.manager.bytes_in_buffer = start.size();
+  manager.input->total = start.size();
+  info->src = &manager.manager;
+}
+
+// Reads ahead until the file has given at least `need` bytes or has ended,
+// keeping what libjpeg has not taken yet in front. Called between libjpeg's
+// calls, never from them, as the buffer may grow. A failure's reason, or
+// null.
+const char* ReadAhead(j_decompress_ptr info, std::uint64_t need) noexcept {
+  StreamInput& in = InputOf(info);
+  if (in.total >= need || in.ended) return nullptr;
+  jpeg_source_mgr& source = *info->src;
+  try {
+    std::size_t held = source.bytes_in_buffer;
+    std::vector<JOCTET> ahead(std::max(kJpegStreamChunk, held * 2));
+    if (held > 0) std::memcpy(ahead.data(), source.next_input_byte, held);
+    while (in.total < need) {
+      if (held == ahead.size()) ahead.resize(ahead.size() * 2);
+      const std::int64_t got = in.rest->Read(ahead.data() + held, ahead.size() - held);
+      if (got < 0) {
+        in.readFailed = true;
+        return "it cannot be read";
+      }
+      if (got == 0) {
+        in.ended = true;
+        break;
+      }
+      held += static_cast<std::size_t>(got);
+      in.total += static_cast<std::uint64_t>(got);
+    }
+    in.buffer = std::move(ahead);
+    source.next_input_byte = in.buffer.data();
+    source.bytes_in_buffer = held;
+  } catch (const std::bad_alloc&) {
+    return "not enough memory for the picture";
+  }
+  return nullptr;
 }
 
 int CeilEighths(int side, int eighths) {
@@ -50,22 +163,33 @@ void CmykRowToPixels(const JSAMPLE* cmyk, int width, bool inverted, Pixel* out) 
 // The decoding itself, between setjmp and the library's cleanup. Only
 // plain values live in this frame, so a jump out of the library skips no
 // destructor.
+// The file is in memory (stream null) or streamed from its start on.
 bool Decode(jpeg_decompress_struct& info, ErrorJump& error, std::span<const std::uint8_t> file,
-            int coverWidth, int coverHeight, long memoryLimit, Surface& target,
-            PictureSize* natural, const char** failure) {
+            StreamManager* stream, int coverWidth, int coverHeight, long memoryLimit,
+            Surface& target, PictureSize* natural, const char** failure) {
   if (setjmp(error.jump)) {
     *failure = error.message;
     return false;
   }
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+  if (stream) {
+    UseStream(&info, file, *stream);
+  } else {
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+  }
   jpeg_read_header(&info, TRUE);
 
   const int width = static_cast<int>(info.image_width);
   const int height = static_cast<int>(info.image_height);
-  // Every block costs the entropy-coded data at least one bit.
+  // Every block costs the entropy-coded data at least one bit: a streamed
+  // file is read that far before anything is sized.
   const std::int64_t blocks = (std::int64_t{width} + 7) / 8 * ((std::int64_t{height} + 7) / 8);
-  if (blocks > static_cast<std::int64_t>(file.size()) * 8) {
+  std::uint64_t fileBytes = file.size();
+  if (stream) {
+    if ((*failure = ReadAhead(&info, (static_cast<std::uint64_t>(blocks) + 7) / 8))) return false;
+    fileBytes = stream->input->total;
+  }
+  if (static_cast<std::uint64_t>(blocks) > fileBytes * 8) {
     *failure = "its size is larger than its data can hold";
     return false;
   }
@@ -129,9 +253,13 @@ int JpegScaleEighths(int width, int height, int coverWidth, int coverHeight) {
   return 8;
 }
 
-bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
-                           Surface& target, PictureSize* natural, std::string* reason,
-                           long memoryLimit) {
+namespace {
+
+// A decode with libjpeg's errors caught and its memory freed. *endedEarly
+// says whether a failure was the file's end.
+bool DecodeOnce(std::span<const std::uint8_t> file, StreamManager* stream, int coverWidth,
+                int coverHeight, long memoryLimit, Surface& target, PictureSize* natural,
+                std::string* reason, bool* endedEarly) {
   jpeg_decompress_struct info{};
   ErrorJump error{};
   info.err = jpeg_std_error(&error.manager);
@@ -139,15 +267,51 @@ bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, i
   error.manager.emit_message = OnMessage;
   const char* failure = nullptr;
   PictureSize size;
-  const bool decoded =
-      Decode(info, error, file, coverWidth, coverHeight, memoryLimit, target, &size, &failure);
+  const bool decoded = Decode(info, error, file, stream, coverWidth, coverHeight, memoryLimit,
+                              target, &size, &failure);
   jpeg_destroy_decompress(&info);
+  *endedEarly = error.endedEarly;
   if (!decoded) {
     if (reason) *reason = failure ? failure : "it cannot be decoded";
     return false;
   }
   if (natural) *natural = size;
   return true;
+}
+
+}  // namespace
+
+bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
+                           Surface& target, PictureSize* natural, std::string* reason,
+                           long memoryLimit) {
+  bool endedEarly = false;
+  return DecodeOnce(file, nullptr, coverWidth, coverHeight, memoryLimit, target, natural, reason,
+                    &endedEarly);
+}
+
+StreamedJpeg DecodeJpegStreamWithLibjpeg(std::span<const std::uint8_t> start, ByteSource& rest,
+                                         int coverWidth, int coverHeight, Surface& target,
+                                         PictureSize* natural, std::string* reason,
+                                         long memoryLimit) {
+  StreamInput input;
+  input.rest = &rest;
+  try {
+    input.buffer.resize(kJpegStreamChunk);
+  } catch (const std::bad_alloc&) {
+    if (reason) *reason = "not enough memory for the picture";
+    return StreamedJpeg::kFailed;
+  }
+  StreamManager manager{{}, &input};
+  bool endedEarly = false;
+  if (DecodeOnce(start, &manager, coverWidth, coverHeight, memoryLimit, target, natural, reason,
+                 &endedEarly)) {
+    return StreamedJpeg::kDecoded;
+  }
+  if (input.readFailed) {
+    if (reason) *reason = "it cannot be read";
+    return StreamedJpeg::kFailed;
+  }
+  return endedEarly ? StreamedJpeg::kTruncated : StreamedJpeg::kFailed;
 }
 
 }  // namespace glyph::linux_host

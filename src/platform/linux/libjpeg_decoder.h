@@ -5,6 +5,8 @@
 
 #include "base/surface.h"
 #include "base/picture_size.h"
+#include "codec/byte_source.h"
+#include "codec/picture_decoder.h"
 
 namespace glyph::linux_host {
 
@@ -37,5 +39,18 @@ inline constexpr std::int64_t kMaxJpegOutputPixels = std::int64_t{1} << 27;
 bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
                            Surface& target, PictureSize* natural, std::string* reason,
                            long memoryLimit = kLibjpegMemoryLimit);
+
+// Bytes a streamed decode reads from its source at a time.
+inline constexpr std::size_t kJpegStreamChunk = std::size_t{64} << 10;
+
+// The same, reading the file as it decodes: start holds its first bytes,
+// rest gives the others, read kJpegStreamChunk at a time (more only to see
+// that the file holds a bit for every block before anything is sized), and
+// reading stops at the end of the image. A file that ends before it is
+// kTruncated; a read that fails (-1) is kFailed with "it cannot be read".
+StreamedJpeg DecodeJpegStreamWithLibjpeg(std::span<const std::uint8_t> start, ByteSource& rest,
+                                         int coverWidth, int coverHeight, Surface& target,
+                                         PictureSize* natural, std::string* reason,
+                                         long memoryLimit = kLibjpegMemoryLimit);
 
 }  // namespace glyph::linux_host

@@ -27,6 +27,14 @@ bool LinuxPictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t>
   }
 }
 
+StreamedJpeg LinuxPictureDecoder::DecodeJpegStream(std::span<const std::uint8_t> start,
+                                                   ByteSource& rest, int coverWidth,
+                                                   int coverHeight, Surface& target,
+                                                   PictureSize* natural, std::string* reason) {
+  return DecodeJpegStreamWithLibjpeg(start, rest, coverWidth, coverHeight, target, natural,
+                                     reason);
+}
+
 bool LinuxPictureDecoder::TakesJpeg(bool progressive, PictureSize natural, int, int) const {
   if (!progressive) return true;
   const std::int64_t pixels = std::int64_t{natural.width} * natural.height;

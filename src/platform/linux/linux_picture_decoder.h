@@ -16,6 +16,11 @@ class LinuxPictureDecoder final : public PictureDecoder {
               int coverHeight, Surface& target, PictureSize* natural,
               std::string* reason) override;
 
+  // JPEGs through libjpeg-turbo, read as they are decoded.
+  StreamedJpeg DecodeJpegStream(std::span<const std::uint8_t> start, ByteSource& rest,
+                                int coverWidth, int coverHeight, Surface& target,
+                                PictureSize* natural, std::string* reason) override;
+
   // libjpeg-turbo takes every baseline JPEG: it is the faster decoder at
   // every scale, in the same memory. A progressive file it takes only while
   // all its coefficients (which libjpeg keeps whatever the scale) fit

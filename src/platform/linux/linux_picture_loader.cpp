@@ -42,6 +42,13 @@ PictureResult LinuxPictureLoader::LoadStream(std::istream& in, int coverWidth, i
   });
 }
 
+PictureResult LinuxPictureLoader::LoadSource(ByteSource& source, int coverWidth, int coverHeight,
+                                             Surface& target) const {
+  return IntoTarget(target, [&](Surface& scratch) {
+    return pipeline_.Load(source, coverWidth, coverHeight, scratch);
+  });
+}
+
 PictureResult LinuxPictureLoader::LoadBytes(std::span<const std::uint8_t> file, int coverWidth,
                                             int coverHeight, Surface& target) const {
   return IntoTarget(target, [&](Surface& scratch) {

@@ -33,6 +33,9 @@ class LinuxPictureLoader final : public PictureLoader {
   // A picture from an open stream (standard input).
   PictureResult LoadStream(std::istream& in, int coverWidth, int coverHeight,
                            Surface& target) const;
+  // A picture from a source of the caller's (opened here).
+  PictureResult LoadSource(ByteSource& source, int coverWidth, int coverHeight,
+                           Surface& target) const;
   // A picture already in memory.
   PictureResult LoadBytes(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
                           Surface& target) const;

@@ -653,3 +653,155 @@ TEST_F(PictureFiles, LoadsOnManyThreadsAtOnceComeOutWhole) {
 
 }  // namespace
 }  // namespace glyph::linux_host
+
+namespace glyph::linux_host {
+namespace {
+
+// A file given in pieces of a set size, counting what was read: its size
+// known (a regular file) or not (a pipe), and a read error once failAfter
+// bytes are given.
+class CountingSource final : public ByteSource {
+ public:
+  explicit CountingSource(Bytes bytes, bool sizeKnown = true)
+      : bytes_(std::move(bytes)), sizeKnown_(sizeKnown) {}
+  std::size_t piece = 4096;
+  std::int64_t failAfter = -1;
+
+  Opened Open() override { return Opened::kOpen; }
+  std::int64_t Size() override {
+    return sizeKnown_ ? static_cast<std::int64_t>(bytes_.size()) : -1;
+  }
+  std::int64_t Read(std::uint8_t* buffer, std::size_t n) override {
+    if (failAfter >= 0 && read_ >= static_cast<std::size_t>(failAfter)) return -1;
+    n = std::min({n, piece, bytes_.size() - read_});
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(read_), n, buffer);
+    read_ += n;
+    return static_cast<std::int64_t>(n);
+  }
+  std::size_t BytesRead() const { return read_; }
+
+ private:
+  Bytes bytes_;
+  bool sizeKnown_;
+  std::size_t read_ = 0;
+};
+
+Bytes WithTrailingBytes(Bytes jpeg, std::size_t count) {
+  jpeg.resize(jpeg.size() + count, 0x5A);
+  return jpeg;
+}
+
+bool SamePixels(const Surface& a, const Surface& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
+  }
+  return true;
+}
+
+// photo.jpg (116 KB) is longer than the pipeline's first read, so libjpeg
+// reads the rest of it as it decodes.
+TEST_F(PictureFiles, StreamedJpegGivesThePixelsOfTheWholeFileDecode) {
+  const Bytes photo = ReadBytes(File("photo.jpg"));
+  ASSERT_GT(photo.size(), std::size_t{100} << 10);
+  for (const int cover : {0, 100}) {
+    SCOPED_TRACE(cover);
+    MemorySurface whole, streamed;
+    ASSERT_TRUE(loader.LoadBytes(photo, cover, cover * 7 / 10, whole));
+    for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{1000}, std::size_t{1}}) {
+      CountingSource source(photo);
+      source.piece = piece;
+      const PictureResult result = loader.LoadSource(source, cover, cover * 7 / 10, streamed);
+      ASSERT_TRUE(result) << result.reason;
+      EXPECT_EQ(result.kind, PictureKind::kJpeg);
+      EXPECT_EQ(result.natural.width, 640);
+      EXPECT_TRUE(SamePixels(whole, streamed)) << piece;
+    }
+  }
+}
+
+TEST_F(PictureFiles, StreamedJpegIsReadOnlyToItsEndOfImage) {
+  // Four megabytes after the end of the image, in a file whose size is not
+  // known beforehand: read whole, they would all be read.
+  CountingSource source(WithTrailingBytes(ReadBytes(File("photo.jpg")), 4 << 20), false);
+  const PictureResult result = loader.LoadSource(source, 100, 70, surface);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_EQ(surface.Width(), 160);
+  EXPECT_LT(source.BytesRead(), std::size_t{1} << 20);
+}
+
+TEST_F(PictureFiles, StreamedJpegCutAnywhereIsTruncated) {
+  const Bytes photo = ReadBytes(File("photo.jpg"));
+  std::vector<std::size_t> cuts = {photo.size() - 1, photo.size() - 2, photo.size() - 3};
+  for (std::size_t cut = 64 << 10; cut < photo.size(); cut += 769) cuts.push_back(cut);
+  for (const std::size_t cut : cuts) {
+    const Bytes cutOff(photo.begin(), photo.begin() + static_cast<std::ptrdiff_t>(cut));
+    for (const bool sizeKnown : {true, false}) {
+      CountingSource source(cutOff, sizeKnown);
+      const PictureResult result = loader.LoadSource(source, 100, 70, surface);
+      EXPECT_EQ(result.failure, PictureFailure::kTruncated) << cut << " " << result.reason;
+      EXPECT_EQ(result.reason, "truncated") << cut;
+    }
+    // The whole-file path says the same.
+    EXPECT_EQ(loader.LoadBytes(cutOff, 100, 70, surface).failure, PictureFailure::kTruncated)
+        << cut;
+  }
+}
+
+TEST_F(PictureFiles, StreamedJpegOverTheCapIsTooLargeWithoutBeingReadWhole) {
+  const Bytes photo = ReadBytes(File("photo.jpg"));
+  const std::uint64_t cap = 80 << 10;
+  LinuxPictureLoader capped(96, {.maxFileBytes = cap});
+  CountingSource source(photo, false);
+  const PictureResult result = capped.LoadSource(source, 100, 70, surface);
+  EXPECT_EQ(result.failure, PictureFailure::kTooLarge);
+  EXPECT_EQ(result.reason, "too large");
+  EXPECT_LE(source.BytesRead(), cap + 1);
+  // A file that says its size is refused before it is read.
+  CountingSource said(photo, true);
+  EXPECT_EQ(capped.LoadSource(said, 100, 70, surface).failure, PictureFailure::kTooLarge);
+  EXPECT_EQ(said.BytesRead(), 0u);
+  // At the cap exactly, all of it is read and decoded.
+  LinuxPictureLoader atCap(96, {.maxFileBytes = photo.size()});
+  CountingSource exact(photo, false);
+  EXPECT_TRUE(atCap.LoadSource(exact, 100, 70, surface));
+}
+
+TEST_F(PictureFiles, StreamedJpegReadErrorIsUnreadable) {
+  CountingSource source(ReadBytes(File("photo.jpg")));
+  source.failAfter = 90 << 10;
+  const PictureResult result = loader.LoadSource(source, 100, 70, surface);
+  EXPECT_EQ(result.failure, PictureFailure::kUnreadable);
+  EXPECT_EQ(result.reason, "cannot be read");
+}
+
+TEST_F(PictureFiles, StreamedJpegClaimingMoreBlocksThanItsDataIsRefused) {
+  // 66 million blocks need 8 MB of data at least; the file has 200 KB.
+  const Bytes huge =
+      WithTrailingBytes(WithFrameSize(ReadBytes(File("quadrants.jpg")), 65000, 65000), 200 << 10);
+  for (const bool sizeKnown : {true, false}) {
+    CountingSource source(huge, sizeKnown);
+    const PictureResult result = loader.LoadSource(source, 0, 0, surface);
+    EXPECT_EQ(result.failure, PictureFailure::kUndecodable);
+    EXPECT_EQ(result.reason, "its size is larger than its data can hold");
+  }
+}
+
+TEST_F(PictureFiles, ExifOrientationTurnsAStreamedPhotoUpright) {
+  const Bytes turned =
+      WithTrailingBytes(WithExifOrientation(ReadBytes(File("turned.jpg")), 6), 1 << 20);
+  CountingSource source(turned, false);
+  const PictureResult result = loader.LoadSource(source, 20, 15, surface);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_LT(source.BytesRead(), turned.size());  // streamed, not read whole
+  EXPECT_EQ(result.orientation, 6);
+  EXPECT_EQ(result.natural.width, 64);
+  EXPECT_EQ(result.natural.height, 48);
+  EXPECT_GT(surface.Width(), surface.Height());
+  EXPECT_GE(surface.Width(), 20);
+  EXPECT_GE(surface.Height(), 15);
+  ExpectQuadrants(surface, 8);
+}
+
+}  // namespace
+}  // namespace glyph::linux_host

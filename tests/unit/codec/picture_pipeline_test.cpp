@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/memory_surface.h"
+#include "codec/jpeg_reduced_decoder.h"
 
 namespace glyph {
 namespace {
@@ -42,6 +43,7 @@ class FakeSource final : public ByteSource {
     at_ += n;
     return static_cast<std::int64_t>(n);
   }
+  std::size_t Given() const { return at_; }
 
  private:
   Bytes bytes_;
@@ -274,6 +276,190 @@ TEST_F(PicturePipelineTest, ReadsFromAStream) {
   std::istringstream failed;
   failed.setstate(std::ios::failbit);
   EXPECT_EQ(pipeline.Load(failed, 0, 0, target).failure, PictureFailure::kUnreadable);
+}
+
+// A decoder that streams JPEGs: it records the start it was given and
+// reads the rest to the end, or up to stopAt bytes in all, then answers
+// as told.
+class StreamingDecoder final : public PictureDecoder {
+ public:
+  StreamedJpeg answer = StreamedJpeg::kDecoded;
+  std::size_t stopAt = SIZE_MAX;
+  int streams = 0, decodes = 0;
+  Bytes start, file;
+  int coverWidth = -1, coverHeight = -1;
+
+  bool Decode(PictureKind, std::span<const std::uint8_t> bytes, int, int, Surface& target,
+              PictureSize* natural, std::string*) override {
+    ++decodes;
+    file.assign(bytes.begin(), bytes.end());
+    target.Resize(3, 2);
+    *natural = {30, 20};
+    return true;
+  }
+  bool TakesJpeg(bool, PictureSize, int, int) const override { return true; }
+  StreamedJpeg DecodeJpegStream(std::span<const std::uint8_t> begin, ByteSource& rest, int cw,
+                                int ch, Surface& target, PictureSize* natural,
+                                std::string* reason) override {
+    ++streams;
+    start.assign(begin.begin(), begin.end());
+    file = start;
+    coverWidth = cw;
+    coverHeight = ch;
+    std::uint8_t chunk[1000];
+    while (file.size() < stopAt) {
+      const std::int64_t got = rest.Read(chunk, sizeof chunk);
+      if (got < 0) return StreamedJpeg::kFailed;
+      if (got == 0) break;
+      file.insert(file.end(), chunk, chunk + got);
+    }
+    if (answer == StreamedJpeg::kDecoded) {
+      target.Resize(3, 2);
+      *natural = {40, 30};
+    }
+    *reason = "the decoder's own reason";
+    return answer;
+  }
+};
+
+// rose_420.jpg with bytes after its end of image, so that it is longer
+// than the pipeline's first read.
+Bytes LongJpeg(std::size_t length) {
+  Bytes jpeg = ReadData("jpeg/rose_420.jpg");
+  jpeg.resize(length, 0x5A);
+  return jpeg;
+}
+
+class StreamedJpegTest : public ::testing::Test {
+ protected:
+  StreamingDecoder decoder;
+  PicturePipeline pipeline{decoder};
+  MemorySurface target;
+};
+
+TEST_F(StreamedJpegTest, DecoderGetsTheHeadersAndReadsTheRestFromTheSource) {
+  const Bytes jpeg = LongJpeg(300000);
+  FakeSource source(jpeg);
+  source.piece = 5000;
+  const PictureResult result = pipeline.Load(source, 40, 30, target);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_EQ(decoder.streams, 1);
+  EXPECT_EQ(decoder.decodes, 0);
+  EXPECT_EQ(result.kind, PictureKind::kJpeg);
+  EXPECT_EQ(result.natural.width, 40);
+  EXPECT_EQ(decoder.coverWidth, 40);
+  // Its start holds every segment before the scan, not the file.
+  EXPECT_EQ(CheckJpegHeaders(decoder.start), JpegHeaders::kComplete);
+  EXPECT_LT(decoder.start.size(), std::size_t{100000});
+  EXPECT_EQ(decoder.file, jpeg);
+}
+
+TEST_F(StreamedJpegTest, FilesThatAreNotStreamedAreReadWhole) {
+  Bytes headerless = LongJpeg(300000);
+  headerless[4 + (headerless[4] << 8 | headerless[5])] = 0x00;  // no marker after the first segment
+  // A comment segment as long as a segment can be, many times over.
+  Bytes longHeaders = {0xFF, 0xD8};
+  for (int i = 0; i < 20; ++i) {
+    longHeaders.insert(longHeaders.end(), {0xFF, 0xFE, 0xFF, 0xFF});
+    longHeaders.resize(longHeaders.size() + 0xFFFD, 'c');
+  }
+  const Bytes rose = ReadData("jpeg/rose_420.jpg");
+  longHeaders.insert(longHeaders.end(), rose.begin() + 2, rose.end());
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"shorter than the first read", ReadData("jpeg/rose_420.jpg")},
+      {"headers that are no JPEG's", headerless},
+      {"over a megabyte of headers", longHeaders},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    decoder.streams = decoder.decodes = 0;
+    FakeSource source(c.bytes);
+    source.piece = 70000;
+    pipeline.Load(source, 0, 0, target);
+    EXPECT_EQ(decoder.streams, 0);
+    EXPECT_EQ(source.Given(), c.bytes.size());
+  }
+}
+
+TEST_F(StreamedJpegTest, JpegsTheReducedDecoderServesAreNotStreamed) {
+  // A progressive file the platform declines, asked small: the portable
+  // decoder halves it from the whole file.
+  class Declining final : public PictureDecoder {
+   public:
+    int streams = 0;
+    bool Decode(PictureKind, std::span<const std::uint8_t>, int, int, Surface&, PictureSize*,
+                std::string*) override {
+      return false;
+    }
+    StreamedJpeg DecodeJpegStream(std::span<const std::uint8_t>, ByteSource&, int, int,
+                                  Surface&, PictureSize*, std::string*) override {
+      ++streams;
+      return StreamedJpeg::kFailed;
+    }
+  } declining;
+  Bytes jpeg = ReadData("jpeg/rose_420_progressive.jpg");
+  jpeg.resize(200000, 0x5A);
+  FakeSource source(jpeg);
+  const PictureResult result = PicturePipeline(declining).Load(source, 40, 30, target);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_EQ(declining.streams, 0);
+  EXPECT_EQ(target.Width(), 51);
+}
+
+TEST_F(StreamedJpegTest, DecodersThatDoNotStreamGetTheWholeFile) {
+  FakeDecoder plain;
+  plain.takesJpeg = true;
+  const Bytes jpeg = LongJpeg(300000);
+  FakeSource source(jpeg);
+  ASSERT_TRUE(PicturePipeline(plain).Load(source, 40, 30, target));
+  EXPECT_EQ(plain.calls, 1);
+  EXPECT_EQ(plain.kind, PictureKind::kJpeg);
+}
+
+TEST_F(StreamedJpegTest, FailuresWhileStreamingSayWhy) {
+  struct Case {
+    const char* name;
+    StreamedJpeg answer;
+    std::int64_t failAfter;
+    std::uint64_t cap;
+    PictureFailure failure;
+    const char* reason;
+  } cases[] = {
+      {"ended early", StreamedJpeg::kTruncated, -1, kMaxPictureFileBytes,
+       PictureFailure::kTruncated, "truncated"},
+      {"corrupt", StreamedJpeg::kFailed, -1, kMaxPictureFileBytes, PictureFailure::kUndecodable,
+       "the decoder's own reason"},
+      {"read error", StreamedJpeg::kFailed, 150000, kMaxPictureFileBytes,
+       PictureFailure::kUnreadable, "cannot be read"},
+      {"over the cap", StreamedJpeg::kFailed, -1, 200000, PictureFailure::kTooLarge,
+       "too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    decoder.answer = c.answer;
+    FakeSource source(LongJpeg(300000));
+    source.size = -1;
+    source.piece = 4096;
+    source.failAfter = c.failAfter;
+    PicturePipeline capped(decoder, {.maxFileBytes = c.cap});
+    const PictureResult result = capped.Load(source, 0, 0, target);
+    EXPECT_EQ(result.failure, c.failure);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(result.kind, PictureKind::kJpeg);
+    // Never more than one byte past the cap.
+    EXPECT_LE(decoder.file.size(), c.cap + 1);
+  }
+}
+
+TEST_F(StreamedJpegTest, ADecoderThatStopsAtTheEndOfTheImageIsNotReadFurther) {
+  decoder.stopAt = 100000;
+  FakeSource source(LongJpeg(5000000));
+  source.size = -1;
+  ASSERT_TRUE(pipeline.Load(source, 0, 0, target));
+  EXPECT_LT(decoder.file.size(), std::size_t{200000});
 }
 
 }  // namespace
