@@ -1,7 +1,8 @@
 #!/bin/bash
 # demo-on-display.sh SECONDS SCREENSHOT PROGRAM [ARGS...]
-# Runs inside with-display.sh: starts the native saver, lets it run, saves a
-# screenshot of the display when asked. with-display.sh stops the rest.
+# Runs inside the rig (with-display.sh or with-wine.sh): starts a saver, lets
+# it run, saves a screenshot of the display when asked. The rig stops the
+# rest.
 set -uo pipefail
 seconds=$1 screenshot=$2
 shift 2
@@ -14,11 +15,11 @@ for ((i = 0; i < seconds * 10; i++)); do
   sleep 0.1
 done
 if [[ -n $screenshot ]]; then
-  import -window root "$screenshot" && echo "Screenshot of the X11 saver: $screenshot"
+  import -window root "$screenshot" && echo "Screenshot of the saver: $screenshot"
 fi
 if kill -0 "$saver" 2>/dev/null; then
-  echo "Stopping the X11 saver after $seconds s."
+  echo "Stopping the saver after $seconds s."
   kill "$saver"
 else
-  echo "The X11 saver ended by itself."
+  echo "The saver ended by itself."
 fi
