@@ -14,7 +14,7 @@
 #include "art/glyph_tone_table.h"
 #include "art/text_target.h"
 #include "base/memory_surface.h"
-#include "unit/art/fake_text.h"
+#include "support/fake_text.h"
 
 namespace glyph {
 bool operator==(const TextSize& a, const TextSize& b) {
@@ -56,7 +56,7 @@ Rect InkBox(const Surface& s, Colour background) {
 // use and on the FreeType service, so that the fake stays a fair stand-in.
 struct FakeFactory {
   std::unique_ptr<Font> Make() {
-    return std::make_unique<fakes::FakeFont>(
+    return std::make_unique<glyph::testing::FakeFont>(
         3, 7, std::map<char16_t, int>{{u'A', 8}, {u'B', 12}, {u'C', 21}, {u'█', 21}});
   }
 };

@@ -53,7 +53,7 @@ class ArtCommandTest : public ::testing::Test {
   // The art the saver's renderer makes of the file at `columns`, with the
   // same fake font and loader, as the command prints it.
   std::string SaverArt(const std::string& path, int columns) {
-    glyph::fakes::FakeTextService text(2, 4, Inks());
+    glyph::testing::FakeTextService text(2, 4, Inks());
     MemorySurface cell, resized, original, window(0, 0);
     ArtRenderer renderer(cell, resized);
     SetArtFont(renderer.CharScan(), text, u"Lucida Console", 4);

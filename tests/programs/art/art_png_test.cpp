@@ -8,14 +8,14 @@
 #include "png_reader.h"
 #include "temp_folder.h"
 #include "fake_pictures.h"
-#include "unit/art/fake_text.h"
+#include "support/fake_text.h"
 
 namespace glyph::art {
 namespace {
 
 using fakes::ReadPng;
 using fakes::TempFolder;
-using glyph::fakes::FakeFont;
+using glyph::testing::FakeFont;
 
 // 70 rows of 5 columns, so the art spans three bands; rows differ so that
 // a band printed at the wrong height shows.

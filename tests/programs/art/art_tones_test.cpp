@@ -4,12 +4,12 @@
 
 #include "art/art_renderer.h"
 #include "base/memory_surface.h"
-#include "unit/art/fake_text.h"
+#include "support/fake_text.h"
 
 namespace glyph::art {
 namespace {
 
-using glyph::fakes::FakeTextService;
+using glyph::testing::FakeTextService;
 
 // A 2 x 4 cell: the block and shades ink 8, 6, 4 and 2 pixels, '#' 5, '+'
 // 3, '.' 1; everything else (the space among them) none.

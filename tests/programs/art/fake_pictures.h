@@ -10,7 +10,7 @@
 
 #include "art/command/art_services.h"
 #include "base/utf.h"
-#include "unit/art/fake_text.h"
+#include "support/fake_text.h"
 
 namespace glyph::art::fakes {
 
@@ -78,7 +78,7 @@ class FakeBmpLoader : public PictureLoader {
   }
 };
 
-// The fake fonts of unit/art/fake_text.h and the loader above; counts what
+// The fake fonts of support/fake_text.h and the loader above; counts what
 // was made, so tests can see each thread got its own.
 class FakeArtServices : public ArtServices {
  public:
@@ -87,7 +87,7 @@ class FakeArtServices : public ArtServices {
 
   std::unique_ptr<TextService> MakeText() override {
     ++textServices;
-    return std::make_unique<glyph::fakes::FakeTextService>(cellWidth_, cellHeight_, inkPixels_);
+    return std::make_unique<glyph::testing::FakeTextService>(cellWidth_, cellHeight_, inkPixels_);
   }
   std::unique_ptr<PictureLoader> MakePictures() override {
     ++loaders;
