@@ -16,8 +16,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// One byte at a time: GCC 12 takes a range insert of a short list for a
+// read past its end (-Warray-bounds) when it inlines it at -O3.
 void Append(Bytes& bytes, std::initializer_list<std::uint8_t> more) {
-  bytes.insert(bytes.end(), more);
+  for (std::uint8_t byte : more) bytes.push_back(byte);
 }
 
 // A 2 x 2 GIF89a: header, screen descriptor with a global colour table of
