@@ -134,3 +134,27 @@ stop_display() {
   compositor_pid= xvfb_pid=
   return 0
 }
+
+# end_run NAME STATUS: the last of a run's clean-up. Kills the command
+# (command_pid) if it still runs, stops the display, removes the run's
+# folder (kept with GLYPH_KEEP_RUN=1) and exits with STATUS.
+end_run() {
+  [[ -n ${command_pid:-} ]] && { kill -KILL "$command_pid" 2>/dev/null; wait "$command_pid" 2>/dev/null; }
+  stop_display
+  if [[ ${GLYPH_KEEP_RUN:-0} == 1 ]]; then
+    rm -f "$run_dir/owner"  # not stale: kept on purpose
+    echo "$1: kept $run_dir" >&2
+  else
+    rm -rf "$run_dir"
+  fi
+  exit "$2"
+}
+
+# trap_run_end FUNCTION: FUNCTION runs when the script exits; a signal makes
+# it exit with the shell's code for that signal first.
+trap_run_end() {
+  trap "$1" EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  trap 'exit 129' HUP
+}

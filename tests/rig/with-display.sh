@@ -42,20 +42,9 @@ cleanup() {
   # The command and whatever it started carry the run's mark; the display
   # goes last, so that no client sees it vanish first.
   kill_run_processes "$run_dir" "$xvfb_pid" "$compositor_pid"
-  [[ -n $command_pid ]] && { kill -KILL "$command_pid" 2>/dev/null; wait "$command_pid" 2>/dev/null; }
-  stop_display
-  if [[ ${GLYPH_KEEP_RUN:-0} == 1 ]]; then
-    rm -f "$run_dir/owner"  # not stale: kept on purpose
-    echo "with-display: kept $run_dir" >&2
-  else
-    rm -rf "$run_dir"
-  fi
-  exit "$status"
+  end_run with-display "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+trap_run_end cleanup
 
 start_display with-display || exit 2
 

@@ -118,20 +118,9 @@ cleanup() {
   done
   # The server's socket folder outlives the server; it is ours alone.
   [[ $server_dir == */server-* ]] && rm -rf "$server_dir"
-  [[ -n $command_pid ]] && { kill -KILL "$command_pid" 2>/dev/null; wait "$command_pid" 2>/dev/null; }
-  stop_display
-  if [[ ${GLYPH_KEEP_RUN:-0} == 1 ]]; then
-    rm -f "$run_dir/owner"  # not stale: kept on purpose
-    echo "with-wine: kept $run_dir" >&2
-  else
-    rm -rf "$run_dir"
-  fi
-  exit "$status"
+  end_run with-wine "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+trap_run_end cleanup
 
 # Clone the template: hard links for the bulk, real copies of the files Wine
 # rewrites in place (the registry hives and the system .ini files).
