@@ -87,20 +87,32 @@ class ArtProgramTest : public ::testing::Test {
 
 std::string ArtProgramTest::folder_;
 
+// The saver's own renderer on the Linux font service, calibrated as the
+// saver calibrates it, with the loader the command uses.
+struct SaverEngine {
+  static std::u16string ArtCharacters() {
+    std::u16string characters;
+    for (int code = GlyphToneTable::kFirstMeasuredCode; code <= 255; ++code) {
+      characters.push_back(ArtCharacter(static_cast<std::uint8_t>(code)));
+    }
+    return characters;
+  }
+  SaverEngine() {
+    SetArtFont(renderer.CharScan(), text, u"Lucida Console", 4);
+    renderer.CalibrateGlyphs();
+    renderer.BuildToneTable();
+  }
+  linux_host::FreeTypeTextService text{96, ArtCharacters()};
+  MemorySurface cell, resized, original, window;
+  ArtRenderer renderer{cell, resized};
+  linux_host::LinuxPictureLoader loader{96};
+};
+
 // The art the saver's own renderer makes of the file, calibrated on the
 // same font service and fed by the same loader, as the command prints it.
 std::string SaverArt(const std::string& path, int columns) {
-  std::u16string characters;
-  for (int code = GlyphToneTable::kFirstMeasuredCode; code <= 255; ++code) {
-    characters.push_back(ArtCharacter(static_cast<std::uint8_t>(code)));
-  }
-  linux_host::FreeTypeTextService text(96, characters);
-  MemorySurface cell, resized, original, window;
-  ArtRenderer renderer(cell, resized);
-  SetArtFont(renderer.CharScan(), text, u"Lucida Console", 4);
-  renderer.CalibrateGlyphs();
-  renderer.BuildToneTable();
-  linux_host::LinuxPictureLoader loader(96);
+  SaverEngine engine;
+  auto& [text, cell, resized, original, window, renderer, loader] = engine;
   PictureSize natural;
   if (!loader.Load(Utf8ToUtf16(path), original, &natural, columns, 1)) return "(not loaded)";
   TextTarget target(window);
@@ -148,17 +160,8 @@ TEST_F(ArtProgramTest, PngIsTheArtAsTheSaverPrintsIt) {
   ASSERT_EQ(ran.status, 0) << ran.err;
 
   // The saver's renderer printing the same art on a window just its size.
-  std::u16string characters;
-  for (int code = GlyphToneTable::kFirstMeasuredCode; code <= 255; ++code) {
-    characters.push_back(ArtCharacter(static_cast<std::uint8_t>(code)));
-  }
-  linux_host::FreeTypeTextService text(96, characters);
-  MemorySurface cell, resized, original, window;
-  ArtRenderer renderer(cell, resized);
-  SetArtFont(renderer.CharScan(), text, u"Lucida Console", 4);
-  renderer.CalibrateGlyphs();
-  renderer.BuildToneTable();
-  linux_host::LinuxPictureLoader loader(96);
+  SaverEngine engine;
+  auto& [text, cell, resized, original, window, renderer, loader] = engine;
   PictureSize natural;
   ASSERT_TRUE(loader.Load(Utf8ToUtf16(At("photo.jpg")), original, &natural, 50, 1));
   const int rows = ArtRows(natural.width, natural.height, 50, renderer.CellWidth(), renderer.CellHeight());
