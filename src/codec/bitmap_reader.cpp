@@ -113,7 +113,8 @@ class RunLengthDecoder {
         return Finish(true);
       } else if (value == 2) {
         if (data_.size() - at < 2) return Finish(false);
-        x_ += data_[at];
+        // Held at the width, as Put holds it: pixels beyond it are dropped.
+        x_ = std::min(x_ + data_[at], h_.width);
         NextRows(data_[at + 1]);
         at += 2;
       } else {
@@ -134,8 +135,9 @@ class RunLengthDecoder {
 
  private:
   void Put(std::uint32_t index) {
-    if (x_ < h_.width) row_[static_cast<std::size_t>(x_)] = PaletteColour(h_, index);
-    ++x_;
+    // Never counted past the width: a row that runs on for ever (no end
+    // of line) would otherwise overflow the position.
+    if (x_ < h_.width) row_[static_cast<std::size_t>(x_++)] = PaletteColour(h_, index);
   }
   // Gives the row being decoded, and count - 1 skipped rows after it.
   void NextRows(int count) {

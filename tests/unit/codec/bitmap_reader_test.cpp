@@ -332,6 +332,23 @@ TEST(BitmapReader, RunLengthCodesPlacePixelsWhereTheySay) {
   }
 }
 
+// Deltas and runs that carry a row on far past its end, more than an int
+// counts, never wrap the position back into the row.
+TEST(BitmapReader, ARowThatNeverEndsStaysInsideTheRow) {
+  Crafted crafted;
+  crafted.bits = 8;
+  crafted.compression = 1;
+  const std::size_t deltas = (std::size_t{1} << 31) / 255 + 1;
+  crafted.data.reserve(deltas * 4 + 4);
+  for (std::size_t i = 0; i < deltas; ++i) {
+    crafted.data.insert(crafted.data.end(), {0, 2, 255, 0});  // 255 to the right
+  }
+  crafted.data.insert(crafted.data.end(), {2, 1, 0, 1});  // two pixels, then the end
+  MemorySurface out;
+  ASSERT_EQ(Decode(crafted.Build(), out), BitmapStatus::kOk);
+  EXPECT_EQ(RowsOf(out), (Rows{{K, K, K, K}, {K, K, K, K}, {K, K, K, K}}));
+}
+
 TEST(BitmapReader, PaletteIsAsLongAsTheHeaderSays) {
   // Two colours in use of four stored: index 2 is past the palette.
   Crafted crafted;
