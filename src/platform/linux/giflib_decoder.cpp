@@ -53,11 +53,18 @@ std::vector<int> StoredRowOrder(int height, bool interlaced) {
   return rows;
 }
 
-bool DrawImage(GifFileType* gif, int transparent, Surface& target, std::string* reason) {
+bool DrawImage(GifFileType* gif, int transparent, std::int64_t dataBytes, Surface& target,
+               std::string* reason) {
   const GifImageDesc& image = gif->Image;
   const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
   if (!map || !map->Colors || map->ColorCount <= 0) return Fail(reason, "it has no colour table");
   if (image.Width <= 0 || image.Height <= 0) return Fail(reason, "its image is empty");
+  // The frame is bounded as the screen is: every row of it is decompressed,
+  // even the rows and columns that fall outside the screen.
+  const std::int64_t framePixels = std::int64_t{image.Width} * image.Height;
+  if (framePixels > kMaxGifPixels || framePixels > dataBytes * 4096) {
+    return Fail(reason, "its image is larger than its data can hold");
+  }
   std::vector<Pixel> palette(256, 0);
   for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
     const GifColorType& c = map->Colors[i];
@@ -130,7 +137,8 @@ bool DecodeGifWithGiflib(std::span<const std::uint8_t> file, Surface& target,
       return Fail(reason, "not enough memory for the picture");
     }
     target.Clear(0);
-    if (!DrawImage(gif.get(), transparent, target, reason)) return false;
+    const auto dataBytes = static_cast<std::int64_t>(file.size());
+    if (!DrawImage(gif.get(), transparent, dataBytes, target, reason)) return false;
     if (natural) *natural = {width, height};
     return true;
   }

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_picture_loader.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -322,11 +323,18 @@ TEST(GifDecoder, BadGifsFailWithAReason) {
   Bytes hugeScreen = good;
   hugeScreen[6] = hugeScreen[7] = hugeScreen[8] = hugeScreen[9] = 0xFF;
   Bytes noColours = MakeGif(2, 1, {}, {Frame(2, 1, {0, 1})});
+  // A 65535 x 65535 frame on the 4 x 10 screen: its rows would all be
+  // decompressed.
+  Bytes hugeFrame = good;
+  const auto descriptor = std::find(hugeFrame.begin() + 13, hugeFrame.end(), 0x2C);
+  ASSERT_NE(descriptor, hugeFrame.end());
+  std::fill(descriptor + 5, descriptor + 9, 0xFF);
   const struct {
     const char* name;
     Bytes bytes;
   } cases[] = {
       {"huge screen", hugeScreen},
+      {"huge frame on a small screen", hugeFrame},
       {"no colour table", noColours},
       {"cut in the image", Bytes(good.begin(), good.end() - 12)},
       {"cut in the header", Bytes(good.begin(), good.begin() + 9)},
@@ -339,6 +347,11 @@ TEST(GifDecoder, BadGifsFailWithAReason) {
     EXPECT_FALSE(DecodeGifWithGiflib(c.bytes, s, nullptr, &reason)) << c.name;
     EXPECT_FALSE(reason.empty()) << c.name;
   }
+  // Refused before a row of it is decompressed, not when its data runs out.
+  MemorySurface s;
+  std::string reason;
+  EXPECT_FALSE(DecodeGifWithGiflib(hugeFrame, s, nullptr, &reason));
+  EXPECT_EQ(reason, "its image is larger than its data can hold");
 }
 
 // Metafiles from the project's own writer.
