@@ -91,6 +91,11 @@ int HackMain(const std::vector<std::string>& arguments) {
     if (!givenWindow) return UsageError("--window-id wants a window id, not \"" + options.windowId + "\"");
   }
 
+  if (!options.geometry.empty() && !GeometryIsUsable(options.geometry)) {
+    return UsageError("--geometry wants WxH+X+Y with a size of at least 1x1, not \"" +
+                      options.geometry + "\"");
+  }
+
   Display* display = XOpenDisplay(options.display.empty() ? nullptr : options.display.c_str());
   if (!display) {
     std::fprintf(stderr, "glyphorama: cannot open the display \"%s\"\n",
@@ -110,6 +115,13 @@ int HackMain(const std::vector<std::string>& arguments) {
   } else {
     window = CreateOwnWindow(display, screen, {options.geometry, options.fullscreen});
     borrowed = false;
+  }
+  // A window that goes away later ends the program quietly; one that was
+  // never there is a mistake in how it was started.
+  if (borrowed && !WindowExists(display, window)) {
+    std::fprintf(stderr, "glyphorama: there is no window 0x%lx on the display \"%s\"\n",
+                 static_cast<unsigned long>(window), DisplayString(display));
+    return 1;
   }
 
   const std::string home = EnvironmentOr("HOME", "/");

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -54,6 +55,20 @@ Window FindVirtualRoot(Display* display, int screen) {
   return found;
 }
 
+bool WindowExists(Display* display, Window window) {
+  ErrorTrap trap(display);
+  XWindowAttributes attributes{};
+  const Status got = XGetWindowAttributes(display, window, &attributes);
+  return !trap.Failed() && got != 0;
+}
+
+bool GeometryIsUsable(const std::string& geometry) {
+  int x = 0, y = 0;
+  unsigned int width = 1, height = 1;
+  const int flags = XParseGeometry(geometry.c_str(), &x, &y, &width, &height);
+  return flags != NoValue && width > 0 && height > 0;
+}
+
 Window RootForHack(Display* display, int screen, const char* saverWindowVariable) {
   if (saverWindowVariable) {
     if (const std::optional<Window> id = ParseWindowId(saverWindowVariable)) return *id;
@@ -75,6 +90,10 @@ Window CreateOwnWindow(Display* display, int screen, const OwnWindowRequest& req
     flags = XParseGeometry(request.geometry.c_str(), &x, &y, &width, &height);
     if (!(flags & WidthValue)) width = 1280;
     if (!(flags & HeightValue)) height = 720;
+    // The server refuses sizes past 16 bits, and a frame larger than the
+    // screen is memory spent on nothing anyone sees.
+    width = std::min(width, static_cast<unsigned int>(DisplayWidth(display, screen)));
+    height = std::min(height, static_cast<unsigned int>(DisplayHeight(display, screen)));
     if (flags & XNegative) x += DisplayWidth(display, screen) - static_cast<int>(width);
     if (flags & YNegative) y += DisplayHeight(display, screen) - static_cast<int>(height);
   }

@@ -17,12 +17,21 @@ std::optional<Window> ParseWindowId(std::string_view text);
 // savers make), else the root itself.
 Window RootForHack(Display* display, int screen, const char* saverWindowVariable);
 
+// Whether the window exists on the display now. A hack given a window id
+// that names nothing ends with an error at once instead of waiting for
+// events that never come.
+bool WindowExists(Display* display, Window window);
+
+// Whether geometry in X's form asks for something a window can have: it
+// parses, and a width or height it gives is at least 1.
+bool GeometryIsUsable(const std::string& geometry);
+
 // The __SWM_VROOT child of the screen's root, or None.
 Window FindVirtualRoot(Display* display, int screen);
 
 // A top-level window of our own, for trying the program out: geometry in
-// X's form (WxH+X+Y, any part optional), default 1280 x 720; fullscreen
-// covers the screen. It asks for WM_DELETE_WINDOW, so closing it comes as a
+// X's form (WxH+X+Y, any part optional), default 1280 x 720, no larger
+// than the screen; fullscreen covers the screen. It asks for WM_DELETE_WINDOW, so closing it comes as a
 // ClientMessage of that atom (see DeleteWindowAtom). Mapped before return.
 struct OwnWindowRequest {
   std::string geometry;

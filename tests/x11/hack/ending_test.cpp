@@ -1,5 +1,7 @@
 #include <signal.h>
 
+#include <map>
+
 #include "x11/hack/hack_fixture.h"
 
 namespace glyph::testing {
@@ -50,6 +52,9 @@ TEST_F(HackTest, CommandLinesItDoesNotUnderstandGiveTheUsageAndCodeTwo) {
       {"unknown option", {"--sparkle"}, 2, true, false},
       {"bad number", {"--fades", "many"}, 2, true, false},
       {"bad window id", {"--window-id", "window"}, 2, true, false},
+      {"empty geometry", {"--window", "--geometry", "0x0"}, 2, true, false},
+      {"no height", {"--window", "--geometry", "320x0+0+0"}, 2, true, false},
+      {"unreadable geometry", {"--window", "--geometry", "large"}, 2, true, false},
       {"help", {"--help"}, 0, false, true},
   };
   for (const LineCase& c : cases) {
@@ -58,6 +63,31 @@ TEST_F(HackTest, CommandLinesItDoesNotUnderstandGiveTheUsageAndCodeTwo) {
     EXPECT_EQ(hack.WaitExit(milliseconds(5000)), c.code);
     EXPECT_EQ(hack.Stderr().find("usage: glyphorama") != std::string::npos, c.usageOnStderr);
     EXPECT_EQ(hack.Stdout().find("usage: glyphorama") != std::string::npos, c.usageOnStdout);
+  }
+}
+
+struct MissingWindowCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::map<std::string, std::string> environment;
+};
+
+// A window id that names no window is a mistake in how the hack was
+// started: it says so and ends with code 1 instead of waiting for nothing.
+TEST_F(HackTest, AWindowThatIsNotThereEndsWithCodeOne) {
+  const std::string missing = "0x1fffffff";
+  const MissingWindowCase cases[] = {
+      {"--window-id", {"--window-id", missing}, {}},
+      {"--root with the saver's window", {"--root"}, {{"XSCREENSAVER_WINDOW", missing}}},
+      {"the saver's window alone", {}, {{"XSCREENSAVER_WINDOW", missing}}},
+  };
+  for (const MissingWindowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--folder", folder_.path().string()});
+    HackProcess hack(display_.name(), arguments, c.environment);
+    EXPECT_EQ(hack.WaitExit(milliseconds(5000)), 1);
+    EXPECT_NE(hack.Stderr().find("no window " + missing), std::string::npos) << hack.Stderr();
   }
 }
 

@@ -86,6 +86,28 @@ TEST_F(HackTest, OwnWindowEndsOnQEscapeAButtonAndClosing) {
   }
 }
 
+// A size past the screen's is cut to the screen's: the server refuses
+// sizes past 16 bits, and a frame nobody can see is memory spent on nothing.
+TEST_F(HackTest, OwnWindowIsNoLargerThanTheScreen) {
+  folder_.Add("half-400x300.jpg");
+  HackProcess hack(display_.name(), {"--window", "--geometry", "70000x50000+0+0", "--folder",
+                                     folder_.path().string(), "--fade-speed", "0"});
+  Display* display = display_.display();
+  Window own = None;
+  ASSERT_TRUE(Eventually(milliseconds(5000), [&] {
+    own = FindOwnWindow(display);
+    return own != None && FrameOf(own) && FrameOf(own)->MinGrey(0, 0, 100, 100) < 20;
+  }));
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(display, own, &attributes));
+  EXPECT_EQ(attributes.width, DisplayWidth(display, DefaultScreen(display)));
+  EXPECT_EQ(attributes.height, DisplayHeight(display, DefaultScreen(display)));
+  EXPECT_TRUE(hack.Running());
+  hack.Signal(SIGTERM);
+  EXPECT_EQ(hack.WaitExit(milliseconds(1000)), 0);
+  EXPECT_EQ(hack.Stderr(), "");
+}
+
 // On the saver's window input is the saver's business: the hack never asks
 // for it and keys sent to the window do not end it.
 TEST_F(HackTest, BorrowedWindowIgnoresInput) {
