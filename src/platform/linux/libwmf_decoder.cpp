@@ -16,6 +16,7 @@
 
 #include "codec/covering_size.h"
 #include "platform/linux/metafile_check.h"
+#include "platform/linux/pixel_span.h"
 
 namespace glyph::linux_host {
 namespace {
@@ -123,15 +124,13 @@ void FilledEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
     const wmfRGB* c = WMF_BRUSH_COLOR(brush);
     const int colour = c->r << 16 | c->g << 8 | c->b;
     if (rx > 0 && ry > 0) {
-      const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
-      const int y1 = std::min(play.height - 1, static_cast<int>(std::floor(bottom - 0.5)));
-      for (int y = y0; y <= y1; ++y) {
+      const PixelSpan rows = CentresWithin(top, bottom, play.height);
+      for (int y = rows.first; y <= rows.last; ++y) {
         const double dy = (y + 0.5 - cy) / ry;
         if (dy * dy > 1) continue;
         const double half = rx * std::sqrt(1 - dy * dy);
-        const int x0 = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
-        const int x1 = std::min(play.width - 1, static_cast<int>(std::floor(cx + half - 0.5)));
-        for (int x = x0; x <= x1; ++x) play.image->tpixels[y][x] = colour;
+        const PixelSpan columns = CentresWithin(cx - half, cx + half, play.width);
+        for (int x = columns.first; x <= columns.last; ++x) play.image->tpixels[y][x] = colour;
       }
     }
   }
