@@ -74,8 +74,25 @@ bool SaverLoadAhead::Ready(const std::u16string& path, int maxWidth, int maxHeig
   return job_->done;
 }
 
+namespace {
+
+// What escapes a thread's function ends the process: a picture the worker
+// could not decode (out of memory, say) is a picture not prepared, which
+// the caller then loads directly.
+template <typename Call>
+auto NothingOnThrow(Call call) noexcept -> decltype(call()) {
+  try {
+    return call();
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
 void SaverLoadAhead::Work() {
-  const std::unique_ptr<PictureLoader> loader = workerLoader_ ? workerLoader_() : nullptr;
+  const std::unique_ptr<PictureLoader> loader = NothingOnThrow(
+      [this]() -> std::unique_ptr<PictureLoader> { return workerLoader_ ? workerLoader_() : nullptr; });
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || !jobTaken_; });
@@ -87,9 +104,10 @@ void SaverLoadAhead::Work() {
     // queues a newer one behind it meanwhile, TakePrepared waits before
     // taking it.
     job->stamp = StampOf(job->path);
-    job->loaded = loader && job->picture && job->stamp.has_value() &&
-                  loader->Load(job->path, *job->picture, &job->natural, job->maxWidth,
-                               job->maxHeight);
+    job->loaded = loader && job->picture && job->stamp.has_value() && NothingOnThrow([&] {
+                    return loader->Load(job->path, *job->picture, &job->natural, job->maxWidth,
+                                        job->maxHeight);
+                  });
     lock.lock();
     job->done = true;
     if (queued_) {

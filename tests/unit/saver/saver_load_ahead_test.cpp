@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@ class ColourLoader : public PictureLoader {
  public:
   std::atomic<int> loads{0};
   std::atomic<bool> failing{false};
+  std::atomic<bool> throwing{false};  // as a decoder out of memory does
 
   void Hold() {
     std::lock_guard lock(mutex_);
@@ -55,6 +57,7 @@ class ColourLoader : public PictureLoader {
       released_.wait(lock, [this] { return !held_; });
     }
     ++loads;
+    if (throwing) throw std::bad_alloc();
     if (failing || !std::filesystem::exists(Utf16ToUtf8(path))) return false;
     const std::string name = std::filesystem::path(Utf16ToUtf8(path)).filename().string();
     const int side = maxWidth > 0 ? maxWidth : 8;
@@ -132,14 +135,15 @@ TEST_F(SaverLoadAheadTest, TakesThePicturePreparedAheadWithoutLoadingAgain) {
 TEST_F(SaverLoadAheadTest, LoadsDirectlyWhatWasNotPreparedAsAskedOrIsNoLongerThere) {
   struct Case {
     const char* what;
-    bool differentPath, differentBounds, changeFile, removeFile, workerFails;
+    bool differentPath, differentBounds, changeFile, removeFile, workerFails, workerThrows;
   };
   const Case cases[] = {
-      {"another picture asked for", true, false, false, false, false},
-      {"other bounds", false, true, false, false, false},
-      {"the file changed since", false, false, true, false, false},
-      {"the file is gone", false, false, false, true, false},
-      {"the worker could not load it", false, false, false, false, true},
+      {"another picture asked for", true, false, false, false, false, false},
+      {"other bounds", false, true, false, false, false, false},
+      {"the file changed since", false, false, true, false, false, false},
+      {"the file is gone", false, false, false, true, false, false},
+      {"the worker could not load it", false, false, false, false, true, false},
+      {"the worker's decoder threw", false, false, false, false, false, true},
   };
   for (const Case& c : cases) {
     // Counted afresh once the last case's worker has been joined: a load it
@@ -147,6 +151,7 @@ TEST_F(SaverLoadAheadTest, LoadsDirectlyWhatWasNotPreparedAsAskedOrIsNoLongerThe
     direct_.loads = 0;
     worker_.loads = 0;
     worker_.failing = c.workerFails;
+    worker_.throwing = c.workerThrows;
     const std::u16string a = File("a.bmp");
     const std::u16string b = File("b.bmp");
     SaverLoadAhead ahead(direct_, Worker());
@@ -288,6 +293,18 @@ TEST_F(SaverLoadAheadTest, TheWorkersLoaderIsMadeAndEndedOnTheWorkerThread) {
   EXPECT_NE(made, std::thread::id());
   EXPECT_NE(made, std::this_thread::get_id());
   EXPECT_EQ(ended, made);
+}
+
+// A worker whose loader cannot even be made prepares nothing; every
+// picture is then loaded directly.
+TEST_F(SaverLoadAheadTest, AWorkerLoaderThatCannotBeMadeLeavesDirectLoading) {
+  const std::u16string a = File("a.bmp");
+  SaverLoadAhead ahead(direct_, []() -> std::unique_ptr<PictureLoader> { throw std::bad_alloc(); });
+  ahead.LoadAhead(a, 40, 30);
+  MemorySurface target;
+  ASSERT_TRUE(ahead.Load(a, target, nullptr, 40, 30));
+  EXPECT_EQ(direct_.loads, 1);
+  EXPECT_EQ(PixelOf(target), ColourToPixel('a'));
 }
 
 TEST(FileStamp, TellsSizeAndWriteTimeApart) {
