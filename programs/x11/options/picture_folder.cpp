@@ -120,7 +120,8 @@ std::optional<std::string> XdgPicturesDir(std::string_view userDirs, std::string
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }
-    if (value.starts_with("$HOME")) {
+    // "$HOME" stands for the home folder only as a whole path element.
+    if (value == "$HOME" || value.starts_with("$HOME/")) {
       found = std::string(home) + std::string(value.substr(5));
     } else if (value.starts_with("/")) {
       found = std::string(value);

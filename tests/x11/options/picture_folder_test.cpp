@@ -71,6 +71,9 @@ TEST(PictureFolderTest, ReadsXdgPicturesDir) {
             "/home/u/Bilder");
   EXPECT_EQ(XdgPicturesDir("XDG_PICTURES_DIR=\"/data/pics\"\n", "/home/u"), "/data/pics");
   EXPECT_EQ(XdgPicturesDir("XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/home/u"), std::nullopt);
+  EXPECT_EQ(XdgPicturesDir("XDG_PICTURES_DIR=\"$HOME\"\n", "/home/u"), "/home/u");
+  // Another variable that begins with the same letters is not $HOME.
+  EXPECT_EQ(XdgPicturesDir("XDG_PICTURES_DIR=\"$HOMEWORK/pics\"\n", "/home/u"), std::nullopt);
 }
 
 struct ChoiceCase {
