@@ -4,11 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "art/art_charset.h"
 #include "base/clock_random.h"
@@ -21,19 +18,12 @@
 #include "x11/hack/hack_loop.h"
 #include "x11/options/hack_options.h"
 #include "x11/options/picture_folder.h"
+#include "x11/options/small_text_file.h"
 #include "x11/show/hack_pictures.h"
 #include "x11/show/slide_show.h"
 
 namespace glyph::x11 {
 namespace {
-
-std::optional<std::string> ReadTextFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string EnvironmentOr(const char* name, const std::string& fallback) {
   const char* value = std::getenv(name);
@@ -125,7 +115,8 @@ int HackMain(const std::vector<std::string>& arguments) {
   }
 
   const std::string home = EnvironmentOr("HOME", "/");
-  const FolderSources sources{home, EnvironmentOr("XDG_CONFIG_HOME", home + "/.config"), ReadTextFile};
+  const FolderSources sources{home, EnvironmentOr("XDG_CONFIG_HOME", home + "/.config"),
+                              [](const std::string& path) { return ReadSmallTextFile(path); }};
   const std::string folder = ChoosePictureFolder(options.folder, sources, ProbeDisk);
 
   const SaverSettings settings = SettingsFrom(options, folder);
