@@ -35,6 +35,7 @@ std::FILE* AtomicFile::Open(const std::string& path) {
     return nullptr;
   }
   temporary_ = name.data();
+  removal_.Hold(temporary_);
   // mkstemp makes the file for its owner alone; what the user saves is for
   // everyone the umask allows.
   ::fchmod(fd, 0666 & ~Umask());
@@ -43,6 +44,7 @@ std::FILE* AtomicFile::Open(const std::string& path) {
     error_ = std::strerror(errno);
     ::close(fd);
     ::unlink(temporary_.c_str());
+    removal_.Release();
   }
   return file_;
 }
@@ -64,6 +66,7 @@ bool AtomicFile::Commit() {
     error_ = std::strerror(error);
     ::unlink(temporary_.c_str());
   }
+  removal_.Release();
   return ok;
 }
 
@@ -72,6 +75,7 @@ void AtomicFile::Abandon() {
   std::fclose(file_);
   file_ = nullptr;
   ::unlink(temporary_.c_str());
+  removal_.Release();
 }
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {

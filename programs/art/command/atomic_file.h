@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "art/command/removed_on_signal.h"
+
 namespace glyph::art {
 
 // A file written under a temporary name beside its place and renamed into
@@ -31,6 +33,7 @@ class AtomicFile {
  private:
   std::string path_, temporary_, error_;
   std::FILE* file_ = nullptr;
+  RemovedOnSignal removal_;
 };
 
 // The whole of `bytes` into path, by AtomicFile; "" or the reason it failed.

@@ -56,6 +56,7 @@ StandardInputFile::StandardInputFile(std::istream& in) {
     return;
   }
   path_ = buffer.data();
+  removal_.Hold(path_);
   long long total = 0;
   while (got > 0) {
     total += static_cast<long long>(got);
@@ -74,6 +75,7 @@ StandardInputFile::StandardInputFile(std::istream& in) {
   ::close(fd);
   if (!error_.empty()) {
     ::unlink(path_.c_str());
+    removal_.Release();
     path_.clear();
   }
 }

@@ -2,6 +2,8 @@
 #include <istream>
 #include <string>
 
+#include "art/command/removed_on_signal.h"
+
 namespace glyph::art {
 
 // Standard input copied into a temporary file, so the loader can open it as
@@ -22,6 +24,7 @@ class StandardInputFile {
 
  private:
   std::string path_, error_;
+  RemovedOnSignal removal_;
 };
 
 }  // namespace glyph::art

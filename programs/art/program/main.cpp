@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art/command/art_command.h"
+#include "art/command/removed_on_signal.h"
 #include "art/program/host_services.h"
 
 namespace {
@@ -24,6 +25,7 @@ int TerminalColumns() {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  glyph::art::RemoveTemporariesOnEndingSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::unique_ptr<glyph::art::ArtServices> services = glyph::art::MakeHostServices();
   const bool outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
