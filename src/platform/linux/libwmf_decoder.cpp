@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "codec/covering_size.h"
+#include "platform/linux/libwmf_library.h"
 #include "platform/linux/metafile_check.h"
 #include "platform/linux/pixel_span.h"
 
@@ -193,7 +194,7 @@ struct Api {
     wmf_gd_t* gd = WMF_GD_GetData(api);
     if (gd->gd_image && gd->gd_image == play.image) DestroyImage(play.image);
     play.image = nullptr;
-    wmf_api_destroy(api);
+    Libwmf()->apiDestroy(api);
   }
 };
 
@@ -206,6 +207,9 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
   if (!CheckMetafile(file, &layout, reason)) return false;
   if (dotsPerInch <= 0) dotsPerInch = 96;
 
+  const LibwmfLibrary* wmf = Libwmf();
+  if (!wmf) return Fail(reason, "the metafile player (libwmf) is not installed");
+
   std::lock_guard lock(PlayMutex());
   Allowance allowance;
   wmfAPI_Options options{};
@@ -213,19 +217,19 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
   options.malloc = Allocate;
   options.realloc = Reallocate;
   options.free = Free;
-  options.function = wmf_gd_function;
+  options.function = wmf->gdFunction;
   const unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL |
                               WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
   Api api;
-  if (wmf_api_create(&api.api, flags, &options) != wmf_E_None) {
+  if (wmf->apiCreate(&api.api, flags, &options) != wmf_E_None) {
     api.api = nullptr;  // libwmf destroys what it made when creation fails
     return Fail(reason, "the metafile player could not start");
   }
   // libwmf reads the bytes only; its interface is not const.
   auto* bytes = const_cast<unsigned char*>(file.data());
   wmfD_Rect bounds{};
-  if (wmf_mem_open(api.api, bytes, static_cast<long>(file.size())) != wmf_E_None ||
-      wmf_scan(api.api, 0, &bounds) != wmf_E_None) {
+  if (wmf->memOpen(api.api, bytes, static_cast<long>(file.size())) != wmf_E_None ||
+      wmf->scan(api.api, 0, &bounds) != wmf_E_None) {
     return Fail(reason, "it is not a readable metafile");
   }
 
@@ -240,7 +244,7 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
     page.BR.y = static_cast<float>(height * 72.0 / layout.unitsPerInch);
   } else {
     float width = 0, height = 0;
-    if (wmf_size(api.api, &width, &height) != wmf_E_None) return Fail(reason, "it draws nothing");
+    if (wmf->size(api.api, &width, &height) != wmf_E_None) return Fail(reason, "it draws nothing");
     size = {static_cast<int>(std::lround(width * dotsPerInch / 96.0)),
             static_cast<int>(std::lround(height * dotsPerInch / 96.0))};
     page = bounds;
@@ -270,8 +274,8 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
   functions->device_begin = BeginOnBlack;
   functions->draw_ellipse = FilledEllipse;
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMetafilePlayMilliseconds);
-  wmf_status_function(api.api, &deadline, PastDeadline);
-  const wmf_error_t played = wmf_play(api.api, 0, &page);
+  wmf->statusFunction(api.api, &deadline, PastDeadline);
+  const wmf_error_t played = wmf->play(api.api, 0, &page);
   if (played != wmf_E_None || !gd->gd_image) {
     return Fail(reason, played == wmf_E_UserExit ? "it takes too long to draw"
                                                  : "its drawing is corrupt");
@@ -279,7 +283,7 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
   if (!target.Resize(out.width, out.height) || target.Width() != out.width) {
     return Fail(reason, "not enough memory for the picture");
   }
-  const int* pixels = wmf_gd_image_pixels(gd->gd_image);
+  const int* pixels = wmf->gdImagePixels(gd->gd_image);
   for (int y = 0; y < out.height; ++y) {
     Pixel* row = target.Row(y);
     const int* from = pixels + static_cast<std::size_t>(y) * out.width;
