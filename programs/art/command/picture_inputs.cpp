@@ -1,18 +1,14 @@
 #include "art/command/picture_inputs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
+
+#include "base/ascii.h"
 
 namespace glyph::art {
 namespace fs = std::filesystem;
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string ErrorText(const std::error_code& error) {
   std::string text = error.message();
@@ -60,7 +56,7 @@ void Walk(const fs::path& folder, const std::string& shown, const std::string& b
 }  // namespace
 
 bool HasPictureExtension(const std::string& fileName) {
-  const std::string lower = Lower(fs::path(fileName).extension().string());
+  const std::string lower = AsciiLowered<char>(fs::path(fileName).extension().string());
   return lower == ".bmp" || lower == ".gif" || lower == ".jpg" || lower == ".jpeg" ||
          lower == ".wmf";
 }

@@ -5,17 +5,15 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/ascii.h"
+
 namespace glyph::dialog {
 
 namespace {
 
-char16_t FoldAscii(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
 std::u16string Folded(std::u16string_view name) {
   std::u16string folded(name);
-  for (char16_t& c : folded) c = FoldAscii(c);
+  for (char16_t& c : folded) c = AsciiUpper(c);
   return folded;
 }
 

@@ -1,5 +1,7 @@
 #include "scr/dialog/web_address.h"
 
+#include "base/ascii.h"
+
 namespace glyph::dialog {
 
 namespace {
@@ -7,9 +9,7 @@ namespace {
 bool StartsWithFolded(std::u16string_view text, std::u16string_view lowerPrefix) {
   if (text.size() < lowerPrefix.size()) return false;
   for (size_t i = 0; i < lowerPrefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != lowerPrefix[i]) return false;
+    if (AsciiLower(text[i]) != lowerPrefix[i]) return false;
   }
   return true;
 }

@@ -1,9 +1,9 @@
 #include "scr/settings/profile_syntax.h"
 
+#include "base/ascii.h"
+
 namespace glyph {
 namespace {
-
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The offset of the last "]" that is a character of its own, or npos.
 std::size_t LastClosingBracket(std::string_view line, std::size_t from, ProfileBytes bytes) {
@@ -59,7 +59,7 @@ bool SameProfileName(std::string_view a, std::string_view b, ProfileBytes bytes)
       // A double-byte character matches only itself.
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
       ++i;
-    } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+    } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
       return false;
     }
   }

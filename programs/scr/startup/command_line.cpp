@@ -1,5 +1,7 @@
 #include "scr/startup/command_line.h"
 
+#include "base/ascii.h"
+
 namespace glyph {
 namespace {
 
@@ -20,8 +22,7 @@ std::u16string Compacted(std::u16string_view text) {
 
 char16_t ModeLetter(std::u16string_view arguments) {
   if (arguments.size() < 2) return 0;
-  const char16_t c = arguments[1];
-  return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  return AsciiUpper(arguments[1]);
 }
 
 std::optional<std::int32_t> PreviewHostHandle(std::u16string_view arguments) {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace glyph::x11 {
 namespace {
 
@@ -51,21 +53,13 @@ std::optional<std::int16_t> ParseCount(std::string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // "bmp,gif,jpg,wmf" in any order and case, jpeg for jpg; at least one.
 std::optional<std::array<std::int16_t, 4>> ParseKinds(std::string_view text) {
   std::array<std::int16_t, 4> kinds{};
   bool any = false;
   while (true) {
     const std::size_t comma = text.find(',');
-    std::string name = Lower(text.substr(0, comma));
+    std::string name = AsciiLowered(text.substr(0, comma));
     if (name == "jpeg") name = "jpg";
     bool known = false;
     for (int kind = 0; kind < 4; ++kind) {

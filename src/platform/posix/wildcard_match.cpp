@@ -2,12 +2,14 @@
 
 #include <cstddef>
 
+#include "base/ascii.h"
+
 namespace glyph::posix {
 namespace {
 
-char16_t FoldCase(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
-
-bool SameCharacter(char16_t wild, char16_t c) { return wild == u'?' || FoldCase(wild) == FoldCase(c); }
+bool SameCharacter(char16_t wild, char16_t c) {
+  return wild == u'?' || AsciiUpper(wild) == AsciiUpper(c);
+}
 
 }  // namespace
 
