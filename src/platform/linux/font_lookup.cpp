@@ -2,23 +2,30 @@
 
 #include <mutex>
 
+#include "platform/linux/cached_font_lookups.h"
+#include "platform/linux/font_lookup_places.h"
 #include "platform/linux/fontconfig_session.h"
 
 namespace glyph::linux_host {
 namespace {
 
 // Fontconfig's configuration costs milliseconds to load and is not safe to
-// share between threads, so the process loads it once, at the first
-// lookup, and makes its lookups one at a time. It is never destroyed: a
-// thread may still look a font up while the process ends.
+// share between threads, so the process has one set of lookups, made one
+// at a time. It is never destroyed: a thread may still look a font up
+// while the process ends.
 std::mutex& LookupMutex() {
   static std::mutex mutex;
   return mutex;
 }
 
-const FontconfigSession& Session() {
-  static const FontconfigSession* const session = new FontconfigSession();
-  return *session;
+CachedFontLookups& Lookups() {
+  static CachedFontLookups* const lookups = new CachedFontLookups(FontLookupCachePath());
+  return *lookups;
+}
+
+const std::string& ProgramName() {
+  static const std::string name = FontconfigProgramName();
+  return name;
 }
 
 bool Answer(const std::optional<FontFile>& answer, FontFile* found) {
@@ -28,7 +35,7 @@ bool Answer(const std::optional<FontFile>& answer, FontFile* found) {
 }
 
 FontLookupKey Key(FontLookupKind kind, std::string_view family) {
-  return {kind, {}, std::string(family), {}};
+  return {kind, ProgramName(), std::string(family), {}};
 }
 
 }  // namespace
@@ -36,17 +43,17 @@ FontLookupKey Key(FontLookupKind kind, std::string_view family) {
 bool FindFamily(std::string_view family, FontFile* found) {
   if (family.empty()) return false;
   std::lock_guard lock(LookupMutex());
-  return Answer(Session().Answer(Key(FontLookupKind::kFamily, family)), found);
+  return Answer(Lookups().Find(Key(FontLookupKind::kFamily, family)), found);
 }
 
 bool FindAnyFace(std::string_view family, FontFile* found) {
   std::lock_guard lock(LookupMutex());
-  return Answer(Session().Answer(Key(FontLookupKind::kAnyFace, family)), found);
+  return Answer(Lookups().Find(Key(FontLookupKind::kAnyFace, family)), found);
 }
 
 bool FindFixedPitchSubstitute(const std::u32string& needed, FontFile* found) {
   std::lock_guard lock(LookupMutex());
-  return Answer(Session().Answer(FixedPitchKey({}, needed)), found);
+  return Answer(Lookups().Find(FixedPitchKey(ProgramName(), needed)), found);
 }
 
 }  // namespace glyph::linux_host

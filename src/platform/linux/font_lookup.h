@@ -6,6 +6,11 @@
 
 namespace glyph::linux_host {
 
+// The lookups are serialised, so any thread may make them. Their answers
+// are kept between runs (cached_font_lookups.h): a run whose lookups were
+// all answered before, with nothing that steers fontconfig changed since,
+// never loads fontconfig.
+
 // Looks a face up by family name. Fontconfig always offers its best match;
 // this returns true only when one of the match's family names is `family`
 // itself (ignoring case), so a missing face is told from a present one.
