@@ -72,7 +72,11 @@ std::optional<FontFile> CachedFontLookups::Find(const FontLookupKey& key) {
     const auto known = record_->answers.find(key);
     if (known != record_->answers.end()) return known->second.font;
   }
-  std::optional<FontFile> font = Session().Answer(key);
+  const FontconfigSession& session = Session();
+  std::optional<FontFile> font = session.Answer(key);
+  // Without a configuration there is nothing whose change would say when
+  // to look again, so such an answer is not kept.
+  if (!session.Loaded()) return font;
   const FileStamp fontStamp = font ? StampOf(font->path) : FileStamp{};
   record_->answers[key] = {font, fontStamp};
   Save();

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/linux/font_lookup.h"
@@ -132,6 +133,19 @@ void AddAll(FcStrList* list, std::vector<std::string>* paths) {
   }
 }
 
+// The main configuration file, FONTCONFIG_FILE or fontconfig's default.
+// A file that failed to load is missing from the list of loaded ones, and
+// fontconfig names no file that is missing, so both ways are added: then
+// mending or making the file is seen.
+void AddMainConfiguration(FcConfig* config, std::vector<std::string>* paths) {
+  if (FcChar8* found = FcConfigGetFilename(config, nullptr)) {
+    paths->emplace_back(reinterpret_cast<const char*>(found));
+    FcStrFree(found);
+  }
+  const char* named = std::getenv("FONTCONFIG_FILE");
+  if (named && named[0] == '/') paths->emplace_back(named);
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -163,6 +177,7 @@ std::vector<std::string> FontconfigSession::WatchedPaths() const {
   std::vector<std::string> paths;
   if (!config_) return paths;
   AddAll(FcConfigGetConfigFiles(config_), &paths);
+  AddMainConfiguration(config_, &paths);
   // A rule file added to an included folder shows in the folder's stamp.
   const std::size_t configFiles = paths.size();
   for (std::size_t i = 0; i < configFiles; ++i) paths.push_back(FolderOf(paths[i]));

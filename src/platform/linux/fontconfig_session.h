@@ -27,9 +27,14 @@ class FontconfigSession {
   // it finds nothing (or fontconfig could not load at all).
   std::optional<FontFile> Answer(const FontLookupKey& key) const;
 
-  // Every configuration file the session loaded, the folders holding them
-  // and every font folder it scanned (subfolders included): what changes
-  // when fonts or rules are added or removed.
+  // Whether fontconfig gave a configuration at all; without one every
+  // answer is nothing and there is nothing to watch.
+  bool Loaded() const { return config_ != nullptr; }
+
+  // Every configuration file the session loaded or looked for as its main
+  // one, the folders holding them and every font folder it scanned
+  // (subfolders included): what changes when fonts or rules are added or
+  // removed.
   std::vector<std::string> WatchedPaths() const;
 
  private:

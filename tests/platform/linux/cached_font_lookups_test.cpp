@@ -243,6 +243,20 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const auto& info) { return glyph::testing::CaseName(info.param.what); });
 
+TEST_F(CachedFontLookupsTest, MendingAConfigurationFileThatFailedToLoadIsSeen) {
+  const std::string good = ReadBytes(config_);
+  WriteBytes(config_, "<fontconfig><dir>");
+  ::testing::internal::CaptureStderr();  // fontconfig's complaint
+  CachedFontLookups run1 = Run();
+  run1.Find(kMono);
+  ::testing::internal::GetCapturedStderr();
+  WriteBytes(config_, good);
+
+  CachedFontLookups run2 = Run();
+  EXPECT_EQ(run2.Find(kMono), Fresh(kMono));
+  EXPECT_EQ(run2.ConfigurationsLoaded(), 1);
+}
+
 TEST_F(CachedFontLookupsTest, AnUnwritableCacheHomeStillGivesFontconfigsAnswers) {
   // A file where the cache home should be: no folder can be made in it,
   // whoever runs the test.
