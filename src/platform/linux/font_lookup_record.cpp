@@ -172,9 +172,8 @@ std::u32string ReadCharacters(Reader& in, std::size_t bytesLeft) {
   return characters;
 }
 
-bool ReadAnswerLine(Reader& in, std::size_t bytesLeft, FontLookupRecord* record) {
+FontLookupKey ReadKey(Reader& in, std::size_t bytesLeft) {
   FontLookupKey key;
-  in.Literal("L ");
   const char kind = in.ReadChar();
   if (!IsKind(kind)) in.Fail();
   key.kind = static_cast<FontLookupKind>(kind);
@@ -183,20 +182,31 @@ bool ReadAnswerLine(Reader& in, std::size_t bytesLeft, FontLookupRecord* record)
   in.Literal(" ");
   key.name = in.ReadText();
   key.characters = ReadCharacters(in, bytesLeft);
-  in.Literal(" ");
+  return key;
+}
+
+FontLookupAnswer ReadAnswer(Reader& in) {
   FontLookupAnswer answer;
   if (in.Peek("-")) {
     in.Literal("-");
-  } else {
-    FontFile font;
-    font.path = in.ReadText();
-    in.Literal(" ");
-    font.index = in.ReadNumber<int>();
-    in.Literal(" ");
-    font.family = in.ReadText();
-    answer.fontStamp = ReadStamp(in);
-    answer.font = std::move(font);
+    return answer;
   }
+  FontFile font;
+  font.path = in.ReadText();
+  in.Literal(" ");
+  font.index = in.ReadNumber<int>();
+  in.Literal(" ");
+  font.family = in.ReadText();
+  answer.fontStamp = ReadStamp(in);
+  answer.font = std::move(font);
+  return answer;
+}
+
+bool ReadAnswerLine(Reader& in, std::size_t bytesLeft, FontLookupRecord* record) {
+  in.Literal("L ");
+  FontLookupKey key = ReadKey(in, bytesLeft);
+  in.Literal(" ");
+  FontLookupAnswer answer = ReadAnswer(in);
   if (!in.Literal("\n")) return false;
   // One answer per key: a second would be a file this code never wrote.
   if (!record->answers.emplace(std::move(key), std::move(answer)).second) return in.Fail();
