@@ -1,16 +1,15 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/linux/font_file.h"
 
 namespace glyph::linux_host {
 
-// A font file found by fontconfig: where it is and which face inside it.
-struct FontFile {
-  std::string path;
-  int index = 0;
-  std::string family;  // the family fontconfig names it by
-};
+// The lookups are serialised, so any thread may make them. Their answers
+// are kept between runs (cached_font_lookups.h): a run whose lookups were
+// all answered before, with nothing that steers fontconfig changed since,
+// never loads fontconfig.
 
 // Looks a face up by family name. Fontconfig always offers its best match;
 // this returns true only when one of the match's family names is `family`

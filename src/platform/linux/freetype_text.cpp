@@ -1,7 +1,5 @@
 #include "platform/linux/freetype_text.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cmath>
 
 #include "base/utf.h"
@@ -52,11 +50,7 @@ bool SelectNearestStrike(FT_Face face, double pixelsPerEm) {
 FreeTypeTextService::FreeTypeTextService(int dotsPerInch, std::u16string substituteCovers)
     : dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : 96),
       substituteCovers_(Decoded(substituteCovers)),
-      library_(FreeTypeLibrary::Create()) {
-  // Reading fontconfig's configuration is the slow part of the first
-  // lookup; doing it here keeps it out of the first font's creation.
-  FcInit();
-}
+      library_(FreeTypeLibrary::Create()) {}
 
 bool FreeTypeTextService::Locate(std::u16string_view face, bool fixedPitch, FontFile* file) {
   const auto key = std::make_tuple(std::u16string(face), fixedPitch);
