@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "platform/linux/font_lookup.h"
 
 namespace glyph::linux_host {
@@ -29,17 +30,6 @@ const FcChar8* Text(std::string_view s, std::string* keep) {
   return reinterpret_cast<const FcChar8*>(keep->c_str());
 }
 
-bool SameName(std::string_view a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return i == a.size() && !b[i];
-}
-
 std::optional<FontFile> FileOf(FcPattern* font) {
   FcChar8* file = nullptr;
   if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
@@ -54,7 +44,9 @@ std::optional<FontFile> FileOf(FcPattern* font) {
 bool HasFamily(FcPattern* font, std::string_view family) {
   FcChar8* name = nullptr;
   for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-    if (SameName(family, reinterpret_cast<const char*>(name))) return true;
+    if (AsciiEqualIgnoringCase(family, std::string_view(reinterpret_cast<const char*>(name)))) {
+      return true;
+    }
   }
   return false;
 }
