@@ -19,15 +19,14 @@
 #include <vector>
 
 #include "art/art_charset.h"
-#include "base/blend.h"
 #include "base/clock_random.h"
 #include "base/memory_surface.h"
-#include "base/raster.h"
 #include "base/utf.h"
 #include "platform/linux/freetype_text.h"
 #include "platform/posix/file_system_posix.h"
 #include "platform/x11/frame_presenter.h"
 #include "platform/x11/window_facts.h"
+#include "x11/show/frame_composer.h"
 #include "x11/show/hack_pictures.h"
 #include "x11/show/slide_show.h"
 
@@ -61,21 +60,10 @@ class BenchLoop {
     const auto begun = Clock::now();
     *wait = show_.RunDue(begun);
     const bool art = show_.TakeArtChanged();
-    const bool fade = show_.TakeFadeChanged() || show_.Opacity() != shownOpacity_;
+    const bool fade = show_.TakeFadeChanged() || show_.Opacity() != composer_.ShownOpacity();
     if (art || fade) {
-      Surface& frame_ = presenter_.Frame();
-      const Surface& picture = show_.OverlayPicture();
-      const OverlayPlacement p = show_.Placement();
-      Rect changed{0, 0, frame_.Width(), frame_.Height()};
-      if (!art) {
-        changed = {std::max(0, p.left), std::max(0, p.top), std::min(frame_.Width(), p.left + p.width),
-                   std::min(frame_.Height(), p.top + p.height)};
-      }
-      BlockCopy(show_.Art(), changed.left, changed.top, changed.Width(), changed.Height(), frame_,
-                changed.left, changed.top);
-      if (show_.Opacity() > 0) BlendPicture(show_.Art(), picture, p.left, p.top, show_.Opacity(), frame_);
-      presenter_.Present(changed);
-      shownOpacity_ = show_.Opacity();
+      presenter_.Present(composer_.Compose(show_.Art(), show_.OverlayPicture(), show_.Placement(),
+                                           show_.Opacity(), art, presenter_.Frame()));
       ++frames_;
     }
     *work = Clock::now() - begun;
@@ -97,7 +85,7 @@ class BenchLoop {
  private:
   SlideShow& show_;
   FramePresenter presenter_;
-  int shownOpacity_ = 0;
+  FrameComposer composer_;
   long frames_ = 0;
 };
 
@@ -185,9 +173,15 @@ int main(int argc, char** argv) {
   const auto fading = glyph::x11::CpuShare(10, folder, seconds);
   const auto still = glyph::x11::CpuShare(0, folder, seconds);
   // Of the 100 steps a second that FadeSpeed 10 asks for, the pause after
-  // each fade-out (1 s in every 1.52 s) shows none.
-  std::printf("CPU while fading at FadeSpeed 10: %.1f %% of one core (%.0f frames a second)\n",
+  // each fade-out (1 s in every 1.52 s) shows none, so the share over whole
+  // cycles understates the share while the picture is fading; the cost of
+  // one step, less the art's own share, at 100 steps a second gives that.
+  const double stepSeconds =
+      fading.framesPerSecond > 0 ? (fading.share - still.share) / fading.framesPerSecond : 0;
+  std::printf("CPU over whole fade cycles at FadeSpeed 10: %.1f %% of one core (%.0f frames a second)\n",
               fading.share * 100, fading.framesPerSecond);
+  std::printf("CPU while the picture fades at FadeSpeed 10: %.1f %% of one core (%.2f ms a step, 100 steps a second)\n",
+              (stepSeconds * 100 + still.share) * 100, stepSeconds * 1000);
   std::printf("CPU with the art alone (no fade): %.2f %% of one core (%.1f frames a second)\n",
               still.share * 100, still.framesPerSecond);
   return 0;

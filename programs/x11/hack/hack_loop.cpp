@@ -9,8 +9,6 @@
 #include <chrono>
 #include <memory>
 
-#include "base/blend.h"
-#include "base/raster.h"
 #include "platform/x11/frame_presenter.h"
 #include "platform/x11/window_choice.h"
 #include "platform/x11/window_facts.h"
@@ -20,20 +18,6 @@ namespace {
 
 // The longest the loop waits for anything: a frame at the slowest.
 constexpr int kLongestWaitMs = 1000;
-
-Rect Union(const Rect& a, const Rect& b) {
-  if (a.Width() <= 0 || a.Height() <= 0) return b;
-  if (b.Width() <= 0 || b.Height() <= 0) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-Rect Clip(const OverlayPlacement& p, int width, int height) {
-  const Rect r{std::max(0, p.left), std::max(0, p.top), std::min(width, p.left + p.width),
-               std::min(height, p.top + p.height)};
-  if (r.Width() <= 0 || r.Height() <= 0) return {};
-  return r;
-}
 
 int WaitMs(SaverDelay wait) {
   return static_cast<int>(std::clamp<long long>(wait.count(), 0, kLongestWaitMs));
@@ -72,11 +56,11 @@ int HackLoop::Run() {
     }
     const SaverDelay wait = show_.RunDue(SaverClock::now());
     const bool everything = show_.TakeArtChanged() || exposed_;
-    const bool fade = show_.TakeFadeChanged() || show_.Opacity() != shownOpacity_;
+    const bool fade = show_.TakeFadeChanged() || show_.Opacity() != composer_.ShownOpacity();
     exposed_ = false;
     if (everything || fade) {
-      Compose(everything, presenter.Frame());
-      presenter.Present(changed_);
+      presenter.Present(composer_.Compose(show_.Art(), show_.OverlayPicture(), show_.Placement(),
+                                          show_.Opacity(), everything, presenter.Frame()));
     }
     pollfd watched[2] = {{connection, POLLIN, 0}, {endSignalFd_, POLLIN, 0}};
     const int count = endSignalFd_ >= 0 ? 2 : 1;
@@ -122,26 +106,6 @@ HackLoop::Step HackLoop::HandleEvent(XEvent& event) {
       break;
   }
   return Step::kGoOn;
-}
-
-void HackLoop::Compose(bool everything, Surface& frame) {
-  const Surface& art = show_.Art();
-  const OverlayPlacement placement = show_.Placement();
-  const int opacity = show_.Opacity();
-  const Rect before = shownOpacity_ > 0 ? Clip(shownPlacement_, width_, height_) : Rect{};
-  const Rect now = opacity > 0 ? Clip(placement, width_, height_) : Rect{};
-  changed_ = everything ? Rect{0, 0, width_, height_} : Union(before, now);
-  // The art goes back where the picture stood, then the picture is blended
-  // over it where it stands now, each step from the unblended art.
-  if (changed_.Width() > 0) {
-    BlockCopy(art, changed_.left, changed_.top, changed_.Width(), changed_.Height(), frame,
-              changed_.left, changed_.top);
-  }
-  if (opacity > 0) {
-    BlendPicture(art, show_.OverlayPicture(), placement.left, placement.top, opacity, frame);
-  }
-  shownPlacement_ = placement;
-  shownOpacity_ = opacity;
 }
 
 }  // namespace glyph::x11

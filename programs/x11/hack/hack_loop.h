@@ -1,8 +1,7 @@
 #pragma once
 #include <X11/Xlib.h>
 
-#include "base/surface.h"
-#include "saver/fit_picture.h"
+#include "x11/show/frame_composer.h"
 #include "x11/show/slide_show.h"
 
 namespace glyph::x11 {
@@ -26,8 +25,6 @@ class HackLoop {
  private:
   enum class Step { kGoOn, kEnd };
   Step HandleEvent(XEvent& event);
-  // Draws what changed into frame; changed_ says where.
-  void Compose(bool everything, Surface& frame);
 
   Display* display_;
   Window window_;
@@ -39,10 +36,7 @@ class HackLoop {
   int width_ = 0, height_ = 0;
   bool resized_ = false;
   bool exposed_ = false;
-  // What the frame shows of the fading picture.
-  OverlayPlacement shownPlacement_;
-  int shownOpacity_ = 0;
-  Rect changed_;  // the part of the frame the last Present changed
+  FrameComposer composer_;
 };
 
 }  // namespace glyph::x11

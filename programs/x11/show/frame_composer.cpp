@@ -1,0 +1,63 @@
+#include "x11/show/frame_composer.h"
+
+#include <algorithm>
+
+#include "base/blend.h"
+#include "base/raster.h"
+
+namespace glyph::x11 {
+namespace {
+
+bool IsEmpty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+void CopyArt(const Surface& art, int left, int top, int right, int bottom, Surface& frame) {
+  if (right > left && bottom > top) {
+    BlockCopy(art, left, top, right - left, bottom - top, frame, left, top);
+  }
+}
+
+// Copies the art into `area` of the frame except where `kept` lies: the
+// rows above and below it, then the columns beside it.
+void CopyArtAround(const Surface& art, const Rect& area, const Rect& kept, Surface& frame) {
+  if (IsEmpty(kept)) {
+    CopyArt(art, area.left, area.top, area.right, area.bottom, frame);
+    return;
+  }
+  const int middleTop = std::clamp(kept.top, area.top, area.bottom);
+  const int middleBottom = std::clamp(kept.bottom, middleTop, area.bottom);
+  CopyArt(art, area.left, area.top, area.right, middleTop, frame);
+  CopyArt(art, area.left, middleBottom, area.right, area.bottom, frame);
+  const int keptLeft = std::clamp(kept.left, area.left, area.right);
+  const int keptRight = std::clamp(kept.right, keptLeft, area.right);
+  CopyArt(art, area.left, middleTop, keptLeft, middleBottom, frame);
+  CopyArt(art, keptRight, middleTop, area.right, middleBottom, frame);
+}
+
+}  // namespace
+
+Rect FrameComposer::Compose(const Surface& art, const Surface& picture, OverlayPlacement placement,
+                            int opacity, bool everything, Surface& frame) {
+  // The blend reads only the art and the picture, so the pixels it writes
+  // need no art under them first: the art goes back only on the rest of
+  // what changed. Copying it under the picture too would move the whole
+  // picture's area through memory once more at every step of a fade.
+  Rect blended{};
+  if (opacity > 0) {
+    blended = BlendPicture(art, picture, placement.left, placement.top, opacity, frame);
+  }
+  const Rect changed =
+      everything ? Rect{0, 0, frame.Width(), frame.Height()} : Union(shownArea_, blended);
+  CopyArtAround(art, changed, blended, frame);
+  shownArea_ = blended;
+  shownOpacity_ = opacity;
+  return changed;
+}
+
+}  // namespace glyph::x11

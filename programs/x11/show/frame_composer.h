@@ -1,0 +1,28 @@
+#pragma once
+#include "base/surface.h"
+#include "saver/fit_picture.h"
+
+namespace glyph::x11 {
+
+// Draws the frame the window shows: the art, with the fading picture
+// blended over it where it stands. It remembers which part the picture
+// covered and how opaque, so that each step redraws only what changed.
+class FrameComposer {
+ public:
+  // Brings frame up to date with art and picture at placement and opacity
+  // (0: no picture) and returns the part of it that changed: the whole
+  // frame when `everything` (new art, an exposure, a new size), else where
+  // the picture stood before or stands now. Art and frame have the same
+  // size; every pixel written comes from the art and the picture, never
+  // from what the frame held.
+  Rect Compose(const Surface& art, const Surface& picture, OverlayPlacement placement, int opacity,
+               bool everything, Surface& frame);
+
+  int ShownOpacity() const { return shownOpacity_; }
+
+ private:
+  Rect shownArea_;  // the part of the frame the picture covers now
+  int shownOpacity_ = 0;
+};
+
+}  // namespace glyph::x11
