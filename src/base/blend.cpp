@@ -6,6 +6,37 @@
 
 namespace glyph {
 
+namespace {
+
+// One byte, every channel alike: x / 255 rounded is
+// (x + 128 + ((x + 128) >> 8)) >> 8, and every sum here fits in 16 bits
+// (255 x 255 + 128 + 254), so the loop below runs in 16-bit lanes.
+inline std::uint8_t BlendByte(std::uint8_t b, std::uint8_t p, std::uint16_t keep,
+                              std::uint16_t take) {
+  const auto x = static_cast<std::uint16_t>(b * keep + p * take + 128);
+  return static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
+}
+
+// The rows never overlap (art, picture and frame are different surfaces),
+// and the blocks have a fixed length, so that the compiler turns the inner
+// loop into vector instructions at the build's usual optimisation: a frame
+// of a fade is memory-bound, and this keeps it close to that.
+void BlendBytes(const std::uint8_t* __restrict below, const std::uint8_t* __restrict picture,
+                std::uint8_t* __restrict out, std::size_t n, std::uint32_t opacity) {
+  const auto take = static_cast<std::uint16_t>(opacity);
+  const auto keep = static_cast<std::uint16_t>(255 - opacity);
+  constexpr std::size_t kBlock = 32;
+  std::size_t k = 0;
+  for (; k + kBlock <= n; k += kBlock) {
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      out[k + j] = BlendByte(below[k + j], picture[k + j], keep, take);
+    }
+  }
+  for (; k < n; ++k) out[k] = BlendByte(below[k], picture[k], keep, take);
+}
+
+}  // namespace
+
 void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity) {
   if (count <= 0) return;
   const std::uint32_t a = static_cast<std::uint32_t>(std::clamp(opacity, 0, 255));
@@ -17,30 +48,9 @@ void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, i
     std::memmove(out, picture, static_cast<std::size_t>(count) * sizeof(Pixel));
     return;
   }
-  // Four channels at a time in the 16-bit quarters of a 64-bit word (the
-  // red and blue of two pixels, then their green and unused top bytes):
-  // each quarter holds at most 255 x 255 + 128 + 254, so no carry crosses
-  // into the next, and each is divided by 255 exactly as one channel alone
-  // would be: x / 255 rounded is (x + 128 + ((x + 128) >> 8)) >> 8.
-  const std::uint64_t keep = 255 - a, take = a;
-  constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
-  constexpr std::uint64_t kHalf = 0x0080008000800080ull;
-  const auto blend = [&](std::uint64_t b, std::uint64_t p) {
-    std::uint64_t rb = (b & kLanes) * keep + (p & kLanes) * take + kHalf;
-    std::uint64_t ga = (b >> 8 & kLanes) * keep + (p >> 8 & kLanes) * take + kHalf;
-    rb = (rb + (rb >> 8 & kLanes)) >> 8 & kLanes;
-    ga = (ga + (ga >> 8 & kLanes)) >> 8 & kLanes;
-    return rb | ga << 8;
-  };
-  int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    std::uint64_t b, p;
-    std::memcpy(&b, below + i, sizeof b);
-    std::memcpy(&p, picture + i, sizeof p);
-    const std::uint64_t o = blend(b, p);
-    std::memcpy(out + i, &o, sizeof o);
-  }
-  if (i < count) out[i] = static_cast<Pixel>(blend(below[i], picture[i]));
+  BlendBytes(reinterpret_cast<const std::uint8_t*>(below),
+             reinterpret_cast<const std::uint8_t*>(picture), reinterpret_cast<std::uint8_t*>(out),
+             static_cast<std::size_t>(count) * sizeof(Pixel), a);
 }
 
 Rect BlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,

@@ -6,7 +6,7 @@ namespace glyph {
 // What a window of picture pixels at this opacity (0 transparent, 255
 // opaque) shows over the pixels below it, channel by channel:
 // below + opacity / 255 x (picture - below), rounded to the nearest value.
-// Opacities outside 0..255 are clamped.
+// Opacities outside 0..255 are clamped. `out` must not overlap either row.
 void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity);
 
 // Blends picture, standing with its top-left corner at (left, top) of the

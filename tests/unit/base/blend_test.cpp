@@ -24,9 +24,15 @@ Pixel Reference(Pixel below, Pixel picture, int opacity) {
 }
 
 TEST(BlendTest, RowMatchesTheArithmeticForEveryOpacity) {
-  // An odd count, so that a lone last pixel is blended too.
-  const std::vector<Pixel> below = {0x000000, 0xFFFFFF, 0x102030, 0xFF00FF, 0x7F7F7F, 0x00FF00, 0x01FE80};
-  const std::vector<Pixel> above = {0xFFFFFF, 0x000000, 0xF0E0D0, 0x00FF00, 0x808080, 0x00FF00, 0xFE01FF};
+  // The extremes, then channels of every kind of value, to a length that is
+  // neither a whole number of the blend's blocks nor even, so that the
+  // blocks and the bytes after them are both blended.
+  std::vector<Pixel> below = {0x000000, 0xFFFFFF, 0x102030, 0xFF00FF, 0x7F7F7F, 0x00FF00, 0x01FE80};
+  std::vector<Pixel> above = {0xFFFFFF, 0x000000, 0xF0E0D0, 0x00FF00, 0x808080, 0x00FF00, 0xFE01FF};
+  for (Pixel i = 0; below.size() < 43; ++i) {
+    below.push_back((i * 0x9E3779u) & 0xFFFFFF);
+    above.push_back((i * 0x7F4A7Cu + 0x123456u) & 0xFFFFFF);
+  }
   std::vector<Pixel> out(below.size());
   for (int opacity = 0; opacity <= 255; ++opacity) {
     BlendRow(below.data(), above.data(), out.data(), static_cast<int>(out.size()), opacity);
