@@ -23,6 +23,9 @@ function(glyph_unit_tests name dir)
                          ENVIRONMENT GLYPH_TIMEOUT=270)
   else()
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # The font lookup cache of the programs and services under test goes to
+    # the build's folder, not the caller's home.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
   endif()
 endfunction()
