@@ -12,6 +12,7 @@
 #include "base/utf.h"
 #include "platform/linux/freetype_text.h"
 #include "platform/posix/file_system_posix.h"
+#include "platform/x11/screen_dpi.h"
 #include "platform/x11/window_choice.h"
 #include "platform/x11/x11_errors.h"
 #include "x11/hack/end_signals.h"
@@ -121,7 +122,7 @@ int HackMain(const std::vector<std::string>& arguments) {
 
   const SaverSettings settings = SettingsFrom(options, folder);
   posix::PosixFileSystem files;
-  linux_host::FreeTypeTextService text(96, ArtCharacters());
+  linux_host::FreeTypeTextService text(ScreenDotsPerInch(display), ArtCharacters());
   HackPictures pictures(options.verbose);
   const std::unique_ptr<SaverLoadAhead> ahead = MakeLoadAhead(pictures, options.verbose);
   ClockRandom random;
