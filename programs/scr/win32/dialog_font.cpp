@@ -5,6 +5,7 @@
 
 #include "scr/dialog/dialog_layout.h"
 #include "platform/win32/gdi_text.h"
+#include "platform/win32/monitor_dpi.h"
 
 namespace glyph::win32 {
 
@@ -29,13 +30,6 @@ HFONT MakeFont(std::u16string_view face, int height, bool underline) {
   const size_t length = std::min<size_t>(face.size(), LF_FACESIZE - 1);
   face.copy(reinterpret_cast<char16_t*>(font.lfFaceName), length);
   return CreateFontIndirectW(&font);
-}
-
-int ScreenDotsPerInch() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "base/raster.h"
 #include "platform/win32/dib_surface.h"
+#include "platform/win32/monitor_dpi.h"
 
 namespace glyph::win32 {
 namespace {
@@ -178,12 +179,10 @@ void GdiFont::Print(Surface& target, int x, int y, std::u16string_view text, Col
   BlockCopy(scratch, 0, 0, box.Width(), box.Height(), target, box.left, box.top);
 }
 
-GdiTextService::GdiTextService() {
-  HDC screen = GetDC(nullptr);
-  dotsPerInch_ = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  if (dotsPerInch_ <= 0) dotsPerInch_ = 96;
-}
+// The art is drawn on the primary monitor, so its font follows that
+// monitor's DPI.
+GdiTextService::GdiTextService()
+    : dotsPerInch_(PrimaryMonitorDotsPerInch(SystemGetDpiForMonitor(), ScreenDotsPerInch())) {}
 
 GdiTextService::~GdiTextService() = default;
 

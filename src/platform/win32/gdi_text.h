@@ -70,7 +70,8 @@ class GdiTextService final : public TextService {
   GdiTextService(const GdiTextService&) = delete;
   GdiTextService& operator=(const GdiTextService&) = delete;
 
-  // The heights follow the screen's LOGPIXELSY, with points rounded to
+  // The heights follow the primary monitor's DPI (the screen's LOGPIXELSY
+  // where the system gives no monitor's own), with points rounded to
   // hundredths as the system does (9.75 points at 96 dpi gives -13).
   std::unique_ptr<Font> CreateFont(std::u16string_view face, double points, bool fixedPitch,
                                    TextQuality quality) override;
