@@ -5,13 +5,17 @@
 // makes the pictures and runs every case (target run_linux_jpeg_bench).
 //
 //   linux_jpeg_bench make FILE WIDTH HEIGHT baseline|progressive
-//   linux_jpeg_bench decode libjpeg|libjpeg-unlimited|portable|loader FILE COVERWIDTH COVERHEIGHT
+//   linux_jpeg_bench decode DECODER FILE COVERWIDTH COVERHEIGHT
+//     DECODER: libjpeg|libjpeg-unlimited|portable|parallel[-N]|loader
 //
+// parallel is the portable decoder on min(hardware threads, 8) threads,
+// parallel-N on N threads.
 // libjpeg-unlimited lifts the decoder's memory limit, to show what libjpeg
 // would take for a file the limit refuses. Decoder times leave the file's
 // reading out; the loader's include it.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -104,10 +109,18 @@ int Decode(const std::string& decoder, const char* path, int coverWidth, int cov
                                              0);
     } else {
       JpegHeader header;
-      ok = ReadJpegHeader(file, &header) &&
-           DecodeJpegReduced(file, ChooseJpegReduction(header.width, header.height, coverWidth,
-                                                       coverHeight),
-                             target) == JpegDecodeStatus::kOk;
+      ok = ReadJpegHeader(file, &header);
+      const int reduction =
+          ChooseJpegReduction(header.width, header.height, coverWidth, coverHeight);
+      int threads = 1;
+      if (decoder == "parallel") {
+        threads = std::min(static_cast<int>(std::thread::hardware_concurrency()), 8);
+      } else if (decoder.rfind("parallel-", 0) == 0) {
+        threads = std::atoi(decoder.c_str() + 9);
+      }
+      ok =
+          ok && (threads > 1 ? DecodeJpegReducedParallel(file, reduction, target, threads)
+                             : DecodeJpegReduced(file, reduction, target)) == JpegDecodeStatus::kOk;
       natural = {header.width, header.height};
     }
   }
@@ -129,7 +142,7 @@ int main(int argc, char** argv) {
   }
   if (verb == "decode" && argc == 6) return Decode(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   std::cerr << "usage: linux_jpeg_bench make FILE WIDTH HEIGHT baseline|progressive\n"
-               "       linux_jpeg_bench decode libjpeg|libjpeg-unlimited|portable|loader FILE COVERWIDTH "
+               "       linux_jpeg_bench decode libjpeg|libjpeg-unlimited|portable|parallel[-N]|loader FILE COVERWIDTH "
                "COVERHEIGHT\n";
   return 2;
 }

@@ -22,7 +22,7 @@ for picture in baseline-20mp.jpg progressive-20mp.jpg baseline-100mp.jpg progres
     progressive-4mp.jpg; do
   printf '  (%s: %s MB)\n' "$picture" "$(du -m "$dir/$picture" | cut -f1)"
   for cover in "640 360" "1920 1080"; do
-    for decoder in libjpeg libjpeg-unlimited portable loader; do
+    for decoder in libjpeg libjpeg-unlimited portable parallel loader; do
       runs=$(for i in 1 2 3; do "$bench" decode $decoder "$dir/$picture" $cover || true; done)
       time=$(echo "$runs" | awk '{for (i = 1; i <= NF; i++) if ($i == "time_ms") print $(i + 1)}' | sort -n | sed -n 2p)
       peak=$(echo "$runs" | awk '{for (i = 1; i <= NF; i++) if ($i == "peak_rss_mb") print $(i + 1)}' | sort -n | tail -1)

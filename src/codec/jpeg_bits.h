@@ -39,6 +39,10 @@ class BitReader {
     return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v;
   }
   bool Overrun() const { return overrun_; }
+  // Bits taken from the segment since the reader started, stuffing bytes
+  // not counted: two readers started at different bytes of one segment
+  // agree on where a bit lies once each adds the bits before its start.
+  std::uint64_t BitsConsumed() const { return 8 * fetched_ - static_cast<std::uint64_t>(bits_); }
 
   // At a restart interval's end: the stream must be byte-aligned up to the
   // expected RSTn marker. Consumes it and resets the bit buffer.
@@ -77,6 +81,7 @@ class BitReader {
         buffer_ |= (word >> (64 - 8 * take)) << (64 - bits_ - 8 * take);
         bits_ += 8 * take;
         pos_ += take;
+        fetched_ += static_cast<std::uint64_t>(take);
         return;
       }
     }
@@ -101,6 +106,7 @@ class BitReader {
       }
       buffer_ |= byte << (56 - bits_);
       bits_ += 8;
+      ++fetched_;
     }
   }
 
@@ -111,6 +117,7 @@ class BitReader {
   int padding_ = 0;           // of which trailing zero bits past the data
   bool atMarker_ = false;
   bool overrun_ = false;
+  std::uint64_t fetched_ = 0;  // bytes put into buffer_, padding included
 };
 
 class HuffmanTable {

@@ -9,6 +9,7 @@
 
 #include "codec/jpeg_bits.h"
 #include "codec/jpeg_frame.h"
+#include "codec/jpeg_parallel_scan.h"
 #include "codec/jpeg_scaled_idct.h"
 
 namespace glyph {
@@ -81,8 +82,13 @@ bool AddDcDifference(BitReader& reader, const HuffmanTable& dc, Plan& plan) {
 
 class Decoder {
  public:
-  Decoder(std::span<const std::uint8_t> data, int reduction, Surface& target)
-      : data_(data), reduction_(reduction), target_(target) {}
+  Decoder(std::span<const std::uint8_t> data, int reduction, Surface& target,
+          const jpeg::ParallelScanOptions& parallel = {}, JpegParallelReport* report = nullptr)
+      : data_(data),
+        reduction_(reduction),
+        target_(target),
+        parallel_(parallel),
+        parallelReport_(report) {}
 
   Status Run();
 
@@ -104,6 +110,10 @@ class Decoder {
   };
   bool DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc, const HuffmanTable& ac,
                              Plan& plan, Block* out);
+  bool StreamScanInParallel(const Scan& scan, std::size_t start, Status* status);
+  jpeg::McuLayout LayoutOf(const Scan& scan) const;
+  bool TransformKept(int scanComponent, int blockX, int blockY, const Scan& scan,
+                     const std::int16_t* coefficients, Block* block);
   bool DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
                                const HuffmanTable& ac, Plan& plan, std::int16_t* out);
   bool DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, Plan& plan, std::int16_t* out,
@@ -115,11 +125,14 @@ class Decoder {
   void TransformInto(Plan& plan, const Block& block, int blockX, int blockY);
   void EmitRows(int mcuRow);
   template <typename BlockFn, typename RowFn>
-  Status ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn, RowFn rowDone);
+  Status ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn, RowFn rowDone,
+                          bool readsMarkers = true);
 
   std::span<const std::uint8_t> data_;
   int reduction_;
   Surface& target_;
+  jpeg::ParallelScanOptions parallel_;
+  JpegParallelReport* parallelReport_;
   Frame frame_;
   Tables tables_;
   std::array<Plan, 4> plans_{};
@@ -306,15 +319,18 @@ std::uint64_t Decoder::ScanBlocks(const Scan& scan) const {
 
 // Runs fn(scanComponent, blockX, blockY) for every block of the scan in
 // coding order and rowDone(mcuRow) after each row of MCUs of an interleaved
-// scan, handling restart intervals and checking for overruns.
+// scan, handling restart intervals and checking for overruns. With
+// readsMarkers false the blocks come from elsewhere, already decoded: the
+// predictions still restart with each interval, but the reader is left be.
 template <typename BlockFn, typename RowFn>
-Status Decoder::ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn, RowFn rowDone) {
+Status Decoder::ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn, RowFn rowDone,
+                                 bool readsMarkers) {
   const int interval = tables_.restartInterval;
   int untilRestart = interval, restartNumber = 0;
   auto restart = [&]() {
     if (interval == 0) return true;
     if (untilRestart == 0) {
-      if (!reader.Restart(restartNumber)) return false;
+      if (readsMarkers && !reader.Restart(restartNumber)) return false;
       restartNumber = (restartNumber + 1) & 7;
       untilRestart = interval;
       for (Plan& p : plans_) p.prediction = 0;
@@ -549,6 +565,8 @@ bool Decoder::TablesDefined(const Scan& scan, bool needDc, bool needAc) const {
 Status Decoder::StreamScan(const Scan& scan, std::size_t start) {
   if (scan.ss != 0 || scan.se != 63 || scan.ah != 0 || scan.al != 0) return Status::kCorrupt;
   if (!FixQuant(scan) || !TablesDefined(scan, true, true)) return Status::kCorrupt;
+  Status parallelStatus = Status::kOk;
+  if (StreamScanInParallel(scan, start, &parallelStatus)) return parallelStatus;
   BitReader reader(data_, start);
   Block block;
   return ForEachScanBlock(
@@ -563,6 +581,93 @@ Status Decoder::StreamScan(const Scan& scan, std::size_t start) {
         return true;
       },
       [&](int mcuRow) { EmitRows(mcuRow); });
+}
+
+// The blocks of one MCU of the scan; count 0 when there are more than an
+// MCU of a valid frame holds, which the parallel decode leaves alone.
+jpeg::McuLayout Decoder::LayoutOf(const Scan& scan) const {
+  jpeg::McuLayout layout;
+  for (int i = 0; i < scan.count; ++i) {
+    const int component = scan.component[i];
+    const jpeg::Component& c = frame_.components[component];
+    const jpeg::McuSlot slot{&tables_.dc[scan.dcTable[i]], &tables_.ac[scan.acTable[i]],
+                             &plans_[component].keep, plans_[component].BlockSize()};
+    // A scan of one component codes one block per MCU whatever its sampling.
+    const int blocks = scan.count == 1 ? 1 : c.h * c.v;
+    if (layout.count + blocks > static_cast<int>(layout.slots.size())) return {};
+    for (int b = 0; b < blocks; ++b) layout.slots[layout.count++] = slot;
+  }
+  return layout;
+}
+
+// The scan's blocks decoded on several threads, then put out in coding
+// order as StreamScan does. False, with nothing of the decode's state
+// changed but the output, when the sequential decode must answer instead:
+// the threads could not account for every block, or a DC coefficient went
+// out of range, which the sequential decode reports itself.
+bool Decoder::StreamScanInParallel(const Scan& scan, std::size_t start, Status* status) {
+  if (parallel_.threads < 2) return false;
+  const jpeg::McuLayout layout = LayoutOf(scan);
+  if (layout.count == 0) return false;
+  const std::uint64_t blockCount = ScanBlocks(scan);
+  const std::uint64_t mcus = blockCount / static_cast<std::uint64_t>(layout.count);
+  // An interval as long as the scan never reaches its marker.
+  const int interval = tables_.restartInterval;
+  const bool restarts = interval > 0 && static_cast<std::uint64_t>(interval) < mcus;
+  jpeg::ParallelScanReport report;
+  jpeg::ParallelScanOptions options = parallel_;
+  options.report = &report;
+  jpeg::ScanBlockList blocks;
+  const bool decoded =
+      restarts
+          ? jpeg::DecodeIntervalsInParallel(data_, start, layout, mcus, interval, options, &blocks)
+          : jpeg::DecodeScanInParallel(data_, start, layout, blockCount, options, &blocks);
+  if (!decoded) return false;
+  jpeg::ScanBlockList::Cursor cursor(blocks);
+  BitReader reader(std::span<const std::uint8_t>{}, 0);  // the blocks are decoded: never read
+  int expected = 0;
+  Block block;
+  *status = ForEachScanBlock(
+      scan, reader,
+      [&](int i, int bx, int by) {
+        int slot = 0;
+        const std::int16_t* coefficients = nullptr;
+        if (!cursor.Next(&slot, &coefficients) || slot != expected) return false;
+        expected = expected + 1 == layout.count ? 0 : expected + 1;
+        return TransformKept(i, bx, by, scan, coefficients, &block);
+      },
+      [&](int mcuRow) { EmitRows(mcuRow); }, false);
+  if (*status != Status::kOk) {
+    for (Plan& p : plans_) p.prediction = 0;
+    return false;
+  }
+  if (parallelReport_) {
+    *parallelReport_ = {true, report.chunks, report.meetings, report.joiningBlocks};
+  }
+  return true;
+}
+
+// One block from its kept coefficients, as DecodeSequentialBlock would
+// have made it, transformed into its place.
+bool Decoder::TransformKept(int scanComponent, int blockX, int blockY, const Scan& scan,
+                            const std::int16_t* coefficients, Block* block) {
+  const int component = scan.component[scanComponent];
+  Plan& plan = plans_[component];
+  plan.prediction += coefficients[0];
+  if (plan.prediction < -32768 || plan.prediction > 32767) return false;
+  const int nx = plan.nx, size = plan.BlockSize();
+  block->values[0] = static_cast<float>(plan.prediction * plan.quant[0]);
+  block->usedX = block->usedY = 1;
+  for (int j = 1; j < size; ++j) {
+    const int u = j % nx, v = j / nx;
+    block->values[j] = static_cast<float>(coefficients[j] * plan.quant[v * 8 + u]);
+    if (coefficients[j]) {
+      block->usedX = std::max(block->usedX, u + 1);
+      block->usedY = std::max(block->usedY, v + 1);
+    }
+  }
+  TransformInto(plan, *block, blockX, blockY % frame_.components[component].v);
+  return true;
 }
 
 Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end) {
@@ -728,6 +833,14 @@ int ChooseJpegReduction(int width, int height, int minWidth, int minHeight) {
 JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduction,
                                    Surface& target) {
   Decoder decoder(data, reduction, target);
+  return decoder.Run();
+}
+
+JpegDecodeStatus DecodeJpegReducedParallel(std::span<const std::uint8_t> data, int reduction,
+                                           Surface& target, int threads, std::size_t chunkBytes,
+                                           JpegParallelReport* report) {
+  if (report) *report = {};
+  Decoder decoder(data, reduction, target, {threads, chunkBytes, nullptr}, report);
   return decoder.Run();
 }
 

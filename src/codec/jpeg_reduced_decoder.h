@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -55,5 +56,33 @@ enum class JpegDecodeStatus {
 // many more blocks than the data has bits are kUnsupported.
 JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduction,
                                    Surface& target);
+
+// What DecodeJpegReducedParallel did.
+struct JpegParallelReport {
+  bool parallel = false;     // the scan's blocks came from the threads' decodes
+  std::size_t chunks = 0;    // pieces of the compressed data decoded on their own
+  std::size_t meetings = 0;  // pieces joined where two decodes ended a block alike
+  // Blocks decoded while joining the pieces, on one thread: past a piece's
+  // end until the next meeting, all the rest where pieces never meet.
+  std::uint64_t joiningBlocks = 0;
+};
+
+// DecodeJpegReduced with the Huffman decoding of a sequential picture's
+// single interleaved scan spread over `threads` threads, each taking a
+// piece of chunkBytes of the compressed data (0: the data split evenly
+// between the threads, in pieces of at least 64 KB, so a small file stays
+// on one thread). With restart markers the pieces are whole restart
+// intervals; without, each piece's decode guesses where its first block
+// starts and is checked against the decode before it. Status and pixels
+// are those DecodeJpegReduced gives, byte for byte: a progressive file, or
+// data the split decode cannot account for block by block (corrupt or cut
+// short), is decoded sequentially. Memory beyond DecodeJpegReduced's: per
+// block of the scan 8 bytes plus 2 per coefficient the reduction keeps (1
+// for a block at 1/8, 4 for a 4:2:0 chroma block at 1/8, 64 at full size):
+// about 6 MB for 20 megapixels of 4:2:0 at 1/8. report, when given, says
+// how the decode went.
+JpegDecodeStatus DecodeJpegReducedParallel(std::span<const std::uint8_t> data, int reduction,
+                                           Surface& target, int threads, std::size_t chunkBytes = 0,
+                                           JpegParallelReport* report = nullptr);
 
 }  // namespace glyph

@@ -37,14 +37,18 @@ class PictureDecoder {
                       std::string* reason) = 0;
 
   // Whether this decoder should decode a JPEG of the given frame (sizes as
-  // stored) rather than the portable reduced decoder. The pipeline asks
-  // only when the reduced decoder could serve; a JPEG it declines is always
-  // the platform's.
+  // stored), of fileBytes bytes (-1 when not known yet), rather than the
+  // portable reduced decoder. The pipeline asks only when the reduced
+  // decoder could serve; a JPEG it takes is always the platform's.
   virtual bool TakesJpeg([[maybe_unused]] bool progressive, [[maybe_unused]] PictureSize natural,
-                         [[maybe_unused]] int coverWidth,
+                         [[maybe_unused]] std::int64_t fileBytes, [[maybe_unused]] int coverWidth,
                          [[maybe_unused]] int coverHeight) const {
     return false;
   }
+
+  // Threads the portable reduced decoder may take for a JPEG this decoder
+  // declined (DecodeJpegReducedParallel); 1 keeps it on the calling one.
+  virtual int ReducedJpegThreads() const { return 1; }
 
   // Decodes a JPEG while reading it: start holds the file's first bytes
   // (every segment before the first scan), already read from rest, and the

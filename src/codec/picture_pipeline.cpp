@@ -195,7 +195,7 @@ std::optional<PictureResult> PicturePipeline::LoadStreamedJpeg(
   const int orientation = ReadExifOrientation(*start);
   if (SwapsSides(orientation)) std::swap(coverWidth, coverHeight);
   const int reduction = ChooseJpegReduction(header.width, header.height, coverWidth, coverHeight);
-  if (reduction > 1 && !decoder_.TakesJpeg(header.progressive, {header.width, header.height},
+  if (reduction > 1 && !decoder_.TakesJpeg(header.progressive, {header.width, header.height}, size,
                                            coverWidth, coverHeight)) {
     return std::nullopt;
   }
@@ -265,8 +265,10 @@ PictureResult PicturePipeline::DecodeStoredJpeg(std::span<const std::uint8_t> fi
     // Reduced in the DCT when that saves memory; at natural size the
     // platform's decoder is the reference.
     if (reduction > 1 &&
-        !decoder_.TakesJpeg(header.progressive, natural, coverWidth, coverHeight) &&
-        DecodeJpegReduced(file, reduction, target) == JpegDecodeStatus::kOk) {
+        !decoder_.TakesJpeg(header.progressive, natural, static_cast<std::int64_t>(file.size()),
+                            coverWidth, coverHeight) &&
+        DecodeJpegReducedParallel(file, reduction, target, decoder_.ReducedJpegThreads()) ==
+            JpegDecodeStatus::kOk) {
       PictureResult result;
       result.natural = natural;
       return result;

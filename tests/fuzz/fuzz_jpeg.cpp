@@ -3,9 +3,12 @@
 // and turns each decoded picture upright. Nothing may crash, hang or
 // allocate beyond what the data can describe; a decoded picture must have
 // the size its header gives, reduced, and upright its sides exchanged for
-// a quarter turn. The output surfaces need no bound of
+// a quarter turn. The parallel decode, in pieces small enough to meet
+// many times, must give the same status and, decoded, the same pixels as
+// the sequential one. The output surfaces need no bound of
 // their own here: the decoder refuses a frame with more blocks than the
 // data has bits, before it sizes anything.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,7 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int reduction : {1, 2, 4, 8}) {
     glyph::MemorySurface out;
     const glyph::JpegDecodeStatus status = glyph::DecodeJpegReduced(bytes, reduction, out);
+    glyph::MemorySurface pieced;
+    const glyph::JpegDecodeStatus piecedStatus =
+        glyph::DecodeJpegReducedParallel(bytes, reduction, pieced, 3, 16 + size % 61);
+    Check(piecedStatus == status);
     if (status != glyph::JpegDecodeStatus::kOk) continue;
+    Check(pieced.Width() == out.Width() && pieced.Height() == out.Height());
+    for (int y = 0; y < out.Height(); ++y) {
+      Check(std::equal(out.Row(y), out.Row(y) + out.Width(), pieced.Row(y)));
+    }
     Check(haveHeader);
     Check(out.Width() == CeilDiv(header.width, reduction));
     Check(out.Height() == CeilDiv(header.height, reduction));

@@ -1,13 +1,20 @@
 #include "platform/linux/linux_picture_decoder.h"
 
+#include <algorithm>
+
+#include "codec/jpeg_reduced_decoder.h"
 #include "platform/linux/giflib_decoder.h"
 #include "platform/linux/libjpeg_decoder.h"
 #include "platform/linux/libwmf_decoder.h"
 
 namespace glyph::linux_host {
 
-LinuxPictureDecoder::LinuxPictureDecoder(int dotsPerInch)
-    : dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : 96) {}
+LinuxPictureDecoder::LinuxPictureDecoder(int dotsPerInch, unsigned hardwareThreads)
+    : dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : 96),
+      reducedJpegThreads_(
+          hardwareThreads >= kParallelJpegThreads
+              ? static_cast<int>(std::min<unsigned>(hardwareThreads, kParallelJpegMostThreads))
+              : 1) {}
 
 bool LinuxPictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t> file,
                                  int coverWidth, int coverHeight, Surface& target,
@@ -35,8 +42,12 @@ StreamedJpeg LinuxPictureDecoder::DecodeJpegStream(std::span<const std::uint8_t>
                                      reason);
 }
 
-bool LinuxPictureDecoder::TakesJpeg(bool progressive, PictureSize natural, int, int) const {
-  if (!progressive) return true;
+bool LinuxPictureDecoder::TakesJpeg(bool progressive, PictureSize natural, std::int64_t fileBytes,
+                                    int coverWidth, int coverHeight) const {
+  if (!progressive) {
+    return reducedJpegThreads_ < 2 || fileBytes < kParallelJpegBytes ||
+           ChooseJpegReduction(natural.width, natural.height, coverWidth, coverHeight) != 8;
+  }
   const std::int64_t pixels = std::int64_t{natural.width} * natural.height;
   return pixels * 6 <= kProgressiveCoefficientBudget;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <thread>
+
 #include "codec/picture_decoder.h"
 
 namespace glyph::linux_host {
@@ -10,7 +13,9 @@ namespace glyph::linux_host {
 class LinuxPictureDecoder final : public PictureDecoder {
  public:
   // The resolution a metafile's inches are shown at; 0 or less means 96.
-  explicit LinuxPictureDecoder(int dotsPerInch = 96);
+  // hardwareThreads: the threads the machine runs at once (0: not known).
+  explicit LinuxPictureDecoder(int dotsPerInch = 96,
+                               unsigned hardwareThreads = std::thread::hardware_concurrency());
 
   bool Decode(PictureKind kind, std::span<const std::uint8_t> file, int coverWidth,
               int coverHeight, Surface& target, PictureSize* natural,
@@ -21,25 +26,40 @@ class LinuxPictureDecoder final : public PictureDecoder {
                                 int coverWidth, int coverHeight, Surface& target,
                                 PictureSize* natural, std::string* reason) override;
 
-  // libjpeg-turbo takes every baseline JPEG: it is the faster decoder at
-  // every scale, in the same memory. A progressive file it takes only while
-  // all its coefficients (which libjpeg keeps whatever the scale) fit
+  // libjpeg-turbo takes a baseline JPEG but for one of at least
+  // kParallelJpegBytes reduced to 1/8 on a machine of kParallelJpegThreads
+  // threads or more: the portable decoder, its scan decoded on
+  // ReducedJpegThreads() threads, is then the faster. On 20 megapixels
+  // (7 MB) at the art's size it takes 55 ms on 8 threads where libjpeg
+  // takes 92 ms, for 17 MB of peak memory instead of 12; on 2 threads it
+  // is the slower, 118 ms. Smaller files and other reductions stay with
+  // libjpeg, which is the faster there on one thread and streams the file.
+  // A progressive file libjpeg takes only while all its coefficients
+  // (which libjpeg keeps whatever the scale) fit
   // kProgressiveCoefficientBudget; a larger one goes to the portable
   // reduced decoder, which keeps only the coefficients the reduction needs.
   // On 20 progressive megapixels libjpeg peaks near 70 MB where the
   // portable decoder needs 18 MB, and is no faster at the art's size; up to
   // 4 megapixels libjpeg is a quarter faster for a few MB more
   // (bench/linux_jpeg_bench.sh).
-  bool TakesJpeg(bool progressive, PictureSize natural, int coverWidth,
+  bool TakesJpeg(bool progressive, PictureSize natural, std::int64_t fileBytes, int coverWidth,
                  int coverHeight) const override;
+
+  // min(hardware threads, kParallelJpegMostThreads) from
+  // kParallelJpegThreads on, else 1.
+  int ReducedJpegThreads() const override { return reducedJpegThreads_; }
 
   // Bytes of coefficients libjpeg may hold for a progressive file taken
   // here, counted at 6 bytes a pixel (three full-size components of 16-bit
   // coefficients: the most a colour file can need).
   static constexpr std::int64_t kProgressiveCoefficientBudget = std::int64_t{24} << 20;
+  static constexpr std::int64_t kParallelJpegBytes = std::int64_t{2} << 20;
+  static constexpr int kParallelJpegThreads = 4;
+  static constexpr int kParallelJpegMostThreads = 8;
 
  private:
   int dotsPerInch_;
+  int reducedJpegThreads_;
 };
 
 }  // namespace glyph::linux_host

@@ -9,6 +9,9 @@
 
 #include "base/memory_surface.h"
 #include "base/utf.h"
+#include "codec/jpeg_reduced_decoder.h"
+#include "codec/picture_pipeline.h"
+#include "platform/linux/file_byte_source.h"
 #include "platform/linux/giflib_decoder.h"
 #include "platform/linux/libjpeg_decoder.h"
 #include "platform/linux/libwmf_decoder.h"
@@ -156,13 +159,86 @@ TEST_F(PictureFiles, LargeProgressiveJpegGoesToThePortableDecoder) {
   // 4.8 megapixels of coefficients are over the budget libjpeg is given:
   // the portable decoder halves (its steps are powers of two), where
   // libjpeg would have taken 3/8.
-  ASSERT_FALSE(LinuxPictureDecoder().TakesJpeg(true, {2400, 2000}, 700, 600));
-  ASSERT_TRUE(LinuxPictureDecoder().TakesJpeg(false, {2400, 2000}, 700, 600));
+  ASSERT_FALSE(LinuxPictureDecoder().TakesJpeg(true, {2400, 2000}, 1 << 20, 700, 600));
+  ASSERT_TRUE(LinuxPictureDecoder().TakesJpeg(false, {2400, 2000}, 1 << 20, 700, 600));
   const PictureResult result = loader.LoadFile(File("large_progressive.jpg"), 700, 600, surface);
   ASSERT_TRUE(result) << result.reason;
   EXPECT_EQ(result.natural.width, 2400);
   EXPECT_EQ(surface.Width(), 1200);
   EXPECT_EQ(surface.Height(), 1000);
+}
+
+TEST(LinuxJpegRouting, LargeBaselineFilesReducedToAnEighthGoToTheParallelScanOnFourThreads) {
+  constexpr std::int64_t kMegabyte = 1 << 20;
+  struct Case {
+    bool progressive;
+    PictureSize natural;
+    std::int64_t fileBytes;
+    int coverWidth, coverHeight;
+    unsigned hardwareThreads;
+    bool libjpeg;
+  };
+  const Case cases[] = {
+      // 20 megapixels, 7 MB, for the art's 640 x 360: 1/8.
+      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 8, false},
+      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 4, false},
+      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 3, true},
+      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 1, true},
+      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 0, true},  // count not known
+      // 1/4 and 1/2 stay with libjpeg.
+      {false, {5472, 3648}, 7 * kMegabyte, 1200, 800, 8, true},
+      {false, {5472, 3648}, 7 * kMegabyte, 1920, 1080, 8, true},
+      // From 2 MB on; a size not known yet is libjpeg's.
+      {false, {5472, 3648}, 2 * kMegabyte, 640, 360, 8, false},
+      {false, {5472, 3648}, 2 * kMegabyte - 1, 640, 360, 8, true},
+      {false, {5472, 3648}, -1, 640, 360, 8, true},
+      // Progressive files as before: by their coefficients alone.
+      {true, {5472, 3648}, 7 * kMegabyte, 640, 360, 1, false},
+      {true, {1920, 1080}, 3 * kMegabyte, 240, 135, 8, true},
+  };
+  for (const Case& c : cases) {
+    const LinuxPictureDecoder decoder(96, c.hardwareThreads);
+    EXPECT_EQ(decoder.TakesJpeg(c.progressive, c.natural, c.fileBytes, c.coverWidth, c.coverHeight),
+              c.libjpeg)
+        << (c.progressive ? "progressive " : "baseline ") << c.natural.width << "x"
+        << c.natural.height << ", " << c.fileBytes << " bytes, cover " << c.coverWidth << "x"
+        << c.coverHeight << ", " << c.hardwareThreads << " threads";
+  }
+}
+
+TEST(LinuxJpegRouting, TheParallelScanTakesUpToEightOfFourOrMoreThreads) {
+  const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {3, 1}, {4, 4}, {8, 8}, {64, 8}};
+  for (const auto& [hardware, threads] : cases) {
+    EXPECT_EQ(LinuxPictureDecoder(96, hardware).ReducedJpegThreads(), threads) << hardware;
+  }
+}
+
+TEST_F(PictureFiles, LargeBaselineJpegAtAnEighthHasThePortableDecodersPixels) {
+  // 2600 x 1800 in 2.7 MB, for 300 x 200: 1/8. The portable decoder's
+  // pixels differ from libjpeg's, so each shows who decoded.
+  const Bytes file = ReadBytes(File("large_baseline.jpg"));
+  ASSERT_GE(file.size(), std::size_t{2} << 20);
+  MemorySurface portable, libjpeg;
+  ASSERT_EQ(DecodeJpegReduced(file, 8, portable), JpegDecodeStatus::kOk);
+  PictureSize natural;
+  std::string reason;
+  ASSERT_TRUE(DecodeJpegWithLibjpeg(file, 300, 200, libjpeg, &natural, &reason)) << reason;
+  ASSERT_FALSE(std::equal(portable.Pixels(), portable.Pixels() + 325 * 225, libjpeg.Pixels()));
+  for (const auto& [threads, expected] :
+       {std::pair<unsigned, const MemorySurface*>{8, &portable}, {1, &libjpeg}}) {
+    LinuxPictureDecoder decoder(96, threads);
+    const PicturePipeline pipeline(decoder);
+    FileByteSource source(File("large_baseline.jpg"));
+    MemorySurface loaded;
+    const PictureResult result = pipeline.Load(source, 300, 200, loaded);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_EQ(result.natural.width, 2600);
+    ASSERT_EQ(loaded.Width(), expected->Width()) << threads << " threads";
+    ASSERT_EQ(loaded.Height(), expected->Height()) << threads << " threads";
+    EXPECT_TRUE(std::equal(loaded.Pixels(), loaded.Pixels() + loaded.Width() * loaded.Height(),
+                           expected->Pixels()))
+        << threads << " threads";
+  }
 }
 
 TEST_F(PictureFiles, ProgressiveJpegOverLibjpegsMemoryLimitFailsWithAReason) {

@@ -21,6 +21,10 @@ rm quadrants.ppm
 convert -seed 3 -size 640x480 plasma:fractal -quality 90 photo.jpg
 convert -seed 4 -size 600x500 plasma:fractal -resize 2400x2000! -quality 85 -interlace JPEG \
   large_progressive.jpg
+# Baseline and over 2 MB: reduced to 1/8 on a machine of several threads it
+# goes to the portable decoder's parallel scan.
+convert -seed 5 -size 1300x900 plasma:fractal -attenuate 0.5 +noise Gaussian -sample 2600x1800! \
+  -quality 92 large_baseline.jpg
 # 20 megapixels of colour, progressive: more coefficients than libjpeg may keep.
 convert -size 5000x4000 xc:#804020 -interlace JPEG huge_progressive.jpg
 touch done

@@ -61,6 +61,7 @@ class FakeDecoder final : public PictureDecoder {
   int coverWidth = -1, coverHeight = -1;
   mutable bool askedProgressive = false;
   mutable PictureSize askedNatural;
+  mutable std::int64_t askedBytes = 0;
 
   bool Decode(PictureKind k, std::span<const std::uint8_t>, int cw, int ch, Surface& target,
               PictureSize* natural, std::string* reason) override {
@@ -77,9 +78,11 @@ class FakeDecoder final : public PictureDecoder {
     *natural = {30, 20};
     return true;
   }
-  bool TakesJpeg(bool progressive, PictureSize natural, int, int) const override {
+  bool TakesJpeg(bool progressive, PictureSize natural, std::int64_t fileBytes, int,
+                 int) const override {
     askedProgressive = progressive;
     askedNatural = natural;
+    askedBytes = fileBytes;
     return takesJpeg;
   }
 };
@@ -200,6 +203,7 @@ TEST_F(PicturePipelineTest, LargeJpegIsReducedInTheDctUnlessThePlatformTakesIt) 
   EXPECT_TRUE(decoder.askedProgressive);
   EXPECT_EQ(decoder.askedNatural.width, 101);
   EXPECT_EQ(decoder.askedNatural.height, 67);
+  EXPECT_EQ(decoder.askedBytes, static_cast<std::int64_t>(jpeg.size()));
   EXPECT_EQ(result.natural.width, 101);
   EXPECT_EQ(target.Width(), 51);
   EXPECT_EQ(target.Height(), 34);
@@ -297,7 +301,7 @@ class StreamingDecoder final : public PictureDecoder {
     *natural = {30, 20};
     return true;
   }
-  bool TakesJpeg(bool, PictureSize, int, int) const override { return true; }
+  bool TakesJpeg(bool, PictureSize, std::int64_t, int, int) const override { return true; }
   StreamedJpeg DecodeJpegStream(std::span<const std::uint8_t> begin, ByteSource& rest, int cw,
                                 int ch, Surface& target, PictureSize* natural,
                                 std::string* reason) override {
