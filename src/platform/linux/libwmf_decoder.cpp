@@ -87,6 +87,15 @@ int PastDeadline(void* context, float) {
 struct Play {
   void (*begin)(wmfAPI*) = nullptr;
   void (*ellipse)(wmfAPI*, wmfDrawArc_t*) = nullptr;
+  // The device's own strokes, which draw with a narrowed pen.
+  void (*pie)(wmfAPI*, wmfDrawArc_t*) = nullptr;
+  void (*chord)(wmfAPI*, wmfDrawArc_t*) = nullptr;
+  void (*arc)(wmfAPI*, wmfDrawArc_t*) = nullptr;
+  void (*line)(wmfAPI*, wmfDrawLine_t*) = nullptr;
+  void (*polyLine)(wmfAPI*, wmfPolyLine_t*) = nullptr;
+  void (*polygon)(wmfAPI*, wmfPolyLine_t*) = nullptr;
+  void (*polyPolygon)(wmfAPI*, wmfPolyPoly_t*) = nullptr;
+  void (*rectangle)(wmfAPI*, wmfDrawRectangle_t*) = nullptr;
   wmfD_Rect page{};
   int width = 0, height = 0;
   gdImage* image = nullptr;  // the device's image, once it is known to be one
@@ -113,6 +122,47 @@ void BeginOnBlack(wmfAPI* api) {
   for (int y = 0; y < play.height; ++y) std::fill_n(play.image->tpixels[y], play.width, 0);
 }
 
+// The gd device strokes a wide pen by stamping a pen-sized brush at every
+// point of the line, so a stroke costs its length times the pen's width
+// squared: a pen many times the picture's size, which only a broken file
+// has, keeps one record drawing for seconds, past the deadline that is
+// looked at between records. A pen wider than kWidestPenPixels at the
+// output's scale draws that wide, for the time of one stroke.
+
+class NarrowedPen {
+ public:
+  explicit NarrowedPen(wmfDC* dc) : pen_(dc ? WMF_DC_PEN(dc) : nullptr) {
+    if (!pen_) return;
+    width_ = pen_->width;
+    height_ = pen_->height;
+    const double pageWidth = play.page.BR.x - play.page.TL.x;
+    const double pageHeight = play.page.BR.y - play.page.TL.y;
+    if (play.width > 0 && pageWidth > 0) {
+      pen_->width = std::min(pen_->width, kWidestPenPixels * pageWidth / play.width);
+    }
+    if (play.height > 0 && pageHeight > 0) {
+      pen_->height = std::min(pen_->height, kWidestPenPixels * pageHeight / play.height);
+    }
+  }
+  ~NarrowedPen() {
+    if (!pen_) return;
+    pen_->width = width_;
+    pen_->height = height_;
+  }
+  NarrowedPen(const NarrowedPen&) = delete;
+  NarrowedPen& operator=(const NarrowedPen&) = delete;
+
+ private:
+  wmfPen* pen_;
+  double width_ = 0, height_ = 0;
+};
+
+template <auto Original, typename Drawing>
+void StrokeNarrowed(wmfAPI* api, Drawing* drawing) {
+  const NarrowedPen narrowed(drawing ? drawing->dc : nullptr);
+  (play.*Original)(api, drawing);
+}
+
 void FilledEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
   const wmfBrush* brush = arc->dc ? WMF_DC_BRUSH(arc->dc) : nullptr;
   if (play.image && brush && WMF_BRUSH_STYLE(brush) == BS_SOLID) {
@@ -135,6 +185,7 @@ void FilledEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
       }
     }
   }
+  const NarrowedPen narrowed(arc ? arc->dc : nullptr);
   play.ellipse(api, arc);
 }
 
@@ -270,9 +321,23 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
   gd->width = static_cast<unsigned int>(out.width);
   gd->height = static_cast<unsigned int>(out.height);
   auto* functions = static_cast<wmfFunctionReference*>(api.api->function_reference);
-  play = Play{functions->device_begin, functions->draw_ellipse, page, out.width, out.height};
+  play = Play{functions->device_begin, functions->draw_ellipse,
+              functions->draw_pie,     functions->draw_chord,
+              functions->draw_arc,     functions->draw_line,
+              functions->poly_line,    functions->draw_polygon,
+              functions->draw_polypolygon, functions->draw_rectangle,
+              page,                    out.width,
+              out.height};
   functions->device_begin = BeginOnBlack;
   functions->draw_ellipse = FilledEllipse;
+  functions->draw_pie = StrokeNarrowed<&Play::pie, wmfDrawArc_t>;
+  functions->draw_chord = StrokeNarrowed<&Play::chord, wmfDrawArc_t>;
+  functions->draw_arc = StrokeNarrowed<&Play::arc, wmfDrawArc_t>;
+  functions->draw_line = StrokeNarrowed<&Play::line, wmfDrawLine_t>;
+  functions->poly_line = StrokeNarrowed<&Play::polyLine, wmfPolyLine_t>;
+  functions->draw_polygon = StrokeNarrowed<&Play::polygon, wmfPolyLine_t>;
+  functions->draw_polypolygon = StrokeNarrowed<&Play::polyPolygon, wmfPolyPoly_t>;
+  functions->draw_rectangle = StrokeNarrowed<&Play::rectangle, wmfDrawRectangle_t>;
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMetafilePlayMilliseconds);
   wmf->statusFunction(api.api, &deadline, PastDeadline);
   const wmf_error_t played = wmf->play(api.api, 0, &page);

@@ -15,6 +15,8 @@ inline constexpr std::int64_t kMaxMetafilePixels = std::int64_t{1} << 25;
 inline constexpr std::size_t kLibwmfMemoryLimit = std::size_t{256} << 20;
 // Playing stops (and fails) after this many milliseconds.
 inline constexpr int kMetafilePlayMilliseconds = 5000;
+// Pens are drawn at most this wide, in pixels of the output.
+inline constexpr double kWidestPenPixels = 32;
 
 // Renders a Windows metafile with libwmf's gd device. Its natural size at
 // dotsPerInch is, for a placeable file, its bounds in inches at that
@@ -26,7 +28,8 @@ inline constexpr int kMetafilePlayMilliseconds = 5000;
 // them), over black where it draws nothing: the Windows picture object
 // draws a metafile onto a black bitmap and paints no page of its own.
 // The file is walked by CheckMetafile first; libwmf's allocations are
-// capped and a play that runs too long is stopped. On failure the target's
+// capped, pens are narrowed to kWidestPenPixels and a play that runs too
+// long is stopped. On failure the target's
 // contents are undefined and *reason says why.
 bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth,
                               int coverHeight, int dotsPerInch, Surface& target,

@@ -684,6 +684,39 @@ TEST_F(PictureFiles, LoadsThroughTheInterfaceFromAStreamAndFromMemory) {
 namespace glyph::linux_host {
 namespace {
 
+// The device stamps a pen-sized brush along every line, so a pen many
+// times a picture's size (a broken file's) would hold one record for
+// minutes: pens are drawn at most kWidestPenPixels wide at the output's
+// scale, and narrower ones as they are.
+TEST(MetafileDecoder, PensAreDrawnAtMostTheWidestPenWide) {
+  struct Case {
+    int penUnits;   // one unit is one pixel at natural size
+    int coverSide;  // 0: natural size
+    int expectedPixels;
+  } cases[] = {{10, 0, 10},
+               {150, 0, static_cast<int>(kWidestPenPixels)},
+               {400, 100, static_cast<int>(kWidestPenPixels)}};  // a quarter: 100 pixels
+  for (const Case& c : cases) {
+    // Black, with the outline of a rectangle in white whose top edge
+    // crosses the middle column at half the height, far from the others.
+    tools::WmfWriter w(400, 400, 96);
+    w.Select(w.CreatePen(0xFFFFFF, c.penUnits));
+    w.Select(w.CreateBrush(0x000000));
+    w.Rectangle(50, 200, 350, 395);
+    MemorySurface s;
+    std::string reason;
+    ASSERT_TRUE(DecodeMetafileWithLibwmf(ToBytes(w.Bytes()), c.coverSide, c.coverSide, 96, s,
+                                         nullptr, &reason))
+        << c.penUnits << ": " << reason;
+    // The top edge's band, above the bottom edge's.
+    int white = 0;
+    for (int y = 0; y < s.Height() * 31 / 40; ++y) {
+      white += (s.Row(y)[s.Width() / 2] & 0xFFFFFF) == 0xFFFFFF;
+    }
+    EXPECT_NEAR(white, c.expectedPixels, 2) << "pen of " << c.penUnits << " units";
+  }
+}
+
 // A metafile that would take minutes to play: every record fills the
 // whole picture again. Playing stops at its time limit with a reason.
 TEST(MetafileDecoder, PlayThatRunsTooLongIsStopped) {
