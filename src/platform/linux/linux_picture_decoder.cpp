@@ -44,11 +44,12 @@ StreamedJpeg LinuxPictureDecoder::DecodeJpegStream(std::span<const std::uint8_t>
 
 bool LinuxPictureDecoder::TakesJpeg(bool progressive, PictureSize natural, std::int64_t fileBytes,
                                     int coverWidth, int coverHeight) const {
+  const std::int64_t pixels = std::int64_t{natural.width} * natural.height;
   if (!progressive) {
     return reducedJpegThreads_ < 2 || fileBytes < kParallelJpegBytes ||
+           fileBytes + pixels * 30 / 64 > kParallelJpegMemoryBudget ||
            ChooseJpegReduction(natural.width, natural.height, coverWidth, coverHeight) != 8;
   }
-  const std::int64_t pixels = std::int64_t{natural.width} * natural.height;
   return pixels * 6 <= kProgressiveCoefficientBudget;
 }
 

@@ -33,7 +33,10 @@ class LinuxPictureDecoder final : public PictureDecoder {
   // (7 MB) at the art's size it takes 55 ms on 8 threads where libjpeg
   // takes 92 ms, for 17 MB of peak memory instead of 12; on 2 threads it
   // is the slower, 118 ms. Smaller files and other reductions stay with
-  // libjpeg, which is the faster there on one thread and streams the file.
+  // libjpeg, which is the faster there on one thread and streams the file,
+  // and so do files whose whole bytes and decoded blocks would pass
+  // kParallelJpegMemoryBudget: 100 megapixels (28 MB) would peak at 66 MB
+  // instead of 12.
   // A progressive file libjpeg takes only while all its coefficients
   // (which libjpeg keeps whatever the scale) fit
   // kProgressiveCoefficientBudget; a larger one goes to the portable
@@ -54,6 +57,10 @@ class LinuxPictureDecoder final : public PictureDecoder {
   // coefficients: the most a colour file can need).
   static constexpr std::int64_t kProgressiveCoefficientBudget = std::int64_t{24} << 20;
   static constexpr std::int64_t kParallelJpegBytes = std::int64_t{2} << 20;
+  // The parallel scan holds the whole file and, for each block, 8 bytes
+  // and its 2-byte DC coefficient: at most three blocks in 64 pixels, so
+  // 30 bytes in 64 pixels.
+  static constexpr std::int64_t kParallelJpegMemoryBudget = std::int64_t{32} << 20;
   static constexpr int kParallelJpegThreads = 4;
   static constexpr int kParallelJpegMostThreads = 8;
 

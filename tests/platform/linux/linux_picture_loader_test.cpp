@@ -192,6 +192,10 @@ TEST(LinuxJpegRouting, LargeBaselineFilesReducedToAnEighthGoToTheParallelScanOnF
       {false, {5472, 3648}, 2 * kMegabyte, 640, 360, 8, false},
       {false, {5472, 3648}, 2 * kMegabyte - 1, 640, 360, 8, true},
       {false, {5472, 3648}, -1, 640, 360, 8, true},
+      // Whole files and blocks past the parallel scan's memory: 100
+      // megapixels, 28 MB, streams through libjpeg.
+      {false, {12500, 8000}, 28 * kMegabyte, 1562, 1000, 8, true},
+      {false, {8000, 6000}, 10 * kMegabyte, 1000, 750, 8, false},  // 48 MP: 10 + 22 MB
       // Progressive files as before: by their coefficients alone.
       {true, {5472, 3648}, 7 * kMegabyte, 640, 360, 1, false},
       {true, {1920, 1080}, 3 * kMegabyte, 240, 135, 8, true},
