@@ -201,4 +201,34 @@ class HuffmanTable {
   bool defined_ = false;
 };
 
+// Decodes a sequential block's AC coefficients after its DC one, in zigzag
+// order, calling take(k, value) for each coded one (k from 1 to 63). False
+// on a code the table lacks or a coefficient past the 64th. The one loop
+// for every decoder of sequential blocks, so that they stop alike.
+template <typename Take>
+inline bool DecodeAcCoefficients(BitReader& reader, const HuffmanTable& ac, Take&& take) {
+  for (int k = 1; k < 64; ++k) {
+    int value;
+    if (const int fast = ac.FastAc(reader)) {
+      k += fast >> 4 & 15;
+      reader.Skip(fast & 15);
+      value = fast >> 8;
+    } else {
+      const int rs = ac.Decode(reader);
+      if (rs < 0) return false;
+      const int run = rs >> 4, size = rs & 15;
+      if (size == 0) {
+        if (run != 15) break;  // end of block
+        k += 15;
+        continue;
+      }
+      k += run;
+      value = reader.Extend(size);
+    }
+    if (k > 63) return false;
+    take(k, value);
+  }
+  return true;
+}
+
 }  // namespace glyph::jpeg

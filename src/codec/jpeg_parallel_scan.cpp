@@ -19,29 +19,9 @@ bool DecodeKeptBlock(BitReader& reader, const McuSlot& slot, std::int16_t* out) 
   if (s < 0 || s > 11) return false;
   out[0] = static_cast<std::int16_t>(s ? reader.Extend(s) : 0);
   const std::array<std::int8_t, 64>& keep = *slot.keep;
-  const HuffmanTable& ac = *slot.ac;
-  for (int k = 1; k < 64; ++k) {
-    int value;
-    if (const int fast = ac.FastAc(reader)) {
-      k += fast >> 4 & 15;
-      reader.Skip(fast & 15);
-      value = fast >> 8;
-    } else {
-      const int rs = ac.Decode(reader);
-      if (rs < 0) return false;
-      const int run = rs >> 4, size = rs & 15;
-      if (size == 0) {
-        if (run != 15) break;  // end of block
-        k += 15;
-        continue;
-      }
-      k += run;
-      value = reader.Extend(size);
-    }
-    if (k > 63) return false;
+  return DecodeAcCoefficients(reader, *slot.ac, [&](int k, int value) {
     if (keep[k] >= 0) out[keep[k]] = static_cast<std::int16_t>(value);
-  }
-  return true;
+  });
 }
 
 constexpr int kSlotBits = 4;

@@ -375,34 +375,14 @@ bool Decoder::DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc,
   if (!AddDcDifference(reader, dc, plan)) return false;
   if (plan.prediction < -32768 || plan.prediction > 32767) return false;
   out->values[0] = static_cast<float>(plan.prediction * plan.quant[0]);
-  for (int k = 1; k < 64; ++k) {
-    int value;
-    if (const int fast = ac.FastAc(reader)) {
-      k += fast >> 4 & 15;
-      reader.Skip(fast & 15);
-      value = fast >> 8;
-    } else {
-      const int rs = ac.Decode(reader);
-      if (rs < 0) return false;
-      const int run = rs >> 4, size = rs & 15;
-      if (size == 0) {
-        if (run != 15) break;  // end of block
-        k += 15;
-        continue;
-      }
-      k += run;
-      value = reader.Extend(size);
-    }
-    if (k > 63) return false;
+  return DecodeAcCoefficients(reader, ac, [&](int k, int value) {
     const int index = plan.keep[k];
-    if (index >= 0) {
-      const int natural = kZigzag[k];
-      out->values[index] = static_cast<float>(value * plan.quant[natural]);
-      out->usedX = std::max(out->usedX, natural % 8 + 1);
-      out->usedY = std::max(out->usedY, natural / 8 + 1);
-    }
-  }
-  return true;
+    if (index < 0) return;
+    const int natural = kZigzag[k];
+    out->values[index] = static_cast<float>(value * plan.quant[natural]);
+    out->usedX = std::max(out->usedX, natural % 8 + 1);
+    out->usedY = std::max(out->usedY, natural / 8 + 1);
+  });
 }
 
 bool Decoder::DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
