@@ -4,7 +4,10 @@
 #include <bit>
 #include <cstdint>
 #include <numeric>
+#include <thread>
 #include <vector>
+
+#include "base/parallel_for.h"
 
 namespace glyph {
 namespace {
@@ -314,6 +317,19 @@ class SmallAreaAverager {
   std::uint32_t divisionsRowTotal_ = 0;
 };
 
+// How many bands of destination rows an average is made in: one for a
+// source area that one thread averages in a few milliseconds, else up to
+// kMostAveragingThreads (a slide's picture of some megapixels going down
+// to the art), never more than there are rows.
+constexpr std::int64_t kParallelAveragingPixels = std::int64_t{1} << 20;
+constexpr unsigned kMostAveragingThreads = 8;
+
+std::size_t AveragingBands(const Rect& from, std::size_t rows) {
+  if (std::int64_t{from.Width()} * from.Height() < kParallelAveragingPixels) return 1;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostAveragingThreads);
+  return std::max<std::size_t>(1, std::min<std::size_t>(threads, rows / 16));
+}
+
 }  // namespace
 
 void StretchCopyAveraged(const Surface& src, Rect from, Surface& dst, Rect to) {
@@ -332,18 +348,29 @@ void StretchCopyAveraged(const Surface& src, Rect from, Surface& dst, Rect to) {
   // row), then across.
   const std::uint32_t fullWeight = static_cast<std::uint32_t>(
       to.Height() / std::gcd(from.Height(), to.Height()));
-  if (SmallAreaAverager::Serves(columns, rows)) {
-    SmallAreaAverager averager(columns, columnBegin, n);
-    for (const AxisSpan& rowSpan : rows.spans) {
-      averager.Row(src, rowSpan, rows, fullWeight, dst.Row(rowSpan.destination));
+  // Each destination row is made from its own source rows alone, so bands
+  // of rows can be made on threads of their own, each with its sums, and
+  // give the very pixels one thread would.
+  const std::size_t bands = AveragingBands(from, rows.spans.size());
+  const bool small = SmallAreaAverager::Serves(columns, rows);
+  ParallelFor(bands, static_cast<int>(bands), [&](std::size_t band) {
+    const std::size_t first = rows.spans.size() * band / bands;
+    const std::size_t last = rows.spans.size() * (band + 1) / bands;
+    if (small) {
+      SmallAreaAverager averager(columns, columnBegin, n);
+      for (std::size_t i = first; i < last; ++i) {
+        const AxisSpan& rowSpan = rows.spans[i];
+        averager.Row(src, rowSpan, rows, fullWeight, dst.Row(rowSpan.destination));
+      }
+      return;
     }
-    return;
-  }
-  RowSums sums(n);
-  for (const AxisSpan& rowSpan : rows.spans) {
-    AverageRow(src, rowSpan, rows, columns, columnBegin, fullWeight, sums,
-               dst.Row(rowSpan.destination));
-  }
+    RowSums sums(n);
+    for (std::size_t i = first; i < last; ++i) {
+      const AxisSpan& rowSpan = rows.spans[i];
+      AverageRow(src, rowSpan, rows, columns, columnBegin, fullWeight, sums,
+                 dst.Row(rowSpan.destination));
+    }
+  });
 }
 
 void StretchCopyColorOnColor(const Surface& src, Rect from, Surface& dst, Rect to) {

@@ -179,7 +179,7 @@ TEST(StretchCopyAveraged, EqualsTheExactAverageOnRandomSizesAndRectangles) {
 
 // Pixels whose area is millions of units (prime sides, reduced by little
 // on one axis and much on the other) take sums near or past 32 bits; the
-// average stays exact. The rectangles reach far past small surfaces, so
+// average stays exact, made by one thread or by several. The rectangles reach far past small surfaces, so
 // the areas are large while the pixels are few.
 TEST(StretchCopyAveraged, LargeAreasStayExact) {
   std::mt19937 random(11);
@@ -193,6 +193,9 @@ TEST(StretchCopyAveraged, LargeAreasStayExact) {
       {521, 5, {0, 0, 521, 65521}, 2, 4, {0, 0, 2, 65519}},
       {40, 2053, {0, 0, 4099, 2053}, 40, 2, {0, 0, 4097, 2}},
       {1021, 1031, {0, 0, 1021, 1031}, 1019, 1029, {0, 0, 1019, 1029}},
+      // Areas past a megapixel are averaged in bands of rows on several
+      // threads: with small pixel areas (above) and with large ones.
+      {3, 2000, {0, 0, 65521, 2000}, 3, 1999, {0, 0, 65519, 1999}},
   };
   for (const auto& c : cases) {
     MemorySurface src(c.sw, c.sh);
