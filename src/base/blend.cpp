@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace glyph {
 
 namespace {
@@ -21,41 +17,16 @@ inline std::uint8_t BlendByte(std::uint8_t b, std::uint8_t p, std::uint16_t keep
   return static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
 }
 
-// A step of a fade is bound by memory: it reads the art and the picture
-// and writes the frame. Where SSE2 is there (every x86-64), the bytes are
-// blended 16 at a time and stored past the cache. Elsewhere, and for the
-// bytes either side, the rows never overlap (art, picture and frame are
-// different surfaces) and the blocks have a fixed length, so that the
-// compiler vectorises the loop at the build's usual optimisation.
+// The rows never overlap (art, picture and frame are different surfaces),
+// and the blocks have a fixed length, so that the compiler turns the inner
+// loop into vector instructions at the build's usual optimisation: a frame
+// of a fade is memory-bound, and this keeps it close to that.
 void BlendBytes(const std::uint8_t* __restrict below, const std::uint8_t* __restrict picture,
                 std::uint8_t* __restrict out, std::size_t n, std::uint32_t opacity) {
   const auto take = static_cast<std::uint16_t>(opacity);
   const auto keep = static_cast<std::uint16_t>(255 - opacity);
   constexpr std::size_t kBlock = 32;
   std::size_t k = 0;
-#if defined(__SSE2__)
-  // Bytes up to the frame's next 16-byte boundary, then whole vectors
-  // stored past the cache: the frame is written once and read by the X
-  // server, so loading its old lines into the cache first is wasted.
-  for (; k < n && (reinterpret_cast<std::uintptr_t>(out + k) & 15) != 0; ++k) {
-    out[k] = BlendByte(below[k], picture[k], keep, take);
-  }
-  const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(keep));
-  const __m128i takeLanes = _mm_set1_epi16(static_cast<short>(take));
-  const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
-  const auto blendHalf = [&](__m128i b, __m128i p) {
-    __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(b, keepLanes), _mm_mullo_epi16(p, takeLanes)), half);
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-  };
-  for (; k + 16 <= n; k += 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + k));
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + k));
-    const __m128i lo = blendHalf(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(p, zero));
-    const __m128i hi = blendHalf(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(p, zero));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
-  }
-  _mm_sfence();
-#endif
   for (; k + kBlock <= n; k += kBlock) {
     for (std::size_t j = 0; j < kBlock; ++j) {
       out[k + j] = BlendByte(below[k + j], picture[k + j], keep, take);
