@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# Started as "bash check-layers.py", the shell runs the next line and hands
+# the script to python3; to Python that line is a string and does nothing.
+"exec" "python3" "$0" "$@"
 """check-layers.py [--strict-links] [REPO]
 
 Checks the layering of the sources against the table in HACKING.md (the rows
