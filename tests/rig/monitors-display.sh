@@ -15,7 +15,7 @@
 # Needs xserver-xorg-core, xserver-xorg-video-dummy and x11-xserver-utils;
 # Xorg must be allowed to run for the user (root is).
 
-# monitor_field SPEC: "W H X Y" of one monitor, or nothing when SPEC is no
+# monitor_field WxH+X+Y: "W H X Y" of one monitor, or nothing when the text is no
 # monitor.
 monitor_field() {
   [[ $1 =~ ^([0-9]+)x([0-9]+)([+-][0-9]+)([+-][0-9]+)$ ]] || return 1
@@ -79,11 +79,11 @@ add_monitor_mode() {
 # stopped by the rig like its Xvfb), exports DISPLAY and GLYPH_SCREEN (the
 # primary monitor's size). Logs go to run_dir. NAME prefixes the errors.
 start_monitors_display() {
-  local specs spec fields i count=0 min_x=0 min_y=0 max_x=0 max_y=0
+  local layouts layout fields i count=0 min_x=0 min_y=0 max_x=0 max_y=0
   local -a widths heights xs ys
-  IFS=, read -ra specs <<<"$GLYPH_MONITORS"
-  for spec in "${specs[@]}"; do
-    fields=$(monitor_field "$spec") || { echo "$1: no monitor: $spec" >&2; return 1; }
+  IFS=, read -ra layouts <<<"$GLYPH_MONITORS"
+  for layout in "${layouts[@]}"; do
+    fields=$(monitor_field "$layout") || { echo "$1: no monitor: $layout" >&2; return 1; }
     read -r "widths[count]" "heights[count]" "xs[count]" "ys[count]" <<<"$fields"
     ((xs[count] < min_x)) && min_x=${xs[count]}
     ((ys[count] < min_y)) && min_y=${ys[count]}

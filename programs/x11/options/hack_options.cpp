@@ -12,13 +12,13 @@ namespace {
 
 enum class Takes { kNothing, kValue };
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;
   Takes takes;
 };
 
 // Every option the program knows, without its dashes.
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"window-id", Takes::kValue}, {"root", Takes::kNothing},     {"window", Takes::kNothing},
     {"fullscreen", Takes::kNothing}, {"geometry", Takes::kValue}, {"display", Takes::kValue},
     {"folder", Takes::kValue},    {"fades", Takes::kValue},      {"fade-speed", Takes::kValue},
@@ -35,9 +35,9 @@ constexpr OptionSpec kOptions[] = {
 
 constexpr std::string_view kKindNames[4] = {"bmp", "gif", "jpg", "wmf"};
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+const KnownOption* FindOption(std::string_view name) {
+  for (const KnownOption& option : kOptions) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -121,13 +121,13 @@ ParsedOptions ParseHackOptions(const std::vector<std::string>& arguments) {
       inlineValue = std::string(argument.substr(equals + 1));
       argument = argument.substr(0, equals);
     }
-    const OptionSpec* spec = FindOption(argument);
-    if (!spec) {
+    const KnownOption* option = FindOption(argument);
+    if (!option) {
       parsed.error = "unknown option \"" + arguments[i] + "\"";
       return parsed;
     }
     std::string value;
-    if (spec->takes == Takes::kValue) {
+    if (option->takes == Takes::kValue) {
       if (inlineValue) {
         value = *inlineValue;
       } else if (i + 1 < arguments.size()) {
@@ -140,7 +140,7 @@ ParsedOptions ParseHackOptions(const std::vector<std::string>& arguments) {
       parsed.error = "option \"--" + std::string(argument) + "\" takes no value";
       return parsed;
     }
-    parsed.error = Apply(spec->name, value, parsed.options);
+    parsed.error = Apply(option->name, value, parsed.options);
     if (!parsed.error.empty()) return parsed;
   }
   return parsed;
