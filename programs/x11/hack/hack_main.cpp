@@ -11,6 +11,7 @@
 #include "base/clock_random.h"
 #include "base/utf.h"
 #include "platform/linux/freetype_text.h"
+#include "platform/linux/small_file.h"
 #include "platform/posix/file_system_posix.h"
 #include "platform/x11/screen_dpi.h"
 #include "platform/x11/window_choice.h"
@@ -19,12 +20,14 @@
 #include "x11/hack/hack_loop.h"
 #include "x11/options/hack_options.h"
 #include "x11/options/picture_folder.h"
-#include "x11/options/small_text_file.h"
 #include "x11/show/hack_pictures.h"
 #include "x11/show/slide_show.h"
 
 namespace glyph::x11 {
 namespace {
+
+// Settings files are a few kilobytes; anything larger is not one.
+constexpr std::size_t kSettingsFileLimit = 1 << 20;
 
 std::string EnvironmentOr(const char* name, const std::string& fallback) {
   const char* value = std::getenv(name);
@@ -117,7 +120,9 @@ int HackMain(const std::vector<std::string>& arguments) {
 
   const std::string home = EnvironmentOr("HOME", "/");
   const FolderSources sources{home, EnvironmentOr("XDG_CONFIG_HOME", home + "/.config"),
-                              [](const std::string& path) { return ReadSmallTextFile(path); }};
+                              [](const std::string& path) {
+                                return linux_host::ReadSmallFile(path, kSettingsFileLimit);
+                              }};
   const std::string folder = ChoosePictureFolder(options.folder, sources, ProbeDisk);
 
   const SaverSettings settings = SettingsFrom(options, folder);

@@ -50,31 +50,6 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> ReadCacheFile(const std::string& path, std::size_t maxBytes) {
-  // Non-blocking, so that a FIFO put in the file's place cannot hold the
-  // open; it is then refused for not being a regular file.
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.get() < 0) return std::nullopt;
-  struct stat status {};
-  if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  if (static_cast<std::size_t>(status.st_size) > maxBytes) return std::nullopt;
-  // One byte more than the file holds, so that a file growing meanwhile
-  // (written in place by something else) is refused, not cut short.
-  const std::size_t size = static_cast<std::size_t>(status.st_size);
-  std::string content(size + 1, '\0');
-  std::size_t got = 0;
-  while (got < content.size()) {
-    const ssize_t n = read(file.get(), content.data() + got, content.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  if (got > size) return std::nullopt;
-  content.resize(got);
-  return content;
-}
-
 bool ReplaceCacheFile(const std::string& path, std::string_view bytes) {
   const std::string folder = FolderOf(path);
   if (!MakeFolder(FolderOf(folder)) || !MakeFolder(folder)) return false;

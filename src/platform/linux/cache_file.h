@@ -1,15 +1,9 @@
 #pragma once
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace glyph::linux_host {
-
-// The content of the cache file at `path` when it is a regular file of at
-// most `maxBytes`; nothing otherwise (missing, unreadable, a folder, a
-// FIFO or device, which are never waited on, or too big).
-std::optional<std::string> ReadCacheFile(const std::string& path, std::size_t maxBytes);
 
 // Puts `bytes` at `path` whole or not at all: written to a new file in the
 // same folder, then renamed over `path`, so that a reader in another

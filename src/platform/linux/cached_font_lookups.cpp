@@ -6,6 +6,7 @@
 #include "platform/linux/cache_file.h"
 #include "platform/linux/file_stamp.h"
 #include "platform/linux/font_lookup_places.h"
+#include "platform/linux/small_file.h"
 
 namespace glyph::linux_host {
 namespace {
@@ -51,7 +52,7 @@ bool HoldsNow(const FontLookupRecord& record) {
 
 std::optional<FontLookupRecord> ReadRecord(const std::optional<std::string>& cachePath) {
   if (!cachePath) return std::nullopt;
-  const std::optional<std::string> bytes = ReadCacheFile(*cachePath, kMaxFontLookupCacheBytes);
+  const std::optional<std::string> bytes = ReadSmallFile(*cachePath, kMaxFontLookupCacheBytes);
   if (!bytes) return std::nullopt;
   std::optional<FontLookupRecord> record = ParseFontLookupRecord(*bytes);
   if (!record || !HoldsNow(*record)) return std::nullopt;

@@ -1,4 +1,4 @@
-#include "x11/options/small_text_file.h"
+#include "platform/linux/small_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace glyph::x11 {
+namespace glyph::linux_host {
 namespace {
 
 struct Descriptor {
@@ -18,10 +18,10 @@ struct Descriptor {
 
 }  // namespace
 
-std::optional<std::string> ReadSmallTextFile(const std::string& path, std::size_t limit) {
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
   // Opened without waiting, so that a FIFO with no writer does not hold the
   // open; it is then refused as not a regular file.
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
   if (file.fd < 0) return std::nullopt;
   struct stat status {};
   if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
@@ -40,4 +40,4 @@ std::optional<std::string> ReadSmallTextFile(const std::string& path, std::size_
   }
 }
 
-}  // namespace glyph::x11
+}  // namespace glyph::linux_host

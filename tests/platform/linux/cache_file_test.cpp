@@ -1,7 +1,7 @@
 #include "platform/linux/cache_file.h"
+#include "platform/linux/small_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ TEST(CacheFileTest, ReplacingLeavesTheNewContentAndNothingBeside) {
   const std::string file = (folder.path() / "home/app/lookups").string();
   ASSERT_TRUE(ReplaceCacheFile(file, "first"));
   ASSERT_TRUE(ReplaceCacheFile(file, std::string("second\0with a nul", 17)));
-  EXPECT_EQ(ReadCacheFile(file, 100), std::string("second\0with a nul", 17));
+  EXPECT_EQ(ReadSmallFile(file, 100), std::string("second\0with a nul", 17));
   EXPECT_EQ(NamesIn(folder.path() / "home/app"), std::vector<std::string>{"lookups"});
 }
 
@@ -35,21 +35,6 @@ TEST(CacheFileTest, AFailedReplaceLeavesNoTemporaryFile) {
   folder.Folder("app/lookups");  // a folder cannot be renamed over
   EXPECT_FALSE(ReplaceCacheFile((folder.path() / "app/lookups").string(), "x"));
   EXPECT_EQ(NamesIn(folder.path() / "app"), std::vector<std::string>{"lookups"});
-}
-
-TEST(CacheFileTest, ReadingTakesRegularFilesUpToTheCapOnly) {
-  TempFolder folder("cache-file-test");
-  folder.Write("ten", "0123456789");
-  folder.Folder("folder");
-  mkfifo((folder.path() / "fifo").c_str(), 0600);
-  const auto read = [&](const char* name, std::size_t cap) {
-    return ReadCacheFile((folder.path() / name).string(), cap);
-  };
-  EXPECT_EQ(read("ten", 10), "0123456789");
-  EXPECT_EQ(read("ten", 9), std::nullopt);
-  EXPECT_EQ(read("missing", 10), std::nullopt);
-  EXPECT_EQ(read("folder", 10), std::nullopt);
-  EXPECT_EQ(read("fifo", 10), std::nullopt) << "and returns at once, with no writer";
 }
 
 }  // namespace
