@@ -59,7 +59,7 @@ Rect BlendPicture(const Surface& art, const Surface& picture, int left, int top,
   const Rect area{std::max(0, left), std::max(0, top),
                   std::min(frame.Width(), left + picture.Width()),
                   std::min(frame.Height(), top + picture.Height())};
-  if (area.Width() <= 0 || area.Height() <= 0) return {};
+  if (IsEmpty(area)) return {};
   for (int y = area.top; y < area.bottom; ++y) {
     BlendRow(art.Row(y) + area.left, picture.Row(y - top) + (area.left - left),
              frame.Row(y) + area.left, area.Width(), opacity);

@@ -71,8 +71,6 @@ std::uint32_t RoundedQuotient(std::uint64_t acc, std::uint64_t total, double inv
   return static_cast<std::uint32_t>(q);
 }
 
-bool IsEmpty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
-
 // Writes one destination row from the weighted sums down each source column
 // (blue, green and red read through `channel`): across the columns of each
 // destination pixel, then divided by the area it covers.

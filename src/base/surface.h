@@ -11,6 +11,9 @@ struct Rect {
   int Height() const { return bottom - top; }
 };
 
+// True when the rectangle holds no pixel.
+inline bool IsEmpty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
+
 // A drawing surface whose pixels live in memory that the caller reads and
 // writes directly: rows top-down, Stride() pixels apart, each pixel a Pixel
 // (0x00RRGGBB). On Windows this is a DIB section, so GDI can draw into the

@@ -8,8 +8,6 @@
 namespace glyph::x11 {
 namespace {
 
-bool IsEmpty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
-
 Rect Union(const Rect& a, const Rect& b) {
   if (IsEmpty(a)) return b;
   if (IsEmpty(b)) return a;
