@@ -1,5 +1,7 @@
 #include "scr/win32/dpi_awareness.h"
 
+#include "platform/win32/monitor_dpi.h"
+
 namespace glyph::win32 {
 namespace {
 
@@ -15,19 +17,13 @@ Function Find(HMODULE module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-// shcore.dll exists from Windows 8.1 on; loaded once and kept.
-HMODULE Shcore() {
-  static const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  return shcore;
-}
-
 }  // namespace
 
 DpiAwarenessCalls SystemDpiAwarenessCalls() {
   const HMODULE user32 = GetModuleHandleW(L"user32.dll");
   DpiAwarenessCalls calls;
   calls.setContext = Find<decltype(calls.setContext)>(user32, "SetProcessDpiAwarenessContext");
-  calls.setShcore = Find<decltype(calls.setShcore)>(Shcore(), "SetProcessDpiAwareness");
+  calls.setShcore = Find<decltype(calls.setShcore)>(ShcoreLibrary(), "SetProcessDpiAwareness");
   calls.setLegacy = Find<decltype(calls.setLegacy)>(user32, "SetProcessDPIAware");
   return calls;
 }

@@ -7,10 +7,14 @@ constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
 }  // namespace
 
-GetDpiForMonitorCall SystemGetDpiForMonitor() {
-  // Loaded once and kept: the call may be made until the process ends.
+HMODULE ShcoreLibrary() {
   static const HMODULE shcore =
       LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return shcore;
+}
+
+GetDpiForMonitorCall SystemGetDpiForMonitor() {
+  const HMODULE shcore = ShcoreLibrary();
   if (!shcore) return nullptr;
   return reinterpret_cast<GetDpiForMonitorCall>(
       reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));

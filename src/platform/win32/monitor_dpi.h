@@ -3,8 +3,11 @@
 
 namespace glyph::win32 {
 
-// GetDpiForMonitor, which shcore.dll offers from Windows 8.1 on; null
-// where it does not exist.
+// shcore.dll, which exists from Windows 8.1 on: loaded once and kept, as
+// its calls may be made until the process ends; null where it is missing.
+HMODULE ShcoreLibrary();
+
+// GetDpiForMonitor, which shcore.dll offers; null where it does not exist.
 using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 GetDpiForMonitorCall SystemGetDpiForMonitor();
 
