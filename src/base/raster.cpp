@@ -324,7 +324,7 @@ constexpr unsigned kMostAveragingThreads = 8;
 
 std::size_t AveragingBands(const Rect& from, std::size_t rows) {
   if (std::int64_t{from.Width()} * from.Height() < kParallelAveragingPixels) return 1;
-  // Counted once: the count is read from the system, a file read on Linux.
+  // Counted once: each count asks the system.
   static const unsigned threads =
       std::clamp(std::thread::hardware_concurrency(), 1u, kMostAveragingThreads);
   return std::max<std::size_t>(1, std::min<std::size_t>(threads, rows / 16));
