@@ -7,6 +7,7 @@
 #include "base/random.h"
 #include "catalog/catalogue.h"
 #include "platform/files.h"
+#include "platform/linux/huge_page_surface.h"
 #include "platform/pictures.h"
 #include "platform/text.h"
 #include "saver/fade_overlay.h"
@@ -88,7 +89,10 @@ class SlideShow {
   ShowOptions options_;
 
   Catalogue catalogue_;
-  MemorySurface original_, resized_, charScan_, art_, display_;
+  MemorySurface original_, resized_, charScan_;
+  // Read whole at every step of a fade: in huge pages where the kernel
+  // gives them.
+  linux_host::HugePageSurface art_, display_;
   std::unique_ptr<ArtView> artView_;
   std::unique_ptr<FadeView> fadeView_;
   std::unique_ptr<SaverScreen> screen_;
