@@ -54,14 +54,14 @@ void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, i
 }
 
 Rect BlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
-                  Surface& frame) {
+                  Surface& frame, RowBlender blendRow) {
   if (art.Width() != frame.Width() || art.Height() != frame.Height()) return {};
   const Rect area{std::max(0, left), std::max(0, top),
                   std::min(frame.Width(), left + picture.Width()),
                   std::min(frame.Height(), top + picture.Height())};
   if (IsEmpty(area)) return {};
   for (int y = area.top; y < area.bottom; ++y) {
-    BlendRow(art.Row(y) + area.left, picture.Row(y - top) + (area.left - left),
+    blendRow(art.Row(y) + area.left, picture.Row(y - top) + (area.left - left),
              frame.Row(y) + area.left, area.Width(), opacity);
   }
   return area;

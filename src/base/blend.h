@@ -9,13 +9,17 @@ namespace glyph {
 // Opacities outside 0..255 are clamped. `out` must not overlap either row.
 void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity);
 
+// Blends one row as BlendRow does; a faster one must give the same pixels.
+using RowBlender = void (*)(const Pixel* below, const Pixel* picture, Pixel* out, int count,
+                            int opacity);
+
 // Blends picture, standing with its top-left corner at (left, top) of the
 // frame (it may stand out past any edge), over art into frame. Art and
 // frame have the same size and are different surfaces, so that every step
 // of a fade starts from the unblended art. Only the part of the frame under
 // the picture is written; it is returned, empty when the picture lies
-// outside the frame or the sizes differ.
+// outside the frame or the sizes differ. Each row goes through blendRow.
 Rect BlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
-                  Surface& frame);
+                  Surface& frame, RowBlender blendRow = BlendRow);
 
 }  // namespace glyph

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/blend.h"
 #include "base/raster.h"
+#include "x11/show/streaming_blend.h"
 
 namespace glyph::x11 {
 namespace {
@@ -48,7 +48,7 @@ Rect FrameComposer::Compose(const Surface& art, const Surface& picture, OverlayP
   // picture's area through memory once more at every step of a fade.
   Rect blended{};
   if (opacity > 0) {
-    blended = BlendPicture(art, picture, placement.left, placement.top, opacity, frame);
+    blended = StreamBlendPicture(art, picture, placement.left, placement.top, opacity, frame);
   }
   const Rect changed =
       everything ? Rect{0, 0, frame.Width(), frame.Height()} : Union(shownArea_, blended);

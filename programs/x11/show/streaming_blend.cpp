@@ -1,0 +1,94 @@
+#include "x11/show/streaming_blend.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/blend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace glyph::x11 {
+
+#if defined(__SSE2__)
+namespace {
+
+// Eight channels in 16-bit lanes, as BlendRow rounds them: x = below x keep
+// + picture x take + 128, then (x + (x >> 8)) >> 8, which is x / 255
+// rounded for every sum that occurs.
+inline __m128i BlendLanes(__m128i below, __m128i picture, __m128i keep, __m128i take) {
+  const __m128i x = _mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(below, keep), _mm_mullo_epi16(picture, take)),
+      _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// How far ahead of the blend the sources are fetched, in pixels: 1 KB
+// (from 512 B to 4 KB did as well).
+constexpr int kAhead = 256;
+
+// Four pixels.
+inline __m128i BlendFour(__m128i below, __m128i picture, __m128i keep, __m128i take) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = BlendLanes(_mm_unpacklo_epi8(below, zero), _mm_unpacklo_epi8(picture, zero),
+                                 keep, take);
+  const __m128i high = BlendLanes(_mm_unpackhi_epi8(below, zero),
+                                  _mm_unpackhi_epi8(picture, zero), keep, take);
+  return _mm_packus_epi16(low, high);
+}
+
+}  // namespace
+
+void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity) {
+  const int a = std::clamp(opacity, 0, 255);
+  if (count <= 0 || a == 0 || a == 255) {
+    BlendRow(below, picture, out, count, a);  // a copy
+    return;
+  }
+  // Streaming stores take whole aligned 16 bytes: the pixels before the
+  // first such boundary, and those after the last, are blended plainly.
+  const auto misaligned = (reinterpret_cast<std::uintptr_t>(out) / sizeof(Pixel)) % 4;
+  const int head = std::min(count, static_cast<int>((4 - misaligned) % 4));
+  BlendRow(below, picture, out, head, a);
+  const __m128i take = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - a));
+  const auto blendFour = [&](int at) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + at));
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + at));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + at), BlendFour(b, p, keep, take));
+  };
+  int x = head;
+  // A cache line of each source at a time, asked for well ahead: the
+  // hardware's own prefetching leaves the loop waiting on memory for a
+  // fifth of a step. Asking past the end of a surface is harmless.
+  for (; x + 16 <= count; x += 16) {
+    _mm_prefetch(reinterpret_cast<const char*>(below + x + kAhead), _MM_HINT_NTA);
+    _mm_prefetch(reinterpret_cast<const char*>(picture + x + kAhead), _MM_HINT_NTA);
+    for (int four = 0; four < 16; four += 4) blendFour(x + four);
+  }
+  for (; x + 4 <= count; x += 4) blendFour(x);
+  BlendRow(below + x, picture + x, out + x, count - x, a);
+}
+
+Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
+                        Surface& frame) {
+  const Rect area = BlendPicture(art, picture, left, top, opacity, frame, StreamBlendRow);
+  _mm_sfence();  // streaming stores are weakly ordered
+  return area;
+}
+
+#else
+
+void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity) {
+  BlendRow(below, picture, out, count, opacity);
+}
+
+Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
+                        Surface& frame) {
+  return BlendPicture(art, picture, left, top, opacity, frame);
+}
+
+#endif
+
+}  // namespace glyph::x11

@@ -1,0 +1,80 @@
+#include "x11/show/streaming_blend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/blend.h"
+#include "base/memory_surface.h"
+
+namespace glyph::x11 {
+namespace {
+
+std::vector<Pixel> Noise(std::size_t count, Pixel seed) {
+  std::vector<Pixel> pixels(count);
+  for (auto& p : pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    p = seed & 0x00FFFFFFu;
+  }
+  return pixels;
+}
+
+struct RowCase {
+  int count;
+  int outOffset;  // pixels past a 16-byte boundary the output starts at
+  int opacity;
+};
+
+// Rows shorter than one vector, with a head before the first 16-byte
+// boundary, a vector part and a tail, at opacities across the range and
+// beyond it: the streaming blend gives BlendRow's pixels, and writes
+// nothing past the row.
+TEST(StreamingBlendTest, RowsGiveThePixelsOfThePlainBlend) {
+  const RowCase cases[] = {
+      {1, 0, 10},   {3, 1, 128},   {4, 0, 200},   {5, 3, 5},     {16, 0, 245},
+      {17, 2, 1},   {63, 1, 254},  {64, 0, 100},  {300, 3, 77},  {1920, 0, 10},
+      {1921, 2, 250}, {700, 1, 0}, {700, 2, 255}, {33, 0, -20},  {33, 1, 900},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "count " << c.count << ", offset " << c.outOffset
+                                      << ", opacity " << c.opacity);
+    const auto below = Noise(static_cast<std::size_t>(c.count) + 1, 7);
+    const auto picture = Noise(static_cast<std::size_t>(c.count) + 2, 99);
+    // Offsets from the row's start so that the sources are misaligned too.
+    const Pixel* b = below.data() + 1;
+    const Pixel* p = picture.data() + 2;
+    std::vector<Pixel> expected(static_cast<std::size_t>(c.count));
+    BlendRow(b, p, expected.data(), c.count, c.opacity);
+
+    constexpr Pixel kUntouched = 0xDEADBEEF;
+    alignas(16) Pixel storage[2048 + 8];
+    std::fill(std::begin(storage), std::end(storage), kUntouched);
+    Pixel* out = storage + 4 + c.outOffset;
+    StreamBlendRow(b, p, out, c.count, c.opacity);
+    EXPECT_EQ(std::vector<Pixel>(out, out + c.count), expected);
+    EXPECT_EQ(out[-1], kUntouched);
+    EXPECT_EQ(out[c.count], kUntouched);
+  }
+}
+
+// A picture standing out past the frame's edges, as a fade draws it: the
+// same frame and the same written part as the plain blend.
+TEST(StreamingBlendTest, APictureOverTheEdgesGivesThePlainBlendsFrame) {
+  MemorySurface art(37, 23), picture(30, 19), plain(37, 23), streamed(37, 23);
+  const auto artPixels = Noise(37 * 23, 3), picturePixels = Noise(30 * 19, 5);
+  std::copy(artPixels.begin(), artPixels.end(), art.Pixels());
+  std::copy(picturePixels.begin(), picturePixels.end(), picture.Pixels());
+  for (const auto& [left, top] : {std::pair{-5, 8}, std::pair{20, -4}, std::pair{3, 2}}) {
+    SCOPED_TRACE(::testing::Message() << "at " << left << "," << top);
+    const Rect expected = BlendPicture(art, picture, left, top, 90, plain);
+    const Rect written = StreamBlendPicture(art, picture, left, top, 90, streamed);
+    EXPECT_EQ(written.left, expected.left);
+    EXPECT_EQ(written.top, expected.top);
+    EXPECT_EQ(written.right, expected.right);
+    EXPECT_EQ(written.bottom, expected.bottom);
+    EXPECT_TRUE(std::equal(plain.Pixels(), plain.Pixels() + 37 * 23, streamed.Pixels()));
+  }
+}
+
+}  // namespace
+}  // namespace glyph::x11
