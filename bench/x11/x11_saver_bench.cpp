@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "art/art_charset.h"
 #include "base/clock_random.h"
 #include "base/memory_surface.h"
+#include "base/raster.h"
 #include "base/utf.h"
 #include "platform/linux/freetype_text.h"
 #include "platform/posix/file_system_posix.h"
@@ -40,6 +42,20 @@ double CpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// This thread's CPU time: a fade step's own cost, apart from the worker
+// that decodes ahead.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+double Median(std::vector<double> values) {  // 0 for none
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 std::u16string ArtCharacters() {
@@ -62,8 +78,13 @@ class BenchLoop {
     const bool art = show_.TakeArtChanged();
     const bool fade = show_.TakeFadeChanged() || show_.Opacity() != composer_.ShownOpacity();
     if (art || fade) {
+      const double cpu = ThreadCpuSeconds();
       presenter_.Present(composer_.Compose(show_.Art(), show_.OverlayPicture(), show_.Placement(),
                                            show_.Opacity(), art, presenter_.Frame()));
+      if (!art) {
+        fadeSteps_.push_back(ThreadCpuSeconds() - cpu);
+        CopyArtForReference();
+      }
       ++frames_;
     }
     *work = Clock::now() - begun;
@@ -71,6 +92,11 @@ class BenchLoop {
   }
 
   long Frames() const { return frames_; }
+  // The CPU each fade step took to blend and present, and each reference
+  // copy after it, in seconds; the CPU of all the copies.
+  const std::vector<double>& FadeSteps() const { return fadeSteps_; }
+  const std::vector<double>& Copies() const { return copies_; }
+  double CopySeconds() const { return copySeconds_; }
 
   void RunFor(Clock::duration length) {
     const auto end = Clock::now() + length;
@@ -83,10 +109,28 @@ class BenchLoop {
   }
 
  private:
+  // The reference a step is measured against, right after it so that both
+  // meet the same traffic from the rest of a shared machine: the art copied
+  // into the frame, which moves 16 of the blend's 24 MB through memory.
+  // Harmless to what is shown: the frame has been sent, and the next step
+  // writes every pixel the copy changed.
+  void CopyArtForReference() {
+    const Surface& art = show_.Art();
+    Surface& frame = presenter_.Frame();
+    if (art.Width() != frame.Width() || art.Height() != frame.Height()) return;
+    const double cpu = ThreadCpuSeconds();
+    BlockCopy(art, 0, 0, art.Width(), art.Height(), frame, 0, 0);
+    copies_.push_back(ThreadCpuSeconds() - cpu);
+    copySeconds_ += copies_.back();
+  }
+
   SlideShow& show_;
   FramePresenter presenter_;
   FrameComposer composer_;
   long frames_ = 0;
+  std::vector<double> fadeSteps_;
+  std::vector<double> copies_;
+  double copySeconds_ = 0;
 };
 
 struct Rig {
@@ -141,7 +185,11 @@ int Slide(const std::string& folder, int slides) {
 struct CpuFigures {
   double share = 0;          // of one core
   double framesPerSecond = 0;
+  double medianStep = 0;     // CPU seconds of one fade step
+  double medianCopy = 0;     // CPU seconds of the reference copy
+  double medianRatio = 0;    // of each step to the copy after it
 };
+
 
 CpuFigures CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   Rig rig(fadeSpeed);
@@ -151,12 +199,21 @@ CpuFigures CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   show.Start(SaverClock::now(), rig.facts.width, rig.facts.height);
   BenchLoop loop(rig.display, rig.window, show, rig.facts);
   loop.RunFor(std::chrono::seconds(1));  // past the first art
-  const double cpu = CpuSeconds();
+  const double cpu = CpuSeconds() - loop.CopySeconds();
   const long frames = loop.Frames();
+  const std::size_t firstStep = loop.FadeSteps().size();
   const auto begun = Clock::now();
   loop.RunFor(std::chrono::seconds(seconds));
   const double wall = std::chrono::duration<double>(Clock::now() - begun).count();
-  return {(CpuSeconds() - cpu) / wall, (loop.Frames() - frames) / wall};
+  // The reference copies are the bench's, not the saver's.
+  const double share = (CpuSeconds() - loop.CopySeconds() - cpu) / wall;
+  const std::vector<double> steps(loop.FadeSteps().begin() + firstStep, loop.FadeSteps().end());
+  const std::vector<double> copies(loop.Copies().begin() + firstStep, loop.Copies().end());
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < steps.size() && i < copies.size(); ++i) {
+    if (copies[i] > 0) ratios.push_back(steps[i] / copies[i]);
+  }
+  return {share, (loop.Frames() - frames) / wall, Median(steps), Median(copies), Median(ratios)};
 }
 
 }  // namespace
@@ -182,6 +239,12 @@ int main(int argc, char** argv) {
               fading.share * 100, fading.framesPerSecond);
   std::printf("CPU while the picture fades at FadeSpeed 10: %.1f %% of one core (%.2f ms a step, 100 steps a second)\n",
               (stepSeconds * 100 + still.share) * 100, stepSeconds * 1000);
+  // The typical step, robust against the other work of a shared machine,
+  // and against the same run's copy of the art into the frame.
+  std::printf("median fade step: %.2f ms of CPU, %.1f %% of one core at 100 steps a second; "
+              "%.2fx the copy of the art into the frame after it (median %.2f ms)\n",
+              fading.medianStep * 1000, fading.medianStep * 100 * 100, fading.medianRatio,
+              fading.medianCopy * 1000);
   std::printf("CPU with the art alone (no fade): %.2f %% of one core (%.1f frames a second)\n",
               still.share * 100, still.framesPerSecond);
   return 0;
