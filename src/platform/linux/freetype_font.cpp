@@ -3,6 +3,7 @@
 #include FT_BITMAP_H
 
 #include <algorithm>
+#include <cstring>
 
 namespace glyph::linux_host {
 namespace {
@@ -17,6 +18,16 @@ Pixel Blend(Pixel ink, Pixel background, int coverage) {
     out |= static_cast<Pixel>((b * (255 - coverage) + i * coverage + 127) / 255) << shift;
   }
   return out;
+}
+
+// A glyph's row is a few pixels (3 in the art font on a 96 dpi screen):
+// it is copied in whole blocks of four, which the compiler moves in
+// registers, where a library call or a loop per row of every cell would
+// take most of the printing. Up to three pixels past either end are read
+// and written, so both rows need that much room after them.
+constexpr int kCellSlack = 3;
+void CopyCellRow(const Pixel* from, int count, Pixel* to) {
+  for (int i = 0; i < count; i += 4) std::memcpy(to + i, from + i, 4 * sizeof(Pixel));
 }
 
 // The coverage (0..255) of bitmap pixel (x, y); monochrome bitmaps give 0
@@ -93,14 +104,13 @@ FreeTypeFont::Glyph FreeTypeFont::Render(char32_t c) const {
       if (crisp_) coverage = coverage >= 128 ? 255 : 0;
       glyph.coverage[static_cast<std::size_t>(cy) * glyph.advance + cx] =
           static_cast<std::uint8_t>(coverage);
-      glyph.solid = glyph.solid && (coverage == 0 || coverage == 255);
     }
   }
   FT_Bitmap_Done(library_->Handle(), &converted);
   return glyph;
 }
 
-const FreeTypeFont::Glyph& FreeTypeFont::GlyphOf(char32_t c) const {
+FreeTypeFont::Glyph& FreeTypeFont::GlyphOf(char32_t c) const {
   std::uint32_t* slot;
   if (c < 0x10000) {
     std::unique_ptr<Page>& page = pages_[c >> 8];
@@ -134,36 +144,61 @@ void FreeTypeFont::Print(Surface& target, int x, int y, std::u16string_view text
   const Pixel inkPixel = ColourToPixel(ink);
   const Pixel backgroundPixel = ColourToPixel(background);
   std::lock_guard lock(mutex_);
+  std::vector<const Glyph*> shapes;
   int top = y;
   for (const std::u32string& line : lines) {
     if (top >= target.Height()) break;
     if (top + lineHeight_ > 0) {
-      int left = x;
-      for (char32_t c : line) {
-        if (left >= target.Width()) break;
-        const Glyph& glyph = GlyphOf(c);
-        DrawGlyph(glyph, target, left, top, inkPixel, backgroundPixel);
+      shapes.clear();
+      for (int left = x; left < target.Width() && shapes.size() < line.size();) {
+        Glyph& glyph = GlyphOf(line[shapes.size()]);
+        Paint(glyph, inkPixel, backgroundPixel);
+        shapes.push_back(&glyph);
         left += glyph.advance;
       }
+      DrawLine(shapes, target, x, top);
     }
     top += lineHeight_;
   }
 }
 
-void FreeTypeFont::DrawGlyph(const Glyph& glyph, Surface& target, int left, int top, Pixel ink,
-                             Pixel background) const {
-  const int x0 = std::max(0, -left);
-  const int x1 = std::min(glyph.advance, target.Width() - left);
+void FreeTypeFont::Paint(Glyph& glyph, Pixel ink, Pixel background) {
+  if (glyph.painted.size() == glyph.coverage.size() + kCellSlack && glyph.paintedInk == ink &&
+      glyph.paintedBackground == background) {
+    return;
+  }
+  glyph.painted.resize(glyph.coverage.size() + kCellSlack);
+  for (std::size_t i = 0; i < glyph.coverage.size(); ++i) {
+    glyph.painted[i] = Blend(ink, background, glyph.coverage[i]);
+  }
+  glyph.paintedInk = ink;
+  glyph.paintedBackground = background;
+}
+
+// Row by row of the line: art is a hundred thousand cells a few pixels
+// wide, so each row of the line is put together in a buffer that stays in
+// the cache and then copied out whole. Stored straight into the target,
+// a few pixels at a time, every row waited on memory for each line it
+// touched.
+void FreeTypeFont::DrawLine(const std::vector<const Glyph*>& shapes, Surface& target, int x,
+                            int top) const {
+  int right = x;
+  for (const Glyph* glyph : shapes) right += glyph->advance;
+  const int from = std::max(0, x);
+  const int to = std::min(target.Width(), right);
+  if (to <= from) return;
+  std::vector<Pixel>& row = lineRow_;
+  row.resize(static_cast<std::size_t>(right - x) + kCellSlack);
   const int y0 = std::max(0, -top);
   const int y1 = std::min(lineHeight_, target.Height() - top);
   for (int cy = y0; cy < y1; ++cy) {
-    Pixel* out = target.Row(top + cy) + left;
-    const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::size_t>(cy) * glyph.advance;
-    if (glyph.solid) {
-      for (int cx = x0; cx < x1; ++cx) out[cx] = coverage[cx] ? ink : background;
-    } else {
-      for (int cx = x0; cx < x1; ++cx) out[cx] = Blend(ink, background, coverage[cx]);
+    Pixel* out = row.data();
+    for (const Glyph* glyph : shapes) {
+      const Pixel* cells = glyph->painted.data() + static_cast<std::size_t>(cy) * glyph->advance;
+      CopyCellRow(cells, glyph->advance, out);
+      out += glyph->advance;
     }
+    std::copy(row.data() + (from - x), row.data() + (to - x), target.Row(top + cy) + from);
   }
 }
 

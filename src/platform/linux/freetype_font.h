@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -43,14 +44,19 @@ class FreeTypeFont final : public Font {
  private:
   struct Glyph {
     int advance = 0;
-    bool solid = true;                  // coverage holds only 0 and 255
     std::vector<std::uint8_t> coverage;  // advance x line height, rows top-down
+    // The coverage in the colours it was last printed in, laid out alike:
+    // art prints tens of thousands of cells in one pair of colours.
+    std::vector<Pixel> painted;
+    Pixel paintedInk = 0, paintedBackground = 0;
   };
 
-  const Glyph& GlyphOf(char32_t c) const;  // the caller holds mutex_
+  // The caller of these holds mutex_. A glyph once made stays where it is.
+  Glyph& GlyphOf(char32_t c) const;
   Glyph Render(char32_t c) const;
-  void DrawGlyph(const Glyph& glyph, Surface& target, int left, int top, Pixel ink,
-                 Pixel background) const;
+  static void Paint(Glyph& glyph, Pixel ink, Pixel background);
+  // Draws one line of text, its glyphs in order from x, its top at top.
+  void DrawLine(const std::vector<const Glyph*>& shapes, Surface& target, int x, int top) const;
 
   std::shared_ptr<FreeTypeLibrary> library_;
   FT_Face face_;
@@ -66,7 +72,8 @@ class FreeTypeFont final : public Font {
   using Page = std::array<std::uint32_t, 256>;
   mutable std::array<std::unique_ptr<Page>, 256> pages_;
   mutable std::unordered_map<char32_t, std::uint32_t> astral_;
-  mutable std::vector<Glyph> glyphs_;
+  mutable std::deque<Glyph> glyphs_;
+  mutable std::vector<Pixel> lineRow_;  // DrawLine's buffer, kept between lines
 };
 
 // Splits UTF-16 text into lines at CR LF and decodes each line's

@@ -14,6 +14,7 @@
 #include "art/glyph_tone_table.h"
 #include "art/text_target.h"
 #include "base/memory_surface.h"
+#include "base/utf.h"
 #include "support/fake_text.h"
 
 namespace glyph {
@@ -217,6 +218,29 @@ TEST_F(FreeTypeTextTest, EachCellOfALinePrintsWhatTheCharacterPrintsAlone) {
         ASSERT_TRUE(std::equal(printed, printed + cell.width, alone.Row(y)))
             << "code " << 31 + i << " line " << row << " row " << y;
       }
+    }
+  }
+}
+
+// Text cut by all four edges of the surface, a third of the way into it
+// and so mostly mid-cell, in a fixed-pitch and a proportional face: what
+// shows is exactly that part of the text printed whole.
+TEST_F(FreeTypeTextTest, TextCutByTheEdgesShowsThePixelsOfTheTextPrintedWhole) {
+  const std::u16string words = u"MiW█ g,|\r\n il█Wm\r\nAA";
+  for (const char16_t* face : {u"Lucida Console", u"DejaVu Sans"}) {
+    SCOPED_TRACE(::testing::Message() << "face " << Utf16ToUtf8(face));
+    const std::unique_ptr<Font> font = text.CreateFont(face, 9, false, TextQuality::Smooth);
+    const TextSize size = font->Measure(words);
+    MemorySurface whole(size.width, size.height);
+    whole.Clear(kWhite);
+    font->Print(whole, 0, 0, words, kInk, kPaper);
+    const int left = size.width / 3, top = size.height / 3;
+    MemorySurface cut(size.width / 2, size.height / 2);
+    cut.Clear(kWhite);
+    font->Print(cut, -left, -top, words, kInk, kPaper);
+    for (int y = 0; y < cut.Height(); ++y) {
+      const Pixel* expected = whole.Row(top + y) + left;
+      ASSERT_TRUE(std::equal(cut.Row(y), cut.Row(y) + cut.Width(), expected)) << "row " << y;
     }
   }
 }
