@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/raster.h"
 #include "x11/show/streaming_blend.h"
 
 namespace glyph::x11 {
@@ -16,9 +15,7 @@ Rect Union(const Rect& a, const Rect& b) {
 }
 
 void CopyArt(const Surface& art, int left, int top, int right, int bottom, Surface& frame) {
-  if (right > left && bottom > top) {
-    BlockCopy(art, left, top, right - left, bottom - top, frame, left, top);
-  }
+  if (right > left && bottom > top) StreamCopyBlock(art, {left, top, right, bottom}, frame);
 }
 
 // Copies the art into `area` of the frame except where `kept` lies: the

@@ -10,6 +10,15 @@
 #endif
 
 namespace glyph::x11 {
+namespace {
+
+Rect Clipped(const Surface& from, const Rect& area, const Surface& to) {
+  return {std::max(0, area.left), std::max(0, area.top),
+          std::min({area.right, from.Width(), to.Width()}),
+          std::min({area.bottom, from.Height(), to.Height()})};
+}
+
+}  // namespace
 
 #if defined(__SSE2__)
 namespace {
@@ -38,12 +47,26 @@ inline __m128i BlendFour(__m128i below, __m128i picture, __m128i keep, __m128i t
   return _mm_packus_epi16(low, high);
 }
 
+// Copies a row, its whole aligned 16-byte blocks past the caches.
+void StreamCopyRow(const Pixel* from, Pixel* out, int count) {
+  const auto misaligned = (reinterpret_cast<std::uintptr_t>(out) / sizeof(Pixel)) % 4;
+  const int head = std::min(count, static_cast<int>((4 - misaligned) % 4));
+  std::copy_n(from, head, out);
+  int x = head;
+  for (; x + 4 <= count; x += 4) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+  }
+  std::copy_n(from + x, count - x, out + x);
+}
+
 }  // namespace
 
 void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity) {
   const int a = std::clamp(opacity, 0, 255);
-  if (count <= 0 || a == 0 || a == 255) {
-    BlendRow(below, picture, out, count, a);  // a copy
+  if (count <= 0) return;
+  if (a == 0 || a == 255) {
+    StreamCopyRow(a == 0 ? below : picture, out, count);
     return;
   }
   // Streaming stores take whole aligned 16 bytes: the pixels before the
@@ -78,6 +101,14 @@ Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, in
   return area;
 }
 
+void StreamCopyBlock(const Surface& from, const Rect& area, Surface& to) {
+  const Rect clipped = Clipped(from, area, to);
+  for (int y = clipped.top; y < clipped.bottom; ++y) {
+    StreamCopyRow(from.Row(y) + clipped.left, to.Row(y) + clipped.left, clipped.Width());
+  }
+  _mm_sfence();
+}
+
 #else
 
 void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity) {
@@ -87,6 +118,13 @@ void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int co
 Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
                         Surface& frame) {
   return BlendPicture(art, picture, left, top, opacity, frame);
+}
+
+void StreamCopyBlock(const Surface& from, const Rect& area, Surface& to) {
+  const Rect clipped = Clipped(from, area, to);
+  for (int y = clipped.top; y < clipped.bottom; ++y) {
+    std::copy_n(from.Row(y) + clipped.left, clipped.Width(), to.Row(y) + clipped.left);
+  }
 }
 
 #endif

@@ -10,6 +10,10 @@ namespace glyph::x11 {
 // is BlendRow.
 void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity);
 
+// Copies `area` of `from` into the same place of `to`, written past the
+// caches as the blend is, and finished before it returns; clipped to both.
+void StreamCopyBlock(const Surface& from, const Rect& area, Surface& to);
+
 // BlendPicture with StreamBlendRow, its writes finished before it returns
 // so that the server, reading the frame next, sees them all.
 Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,

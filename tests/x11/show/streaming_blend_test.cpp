@@ -6,6 +6,7 @@
 
 #include "base/blend.h"
 #include "base/memory_surface.h"
+#include "base/raster.h"
 
 namespace glyph::x11 {
 namespace {
@@ -73,6 +74,26 @@ TEST(StreamingBlendTest, APictureOverTheEdgesGivesThePlainBlendsFrame) {
     EXPECT_EQ(written.right, expected.right);
     EXPECT_EQ(written.bottom, expected.bottom);
     EXPECT_TRUE(std::equal(plain.Pixels(), plain.Pixels() + 37 * 23, streamed.Pixels()));
+  }
+}
+
+// Blocks at every alignment of their left edge, and standing out past the
+// edges: the copied part is the source's, the rest of the target as it was.
+TEST(StreamingBlendTest, BlocksCopyTheirAreaClippedAndNothingElse) {
+  MemorySurface from(37, 23);
+  const auto pixels = Noise(37 * 23, 11);
+  std::copy(pixels.begin(), pixels.end(), from.Pixels());
+  for (const Rect area : {Rect{3, 2, 30, 20}, Rect{1, 0, 36, 1}, Rect{2, 5, 7, 9},
+                          Rect{-5, -5, 10, 10}, Rect{30, 15, 50, 40}, Rect{0, 0, 37, 23}}) {
+    SCOPED_TRACE(::testing::Message() << area.left << "," << area.top << " to " << area.right
+                                      << "," << area.bottom);
+    MemorySurface to(37, 23), expected(37, 23);
+    to.Clear(MakeColour(1, 2, 3));
+    expected.Clear(MakeColour(1, 2, 3));
+    BlockCopy(from, area.left, area.top, area.right - area.left, area.bottom - area.top, expected,
+              area.left, area.top);
+    StreamCopyBlock(from, area, to);
+    EXPECT_TRUE(std::equal(to.Pixels(), to.Pixels() + 37 * 23, expected.Pixels()));
   }
 }
 
