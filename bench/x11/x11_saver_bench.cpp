@@ -182,12 +182,27 @@ int Slide(const std::string& folder, int slides) {
   return 0;
 }
 
+// How much of the process the kernel backs with huge pages: the art and
+// the fading picture ask for them, and a step is slower without.
+long HugePageMegabytes() {
+  FILE* rollup = std::fopen("/proc/self/smaps_rollup", "r");
+  if (!rollup) return -1;
+  char line[256];
+  long kilobytes = -1;
+  while (std::fgets(line, sizeof line, rollup)) {
+    if (std::sscanf(line, "AnonHugePages: %ld kB", &kilobytes) == 1) break;
+  }
+  std::fclose(rollup);
+  return kilobytes < 0 ? -1 : kilobytes / 1024;
+}
+
 struct CpuFigures {
   double share = 0;          // of one core
   double framesPerSecond = 0;
   double medianStep = 0;     // CPU seconds of one fade step
   double medianCopy = 0;     // CPU seconds of the reference copy
   double medianRatio = 0;    // of each step to the copy after it
+  long hugePageMegabytes = -1;
 };
 
 
@@ -213,7 +228,8 @@ CpuFigures CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   for (std::size_t i = 0; i < steps.size() && i < copies.size(); ++i) {
     if (copies[i] > 0) ratios.push_back(steps[i] / copies[i]);
   }
-  return {share, (loop.Frames() - frames) / wall, Median(steps), Median(copies), Median(ratios)};
+  return {share,         (loop.Frames() - frames) / wall, Median(steps), Median(copies),
+          Median(ratios), HugePageMegabytes()};
 }
 
 }  // namespace
@@ -242,9 +258,10 @@ int main(int argc, char** argv) {
   // The typical step, robust against the other work of a shared machine,
   // and against the same run's copy of the art into the frame.
   std::printf("median fade step: %.2f ms of CPU, %.1f %% of one core at 100 steps a second; "
-              "%.2fx the copy of the art into the frame after it (median %.2f ms)\n",
+              "%.2fx the copy of the art into the frame after it (median %.2f ms); "
+              "%ld MB in huge pages\n",
               fading.medianStep * 1000, fading.medianStep * 100 * 100, fading.medianRatio,
-              fading.medianCopy * 1000);
+              fading.medianCopy * 1000, fading.hugePageMegabytes);
   std::printf("CPU with the art alone (no fade): %.2f %% of one core (%.1f frames a second)\n",
               still.share * 100, still.framesPerSecond);
   return 0;
