@@ -53,12 +53,18 @@ void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, i
              static_cast<std::size_t>(count) * sizeof(Pixel), a);
 }
 
+Rect PictureArea(int frameWidth, int frameHeight, int pictureWidth, int pictureHeight, int left,
+                 int top) {
+  const Rect area{std::max(0, left), std::max(0, top), std::min(frameWidth, left + pictureWidth),
+                  std::min(frameHeight, top + pictureHeight)};
+  return IsEmpty(area) ? Rect{} : area;
+}
+
 Rect BlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
                   Surface& frame, RowBlender blendRow) {
   if (art.Width() != frame.Width() || art.Height() != frame.Height()) return {};
-  const Rect area{std::max(0, left), std::max(0, top),
-                  std::min(frame.Width(), left + picture.Width()),
-                  std::min(frame.Height(), top + picture.Height())};
+  const Rect area =
+      PictureArea(frame.Width(), frame.Height(), picture.Width(), picture.Height(), left, top);
   if (IsEmpty(area)) return {};
   for (int y = area.top; y < area.bottom; ++y) {
     blendRow(art.Row(y) + area.left, picture.Row(y - top) + (area.left - left),

@@ -13,6 +13,11 @@ void BlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, i
 using RowBlender = void (*)(const Pixel* below, const Pixel* picture, Pixel* out, int count,
                             int opacity);
 
+// The part of a frame this large that a picture of this size covers with
+// its top-left corner at (left, top): empty when it lies outside.
+Rect PictureArea(int frameWidth, int frameHeight, int pictureWidth, int pictureHeight, int left,
+                 int top);
+
 // Blends picture, standing with its top-left corner at (left, top) of the
 // frame (it may stand out past any edge), over art into frame. Art and
 // frame have the same size and are different surfaces, so that every step

@@ -43,16 +43,27 @@ Rect FrameComposer::Compose(const Surface& art, const Surface& picture, OverlayP
   // need no art under them first: the art goes back only on the rest of
   // what changed. Copying it under the picture too would move the whole
   // picture's area through memory once more at every step of a fade.
-  Rect blended{};
-  if (opacity > 0) {
-    blended = StreamBlendPicture(art, picture, placement.left, placement.top, opacity, frame);
-  }
+  if (everything) greyStale_ = true;
+  const Rect blended = opacity > 0 ? Blend(art, picture, placement, opacity, frame) : Rect{};
   const Rect changed =
       everything ? Rect{0, 0, frame.Width(), frame.Height()} : Union(shownArea_, blended);
   CopyArtAround(art, changed, blended, frame);
   shownArea_ = blended;
   shownOpacity_ = opacity;
   return changed;
+}
+
+Rect FrameComposer::Blend(const Surface& art, const Surface& picture, OverlayPlacement placement,
+                          int opacity, Surface& frame) {
+  const bool resized = grey_.Width() != art.Width() || grey_.Height() != art.Height();
+  if (greyStale_ || (artIsGrey_ && resized)) {
+    artIsGrey_ = grey_.Take(art);
+    greyStale_ = false;
+  }
+  if (artIsGrey_) {
+    return StreamBlendPicture(grey_, picture, placement.left, placement.top, opacity, frame);
+  }
+  return StreamBlendPicture(art, picture, placement.left, placement.top, opacity, frame);
 }
 
 }  // namespace glyph::x11

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/surface.h"
 #include "saver/fit_picture.h"
+#include "x11/show/grey_art.h"
 
 namespace glyph::x11 {
 
@@ -21,8 +22,16 @@ class FrameComposer {
   int ShownOpacity() const { return shownOpacity_; }
 
  private:
+  Rect Blend(const Surface& art, const Surface& picture, OverlayPlacement placement, int opacity,
+             Surface& frame);
+
   Rect shownArea_;  // the part of the frame the picture covers now
   int shownOpacity_ = 0;
+  // The art as grey levels, taken at the first step of a fade over new
+  // art (off the slide's path); stale after everything was drawn again.
+  GreyArt grey_;
+  bool greyStale_ = true;
+  bool artIsGrey_ = false;
 };
 
 }  // namespace glyph::x11

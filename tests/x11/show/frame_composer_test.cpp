@@ -36,18 +36,31 @@ bool Inside(const Rect& r, int x, int y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
+// Art as the renderer prints it: greys only.
+MemorySurface Greys(int width, int height, int seed) {
+  MemorySurface s;
+  s.Resize(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) s.Row(y)[x] = static_cast<Pixel>((seed + y * 37 + x * 11) % 256) * 0x010101u;
+  }
+  return s;
+}
+
 struct Step {
   OverlayPlacement placement;
   int opacity;
   bool everything;
+  int art = 0;  // which of the test's arts is shown
 };
 
 // A fade as the hack runs it, and the picture moved, shrunk, grown, taken
-// away and standing out past the edges: after every step the frame is what
-// drawing it from nothing gives, and every pixel that differs from the
-// frame before lies in the part the step says it changed.
+// away and standing out past the edges, over art of greys as the renderer
+// prints it and over new arts in colour and in other greys: after every step the frame is what drawing it from nothing
+// gives, and every pixel that differs from the frame before lies in the
+// part the step says it changed.
 TEST(FrameComposerTest, EveryStepLeavesTheFrameAsIfDrawnAfreshAndSaysWhatChanged) {
-  const MemorySurface art = Filled(kWidth, kHeight, 0x10203);
+  const MemorySurface arts[] = {Greys(kWidth, kHeight, 0), Filled(kWidth, kHeight, 0x10203),
+                                Greys(kWidth, kHeight, 99)};
   const std::vector<Step> steps = {
       {{5, 5, 30, 20}, 10, true},     // new art with the picture's first step
       {{5, 5, 30, 20}, 20, false},    // the next step, in the same place
@@ -61,6 +74,13 @@ TEST(FrameComposerTest, EveryStepLeavesTheFrameAsIfDrawnAfreshAndSaysWhatChanged
       {{5, 5, 30, 20}, 0, false},     // nothing shown, nothing changes
       {{50, 50, 30, 20}, 80, false},  // wholly outside the frame
       {{5, 5, 30, 20}, 5, true},      // an exposure: everything again
+      {{5, 5, 30, 20}, 0, true, 1},   // new art, in colour
+      {{5, 5, 30, 20}, 10, false, 1}, // a fade over it
+      {{-3, 4, 30, 20}, 128, false, 1},
+      {{5, 5, 30, 20}, 0, true, 2},   // new art of other greys
+      {{5, 5, 30, 20}, 20, false, 2},
+      {{5, 5, 30, 20}, 30, true, 0},  // the first art again, with its first step
+      {{5, 5, 30, 20}, 40, false, 0},
   };
   FrameComposer composer;
   MemorySurface frame = Filled(kWidth, kHeight, 0xABCDEF);  // what the window held before
@@ -72,6 +92,7 @@ TEST(FrameComposerTest, EveryStepLeavesTheFrameAsIfDrawnAfreshAndSaysWhatChanged
     MemorySurface previous;
     previous.Resize(kWidth, kHeight);
     BlockCopy(frame, 0, 0, kWidth, kHeight, previous, 0, 0);
+    const MemorySurface& art = arts[s.art];
     const Rect changed = composer.Compose(art, picture, s.placement, s.opacity, s.everything, frame);
     const MemorySurface expected = FromScratch(art, picture, s.placement, s.opacity);
     for (int y = 0; y < kHeight; ++y) {

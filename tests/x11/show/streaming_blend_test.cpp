@@ -58,6 +58,58 @@ TEST(StreamingBlendTest, RowsGiveThePixelsOfThePlainBlend) {
   }
 }
 
+// The same rows over grey art: the pixels BlendRow gives over the art with
+// each level in three channels, the top byte 0.
+TEST(StreamingBlendTest, RowsOverGreyArtGiveThePixelsOfThePlainBlend) {
+  const RowCase cases[] = {
+      {1, 0, 10},  {3, 1, 128},  {15, 0, 200}, {16, 0, 245}, {17, 3, 5},     {33, 2, 1},
+      {64, 1, 254}, {300, 3, 77}, {1921, 2, 250}, {700, 1, 0}, {700, 0, 255}, {40, 0, 900},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "count " << c.count << ", offset " << c.outOffset
+                                      << ", opacity " << c.opacity);
+    const auto noise = Noise(static_cast<std::size_t>(c.count) + 3, 17);
+    std::vector<std::uint8_t> grey(noise.size());
+    std::vector<Pixel> below(noise.size());
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+      grey[i] = static_cast<std::uint8_t>(noise[i] >> 5);
+      below[i] = grey[i] * 0x010101u;
+    }
+    const auto picture = Noise(static_cast<std::size_t>(c.count) + 2, 31);
+    std::vector<Pixel> expected(static_cast<std::size_t>(c.count));
+    BlendRow(below.data() + 3, picture.data() + 2, expected.data(), c.count, c.opacity);
+
+    constexpr Pixel kUntouched = 0xDEADBEEF;
+    alignas(16) Pixel storage[2048 + 8];
+    std::fill(std::begin(storage), std::end(storage), kUntouched);
+    Pixel* out = storage + 4 + c.outOffset;
+    StreamBlendGreyRow(grey.data() + 3, picture.data() + 2, out, c.count, c.opacity);
+    EXPECT_EQ(std::vector<Pixel>(out, out + c.count), expected);
+    EXPECT_EQ(out[-1], kUntouched);
+    EXPECT_EQ(out[c.count], kUntouched);
+  }
+}
+
+// Only art whose every pixel is a grey is taken as levels.
+TEST(StreamingBlendTest, GreyArtTakesOnlyArtOfGreys) {
+  MemorySurface art(5, 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) art.Row(y)[x] = static_cast<Pixel>(x * 50 + y) * 0x010101u;
+  }
+  GreyArt grey;
+  ASSERT_TRUE(grey.Take(art));
+  EXPECT_EQ(grey.Width(), 5);
+  EXPECT_EQ(grey.Row(2)[4], 202);
+  for (const Pixel odd : {Pixel{0x00101011}, Pixel{0x00111011}, Pixel{0x01101010}}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << odd);
+    MemorySurface coloured(5, 3);
+    coloured.Clear(kWhite);
+    coloured.Row(2)[4] = odd;
+    EXPECT_FALSE(grey.Take(coloured));
+    EXPECT_EQ(grey.Width(), 0);
+  }
+}
+
 // A picture standing out past the frame's edges, as a fade draws it: the
 // same frame and the same written part as the plain blend.
 TEST(StreamingBlendTest, APictureOverTheEdgesGivesThePlainBlendsFrame) {
