@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "x11/show/grey_blend.h"
 #include "x11/show/streaming_blend.h"
 
 namespace glyph::x11 {

@@ -1,8 +1,5 @@
 #pragma once
-#include <cstdint>
-
 #include "base/surface.h"
-#include "x11/show/grey_art.h"
 
 namespace glyph::x11 {
 
@@ -13,13 +10,6 @@ namespace glyph::x11 {
 // is BlendRow.
 void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity);
 
-// StreamBlendRow over art given as grey levels, each the pixel with that
-// level in its three channels. It reads a quarter of the art's bytes and
-// does less arithmetic. The top byte of each pixel written is 0: these are
-// BlendRow's pixels for pictures whose top bytes are 0, as all ours are.
-void StreamBlendGreyRow(const std::uint8_t* grey, const Pixel* picture, Pixel* out, int count,
-                        int opacity);
-
 // Copies `area` of `from` into the same place of `to`, written past the
 // caches as the blend is, and finished before it returns; clipped to both.
 void StreamCopyBlock(const Surface& from, const Rect& area, Surface& to);
@@ -27,9 +17,6 @@ void StreamCopyBlock(const Surface& from, const Rect& area, Surface& to);
 // BlendPicture with StreamBlendRow, its writes finished before it returns
 // so that the server, reading the frame next, sees them all.
 Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
-                        Surface& frame);
-// The same over grey art.
-Rect StreamBlendPicture(const GreyArt& art, const Surface& picture, int left, int top, int opacity,
                         Surface& frame);
 
 }  // namespace glyph::x11

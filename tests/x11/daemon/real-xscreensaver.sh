@@ -79,6 +79,8 @@ for _ in $(seq 150); do
 done
 if [[ -z $up ]]; then
   echo "FAIL: the xscreensaver daemon did not answer within 30 s"
+  if kill -0 "$daemon" 2>/dev/null; then echo "(it is still running)"
+  else wait "$daemon"; echo "(it ended with status $?)"; fi
   cat "$work/daemon.log"
   exit 1
 fi

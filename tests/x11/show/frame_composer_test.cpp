@@ -41,7 +41,9 @@ MemorySurface Greys(int width, int height, int seed) {
   MemorySurface s;
   s.Resize(width, height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) s.Row(y)[x] = static_cast<Pixel>((seed + y * 37 + x * 11) % 256) * 0x010101u;
+    for (int x = 0; x < width; ++x) {
+      s.Row(y)[x] = static_cast<Pixel>((seed + y * 37 + x * 11) % 256) * 0x010101u;
+    }
   }
   return s;
 }

@@ -7,6 +7,7 @@
 #include "base/blend.h"
 #include "base/memory_surface.h"
 #include "base/raster.h"
+#include "x11/show/grey_blend.h"
 
 namespace glyph::x11 {
 namespace {
