@@ -31,7 +31,7 @@ class HugePageSurface final : public Surface {
 
   int width_ = 0;
   int height_ = 0;
-  Pixel* pixels_ = nullptr;   // 2 MB aligned, within the mapping
+  Pixel* pixels_ = nullptr;  // 2 MB aligned, within the mapping
   void* mapping_ = nullptr;
   std::size_t mappingBytes_ = 0;
   std::size_t capacity_ = 0;  // bytes usable from pixels_
