@@ -95,9 +95,11 @@ void StreamBlendGreyRow(const std::uint8_t* grey, const Pixel* picture, Pixel* o
   const __m128i take = _mm_set1_epi16(static_cast<short>(a));
   const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - a));
   int x = head;
+  // The levels' cache line is asked for at every sixteen levels, four times
+  // a line: cheaper than counting.
   for (; x + 16 <= count; x += 16) {
-    _mm_prefetch(reinterpret_cast<const char*>(grey + x + kFetchAhead), _MM_HINT_NTA);
-    _mm_prefetch(reinterpret_cast<const char*>(picture + x + kFetchAhead), _MM_HINT_NTA);
+    FetchAhead(grey + x);
+    FetchAhead(picture + x);
     BlendSixteenOverGrey(grey + x, picture + x, out + x, keep, take);
   }
   BlendGreyPlainly(grey + x, picture + x, out + x, count - x, a);

@@ -74,8 +74,8 @@ void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int co
   int x = head;
   // A cache line of each source at a time, asked for well ahead.
   for (; x + 16 <= count; x += 16) {
-    _mm_prefetch(reinterpret_cast<const char*>(below + x + kFetchAhead), _MM_HINT_NTA);
-    _mm_prefetch(reinterpret_cast<const char*>(picture + x + kFetchAhead), _MM_HINT_NTA);
+    FetchAhead(below + x);
+    FetchAhead(picture + x);
     for (int four = 0; four < 16; four += 4) blendFour(x + four);
   }
   for (; x + 4 <= count; x += 4) blendFour(x);
@@ -91,6 +91,7 @@ Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, in
 
 void StreamCopyBlock(const Surface& from, const Rect& area, Surface& to) {
   const Rect clipped = Clipped(from, area, to);
+  if (IsEmpty(clipped)) return;
   for (int y = clipped.top; y < clipped.bottom; ++y) {
     StreamCopyRow(from.Row(y) + clipped.left, to.Row(y) + clipped.left, clipped.Width());
   }
@@ -110,6 +111,7 @@ Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, in
 
 void StreamCopyBlock(const Surface& from, const Rect& area, Surface& to) {
   const Rect clipped = Clipped(from, area, to);
+  if (IsEmpty(clipped)) return;
   for (int y = clipped.top; y < clipped.bottom; ++y) {
     std::copy_n(from.Row(y) + clipped.left, clipped.Width(), to.Row(y) + clipped.left);
   }

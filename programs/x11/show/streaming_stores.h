@@ -12,11 +12,20 @@
 
 namespace glyph::x11 {
 
-// How far ahead of the blend the sources are fetched, in pixels: 1 KB
-// (from 512 B to 4 KB did as well). The hardware's own prefetching leaves
-// a blend waiting on memory for a fifth of a step; asking past the end of
-// a surface is harmless.
-constexpr int kFetchAhead = 256;
+// How far ahead of the blend its sources are fetched: 1 KB (from 512 B to
+// 4 KB did as well). The hardware's own prefetching leaves a blend waiting
+// on memory for a fifth of a step.
+constexpr std::uintptr_t kFetchAheadBytes = 1024;
+
+#if defined(__SSE2__)
+// Asks for the cache line kFetchAheadBytes past `at`. The address is only
+// a hint to the processor, which never faults on it, so it is reckoned as
+// a number: past the end of a surface it points at nothing of ours.
+inline void FetchAhead(const void* at) {
+  const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(at) + kFetchAheadBytes;
+  _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_NTA);
+}
+#endif
 
 // The pixels of a row starting at `out` before the first 16-byte boundary,
 // which are written plainly (at most `count`).

@@ -57,9 +57,10 @@ struct Step {
 
 // A fade as the hack runs it, and the picture moved, shrunk, grown, taken
 // away and standing out past the edges, over art of greys as the renderer
-// prints it and over new arts in colour and in other greys: after every step the frame is what drawing it from nothing
-// gives, and every pixel that differs from the frame before lies in the
-// part the step says it changed.
+// prints it and over new arts in colour and in other greys: after every
+// step the frame is what drawing it from nothing gives, and every pixel
+// that differs from the frame before lies in the part the step says it
+// changed.
 TEST(FrameComposerTest, EveryStepLeavesTheFrameAsIfDrawnAfreshAndSaysWhatChanged) {
   const MemorySurface arts[] = {Greys(kWidth, kHeight, 0), Filled(kWidth, kHeight, 0x10203),
                                 Greys(kWidth, kHeight, 99)};

@@ -137,7 +137,8 @@ TEST(StreamingBlendTest, BlocksCopyTheirAreaClippedAndNothingElse) {
   const auto pixels = Noise(37 * 23, 11);
   std::copy(pixels.begin(), pixels.end(), from.Pixels());
   for (const Rect area : {Rect{3, 2, 30, 20}, Rect{1, 0, 36, 1}, Rect{2, 5, 7, 9},
-                          Rect{-5, -5, 10, 10}, Rect{30, 15, 50, 40}, Rect{0, 0, 37, 23}}) {
+                          Rect{-5, -5, 10, 10}, Rect{30, 15, 50, 40}, Rect{0, 0, 37, 23},
+                          Rect{40, 0, 50, 5}, Rect{-10, -10, -5, -5}}) {
     SCOPED_TRACE(::testing::Message() << area.left << "," << area.top << " to " << area.right
                                       << "," << area.bottom);
     MemorySurface to(37, 23), expected(37, 23);
