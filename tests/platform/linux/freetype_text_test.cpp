@@ -245,6 +245,27 @@ TEST_F(FreeTypeTextTest, TextCutByTheEdgesShowsThePixelsOfTheTextPrintedWhole) {
   }
 }
 
+// One font printing in one pair of colours after another, and back to the
+// first: each print is what a font that never printed before gives in
+// that pair.
+TEST_F(FreeTypeTextTest, EachPrintIsInItsOwnColoursWhateverTheFontPrintedBefore) {
+  const std::u16string words = u"Aa█ ░▒g\r\nW.i";
+  const std::unique_ptr<Font> font =
+      text.CreateFont(u"Lucida Console", 9, false, TextQuality::Smooth);
+  const TextSize size = font->Measure(words);
+  struct Pair { Colour ink, paper; };
+  for (const Pair pair : {Pair{kInk, kPaper}, Pair{kBlack, kWhite}, Pair{kInk, kWhite},
+                          Pair{kWhite, kBlack}, Pair{kInk, kPaper}}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << pair.ink << " on " << pair.paper);
+    MemorySurface printed(size.width, size.height), fresh(size.width, size.height);
+    font->Print(printed, 0, 0, words, pair.ink, pair.paper);
+    text.CreateFont(u"Lucida Console", 9, false, TextQuality::Smooth)
+        ->Print(fresh, 0, 0, words, pair.ink, pair.paper);
+    EXPECT_TRUE(std::equal(printed.Pixels(), printed.Pixels() + size.width * size.height,
+                           fresh.Pixels()));
+  }
+}
+
 TEST_F(FreeTypeTextTest, CharactersOutsideTheBasicPlaneAndLoneSurrogatesAreMeasured) {
   const std::unique_ptr<Font> font = text.CreateFont(u"DejaVu Sans Mono", 10, true, TextQuality::Crisp);
   const int one = font->Measure(u"A").width;
