@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace glyph::linux_host {
 namespace {
+
+Pixel RowColour(int y) { return static_cast<Pixel>(y * 2654435761u) & 0x00FFFFFFu; }
 
 bool AllBlack(const Surface& s) {
   for (int y = 0; y < s.Height(); ++y) {
@@ -15,13 +18,23 @@ bool AllBlack(const Surface& s) {
   return true;
 }
 
+// Each row in a colour of its own.
 void Paint(Surface& s) {
-  for (int y = 0; y < s.Height(); ++y) std::fill(s.Row(y), s.Row(y) + s.Width(), 0x00FFFFFFu);
+  for (int y = 0; y < s.Height(); ++y) std::fill(s.Row(y), s.Row(y) + s.Width(), RowColour(y));
+}
+
+bool HoldsItsPaint(const Surface& s) {
+  for (int y = 0; y < s.Height(); ++y) {
+    const Pixel* row = s.Row(y);
+    const Pixel colour = RowColour(y);
+    if (!std::all_of(row, row + s.Width(), [&](Pixel p) { return p == colour; })) return false;
+  }
+  return true;
 }
 
 // Every new size starts black, whether it reuses the memory of a larger
-// size before it or needs more, and a screen's worth of rows holds its
-// pixels apart.
+// size before it or needs more; its pixels start on a 2 MB boundary, where
+// a huge page can back them, and a screen's worth of rows holds them apart.
 TEST(HugePageSurfaceTest, EverySizeStartsBlackWhetherItReusesMemoryOrNot) {
   HugePageSurface s;
   struct Size { int width, height; };
@@ -32,11 +45,10 @@ TEST(HugePageSurfaceTest, EverySizeStartsBlackWhetherItReusesMemoryOrNot) {
     EXPECT_EQ(s.Width(), size.width);
     EXPECT_EQ(s.Height(), size.height);
     EXPECT_EQ(s.Stride(), size.width);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.Pixels()) % (std::uintptr_t{2} << 20), 0u);
     EXPECT_TRUE(AllBlack(s));
     Paint(s);
-    EXPECT_EQ(s.Row(0)[0], 0x00FFFFFFu);
-    s.Row(size.height - 1)[size.width - 1] = 0x123456;
-    EXPECT_EQ(s.Row(size.height - 1)[size.width - 1], 0x123456u);
+    EXPECT_TRUE(HoldsItsPaint(s));
   }
 }
 
