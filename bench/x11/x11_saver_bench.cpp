@@ -117,7 +117,10 @@ class BenchLoop {
   void CopyArtForReference() {
     const Surface& art = show_.Art();
     Surface& frame = presenter_.Frame();
-    if (art.Width() != frame.Width() || art.Height() != frame.Height()) return;
+    if (art.Width() != frame.Width() || art.Height() != frame.Height()) {
+      copies_.push_back(0);  // none, so that each step keeps its place beside its copy
+      return;
+    }
     const double cpu = ThreadCpuSeconds();
     BlockCopy(art, 0, 0, art.Width(), art.Height(), frame, 0, 0);
     copies_.push_back(ThreadCpuSeconds() - cpu);
@@ -224,11 +227,13 @@ CpuFigures CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   const double share = (CpuSeconds() - loop.CopySeconds() - cpu) / wall;
   const std::vector<double> steps(loop.FadeSteps().begin() + firstStep, loop.FadeSteps().end());
   const std::vector<double> copies(loop.Copies().begin() + firstStep, loop.Copies().end());
-  std::vector<double> ratios;
+  std::vector<double> made, ratios;
   for (std::size_t i = 0; i < steps.size() && i < copies.size(); ++i) {
-    if (copies[i] > 0) ratios.push_back(steps[i] / copies[i]);
+    if (copies[i] <= 0) continue;
+    made.push_back(copies[i]);
+    ratios.push_back(steps[i] / copies[i]);
   }
-  return {share,         (loop.Frames() - frames) / wall, Median(steps), Median(copies),
+  return {share, (loop.Frames() - frames) / wall, Median(steps), Median(made),
           Median(ratios), HugePageMegabytes()};
 }
 
