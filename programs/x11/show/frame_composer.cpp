@@ -15,25 +15,21 @@ Rect Union(const Rect& a, const Rect& b) {
           std::max(a.bottom, b.bottom)};
 }
 
-void CopyArt(const Surface& art, int left, int top, int right, int bottom, Surface& frame) {
-  if (right > left && bottom > top) StreamCopyBlock(art, {left, top, right, bottom}, frame);
-}
-
 // Copies the art into `area` of the frame except where `kept` lies: the
 // rows above and below it, then the columns beside it.
 void CopyArtAround(const Surface& art, const Rect& area, const Rect& kept, Surface& frame) {
   if (IsEmpty(kept)) {
-    CopyArt(art, area.left, area.top, area.right, area.bottom, frame);
+    StreamCopyBlock(art, area, frame);
     return;
   }
   const int middleTop = std::clamp(kept.top, area.top, area.bottom);
   const int middleBottom = std::clamp(kept.bottom, middleTop, area.bottom);
-  CopyArt(art, area.left, area.top, area.right, middleTop, frame);
-  CopyArt(art, area.left, middleBottom, area.right, area.bottom, frame);
+  StreamCopyBlock(art, {area.left, area.top, area.right, middleTop}, frame);
+  StreamCopyBlock(art, {area.left, middleBottom, area.right, area.bottom}, frame);
   const int keptLeft = std::clamp(kept.left, area.left, area.right);
   const int keptRight = std::clamp(kept.right, keptLeft, area.right);
-  CopyArt(art, area.left, middleTop, keptLeft, middleBottom, frame);
-  CopyArt(art, keptRight, middleTop, area.right, middleBottom, frame);
+  StreamCopyBlock(art, {area.left, middleTop, keptLeft, middleBottom}, frame);
+  StreamCopyBlock(art, {keptRight, middleTop, area.right, middleBottom}, frame);
 }
 
 }  // namespace

@@ -8,6 +8,22 @@
 namespace glyph::x11 {
 namespace {
 
+// Copies a row, its whole aligned 16-byte blocks past the caches.
+void StreamCopyRow(const Pixel* from, Pixel* out, int count) {
+#if defined(__SSE2__)
+  const int head = PixelsBeforeBoundary(out, count);
+  std::copy_n(from, head, out);
+  int x = head;
+  for (; x + 4 <= count; x += 4) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+  }
+  std::copy_n(from + x, count - x, out + x);
+#else
+  std::copy_n(from, count, out);
+#endif
+}
+
 Rect Clipped(const Surface& from, const Rect& area, const Surface& to) {
   return {std::max(0, area.left), std::max(0, area.top),
           std::min({area.right, from.Width(), to.Width()}),
@@ -37,18 +53,6 @@ inline __m128i BlendFour(__m128i below, __m128i picture, __m128i keep, __m128i t
   const __m128i high =
       BlendLanes(_mm_unpackhi_epi8(below, zero), _mm_unpackhi_epi8(picture, zero), keep, take);
   return _mm_packus_epi16(low, high);
-}
-
-// Copies a row, its whole aligned 16-byte blocks past the caches.
-void StreamCopyRow(const Pixel* from, Pixel* out, int count) {
-  const int head = PixelsBeforeBoundary(out, count);
-  std::copy_n(from, head, out);
-  int x = head;
-  for (; x + 4 <= count; x += 4) {
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
-  }
-  std::copy_n(from + x, count - x, out + x);
 }
 
 }  // namespace
@@ -82,6 +86,14 @@ void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int co
   BlendRow(below + x, picture + x, out + x, count - x, a);
 }
 
+#else
+
+void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity) {
+  BlendRow(below, picture, out, count, opacity);
+}
+
+#endif
+
 Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
                         Surface& frame) {
   const Rect area = BlendPicture(art, picture, left, top, opacity, frame, StreamBlendRow);
@@ -97,26 +109,5 @@ void StreamCopyBlock(const Surface& from, const Rect& area, Surface& to) {
   }
   FinishStreaming();
 }
-
-#else
-
-void StreamBlendRow(const Pixel* below, const Pixel* picture, Pixel* out, int count, int opacity) {
-  BlendRow(below, picture, out, count, opacity);
-}
-
-Rect StreamBlendPicture(const Surface& art, const Surface& picture, int left, int top, int opacity,
-                        Surface& frame) {
-  return BlendPicture(art, picture, left, top, opacity, frame);
-}
-
-void StreamCopyBlock(const Surface& from, const Rect& area, Surface& to) {
-  const Rect clipped = Clipped(from, area, to);
-  if (IsEmpty(clipped)) return;
-  for (int y = clipped.top; y < clipped.bottom; ++y) {
-    std::copy_n(from.Row(y) + clipped.left, clipped.Width(), to.Row(y) + clipped.left);
-  }
-}
-
-#endif
 
 }  // namespace glyph::x11
