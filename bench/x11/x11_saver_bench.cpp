@@ -111,7 +111,8 @@ class BenchLoop {
  private:
   // The reference a step is measured against, right after it so that both
   // meet the same traffic from the rest of a shared machine: the art copied
-  // into the frame, which moves 16 of the blend's 24 MB through memory.
+  // into the frame, 16 MB through memory where a step over grey art moves
+  // 18 (and one over art in colour 24).
   // Harmless to what is shown: the frame has been sent, and the next step
   // writes every pixel the copy changed.
   void CopyArtForReference() {
@@ -207,7 +208,6 @@ struct CpuFigures {
   double medianRatio = 0;    // of each step to the copy after it
   long hugePageMegabytes = -1;
 };
-
 
 CpuFigures CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   Rig rig(fadeSpeed);
