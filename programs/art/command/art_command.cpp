@@ -24,6 +24,7 @@
 #include "art/text_target.h"
 #include "base/memory_surface.h"
 #include "base/utf.h"
+#include "saver/saver_art_font.h"
 
 #ifndef GLYPHORAMA_VERSION
 #define GLYPHORAMA_VERSION "unknown"
@@ -34,8 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kProgram = "glyphorama-art";
-constexpr std::u16string_view kSaverFont = u"Lucida Console";
-constexpr int kSaverPoints = 4;
 
 // What one picture came to.
 struct Converted {
@@ -200,11 +199,11 @@ std::optional<int> DefaultColumns(const Options& options, const ArtTones& tones,
                                   ArtServices& services, const CommandIo& io) {
   if (const std::optional<int> known = ColumnsWithoutFont(options, io)) return known;
   int cellWidth = tones.cellWidth;
-  if (Utf8ToUtf16(options.font) != kSaverFont || options.points != kSaverPoints) {
+  if (Utf8ToUtf16(options.font) != kSaverArtFont.face || options.points != kSaverArtFont.points) {
     std::unique_ptr<TextService> text = services.MakeText();
     MemorySurface unused;
     TextTarget target(unused);
-    SetArtFont(target, *text, kSaverFont, kSaverPoints);
+    SetArtFont(target, *text, kSaverArtFont.face, kSaverArtFont.points);
     cellWidth = target.font ? target.font->Measure(u"A").width : 0;
   }
   if (cellWidth <= 0) return std::nullopt;
@@ -262,7 +261,8 @@ int RunArtCommand(const std::vector<std::string>& args, ArtServices& services, C
   const std::optional<int> columns =
       options.columns > 0 ? options.columns : DefaultColumns(options, tones, services, io);
   if (!columns) {
-    SayError(io.err, "Lucida Console", "the saver's art font gives no character cell");
+    SayError(io.err, Utf16ToUtf8(kSaverArtFont.face),
+             "the saver's art font gives no character cell");
     return 1;
   }
 

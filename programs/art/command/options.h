@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
+#include "saver/saver_art_font.h"
+
 namespace glyph::art {
 
 enum class Charset { kCp437, kAscii };
@@ -10,8 +13,8 @@ enum class Charset { kCp437, kAscii };
 struct Options {
   std::vector<std::string> pictures;  // paths, folders with recursive, "-" for standard input
   int columns = 0;                    // 0: the default width
-  std::string font = "Lucida Console";
-  int points = 4;
+  std::string font = Utf16ToUtf8(kSaverArtFont.face);
+  int points = kSaverArtFont.points;
   Charset charset = Charset::kCp437;
   bool invert = false;
   bool crlf = false;

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/win32/win32_pictures.h"
+#include "saver/saver_art_font.h"
 #include "scr/startup/app_texts.h"
 
 namespace glyph::win32 {
@@ -12,8 +13,8 @@ namespace {
 Colour SystemColour(int index) { return static_cast<Colour>(GetSysColor(index)); }
 
 SaverLook WindowsLook() {
-  return SaverLook{kArtFace, kArtPoints, SystemColour(COLOR_WINDOW),
-                   SystemColour(COLOR_WINDOWTEXT)};
+  return SaverLook{std::u16string(kSaverArtFont.face), kSaverArtFont.points,
+                   SystemColour(COLOR_WINDOW), SystemColour(COLOR_WINDOWTEXT)};
 }
 
 // The load-ahead decodes into DIBs, which are handed over by swapping.

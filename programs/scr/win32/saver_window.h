@@ -18,10 +18,6 @@
 
 namespace glyph::win32 {
 
-// The art font of the Windows saver.
-inline constexpr char16_t kArtFace[] = u"Lucida Console";
-inline constexpr int kArtPoints = 4;
-
 // The full-screen saver window "Glyphorama_S": a borderless popup over the
 // whole screen, topmost, not in the task bar. The art is printed into a
 // screen-sized DIB, which WM_PAINT copies to the window. The next picture

@@ -10,8 +10,6 @@
 namespace glyph::x11 {
 namespace {
 
-// The art font's size, as in the Windows saver.
-constexpr int kArtPoints = 4;
 // The longest a folder name in the message may be before its middle goes.
 constexpr std::size_t kMessageFolderLength = 60;
 // How often the folder is listed again while the message stands.
@@ -152,7 +150,7 @@ bool SlideShow::Begin(SaverTime now) {
   shown_ = false;
   opacity_ = 0;
   fadeChanged_ = true;
-  const SaverLook look{options_.artFont, kArtPoints, kWhite, kBlack};
+  const SaverLook look{options_.artFont, kSaverArtFont.points, kWhite, kBlack};
   screen_ = std::make_unique<SaverScreen>(
       settings_, catalogue_, text_, pictures_, random_,
       SaverSurfaces{original_, resized_, charScan_, art_}, *artView_, look,
@@ -209,7 +207,7 @@ void SlideShow::ShowMessage() {
   }
   // The art of the page, by the saver's own renderer and font.
   ArtRenderer renderer(charScan_, resized_);
-  SetArtFont(renderer.CharScan(), text_, options_.artFont, kArtPoints);
+  SetArtFont(renderer.CharScan(), text_, options_.artFont, kSaverArtFont.points);
   renderer.CalibrateGlyphs();
   renderer.BuildToneTable();
   TextTarget target(art_);

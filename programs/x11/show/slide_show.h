@@ -13,6 +13,7 @@
 #include "saver/fade_overlay.h"
 #include "saver/fit_picture.h"
 #include "saver/picture_load_ahead.h"
+#include "saver/saver_art_font.h"
 #include "saver/saver_clock.h"
 #include "saver/saver_screen.h"
 #include "saver/saver_settings.h"
@@ -21,7 +22,7 @@ namespace glyph::x11 {
 
 struct ShowOptions {
   std::u16string folder;                       // the picture folder, a program path
-  std::u16string artFont = u"Lucida Console";  // a face name or a font file
+  std::u16string artFont{kSaverArtFont.face};  // a face name or a font file
 };
 
 // The saver for a window we draw ourselves: the shared saver state machine
