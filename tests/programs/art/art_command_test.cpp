@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "art/art_charset.h"
@@ -286,6 +287,39 @@ TEST_F(ArtCommandTest, PngsArePrintedInTheArtFontOnePerPicture) {
   ASSERT_EQ(again.Width(), png.Width());
   for (int y = 0; y < png.Height(); ++y) {
     for (int x = 0; x < png.Width(); ++x) ASSERT_EQ(again.Row(y)[x], png.Row(y)[x]);
+  }
+}
+
+// The names a folder holds, so that a test sees any file left behind.
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(ArtCommandTest, APngThatCannotBeWrittenFailsTheRunAndLeavesNothingBehind) {
+  WriteFile(folder / "a.bmp", Picture(40, 40, 1));
+  fs::create_directory(folder / "taken.png");
+  struct Case {
+    const char* what;
+    std::string png;
+  };
+  const Case cases[] = {
+      {"in a folder that does not exist", folder / "missing/one.png"},
+      {"where a folder stands, so that putting it in place fails", folder / "taken.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::set<std::string> before = Names(folder.Path());
+    const Outcome run = Command({"-c", "10", "--png", c.png, folder / "a.bmp"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("glyphorama-art: " + c.png + ": ")) << run.err;
+    // The text still comes out: only the PNG failed.
+    EXPECT_EQ(run.out, SaverArt(folder / "a.bmp", 10));
+    EXPECT_EQ(Names(folder.Path()), before);
+    EXPECT_TRUE(fs::is_directory(folder / "taken.png"));
   }
 }
 
