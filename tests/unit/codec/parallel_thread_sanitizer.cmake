@@ -21,5 +21,6 @@ glyph_warnings(jpeg_parallel_tsan)
 # The damaged pictures take minutes under the sanitizer; every other case runs.
 add_test(NAME jpeg_parallel_tsan COMMAND jpeg_parallel_tsan
          --gtest_filter=-JpegParallelDecoder.DamagedDataEndsAsTheSequentialDecodeEnds)
-set_tests_properties(jpeg_parallel_tsan PROPERTIES LABELS sanitizer
+# About 20 s here.
+set_tests_properties(jpeg_parallel_tsan PROPERTIES LABELS sanitizer TIMEOUT 300
     ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")

@@ -13,5 +13,5 @@ target_link_options(saver_load_ahead_tsan PRIVATE -fsanitize=thread)
 target_link_libraries(saver_load_ahead_tsan PRIVATE GTest::gtest_main)
 glyph_warnings(saver_load_ahead_tsan)
 add_test(NAME saver_load_ahead_tsan COMMAND saver_load_ahead_tsan)
-set_tests_properties(saver_load_ahead_tsan PROPERTIES LABELS sanitizer
+set_tests_properties(saver_load_ahead_tsan PROPERTIES LABELS sanitizer TIMEOUT 60
     ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
