@@ -25,11 +25,11 @@
 #include "base/raster.h"
 #include "base/utf.h"
 #include "platform/linux/freetype_text.h"
-#include "platform/posix/file_system_posix.h"
 #include "platform/x11/frame_presenter.h"
 #include "platform/x11/window_facts.h"
 #include "x11/show/frame_composer.h"
 #include "x11/show/hack_pictures.h"
+#include "x11/scan/picture_walk.h"
 #include "x11/show/slide_show.h"
 
 namespace glyph::x11 {
@@ -142,7 +142,6 @@ struct Rig {
   Window window = None;
   WindowFacts facts;
   SaverSettings settings;
-  posix::PosixFileSystem files;
   linux_host::FreeTypeTextService text{96, ArtCharacters()};
   HackPictures pictures{false};
   std::unique_ptr<SaverLoadAhead> ahead = MakeLoadAhead(pictures, false);
@@ -162,13 +161,13 @@ struct Rig {
     ReadWindowFacts(display, window, &facts);
     settings.fadeCount = 1;
     settings.fadeSpeed = static_cast<std::int16_t>(fadeSpeed);
-    settings.kindEnabled = {1, 1, 1, 1};
   }
 };
 
 int Slide(const std::string& folder, int slides) {
   Rig rig(1);
-  SlideShow show(rig.settings, rig.files, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
+  PictureWalk walk(folder, {{"jpg"}, false});
+  SlideShow show(rig.settings, walk, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
                  {Utf8ToUtf16(folder), u"Lucida Console"});
   show.Start(SaverClock::now(), rig.facts.width, rig.facts.height);
   BenchLoop loop(rig.display, rig.window, show, rig.facts);
@@ -212,7 +211,8 @@ struct CpuFigures {
 CpuFigures CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   Rig rig(fadeSpeed);
   rig.settings.fadeCount = 1000;  // fade all the time: no slide in the window
-  SlideShow show(rig.settings, rig.files, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
+  PictureWalk walk(folder, {{"jpg"}, false});
+  SlideShow show(rig.settings, walk, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
                  {Utf8ToUtf16(folder), u"Lucida Console"});
   show.Start(SaverClock::now(), rig.facts.width, rig.facts.height);
   BenchLoop loop(rig.display, rig.window, show, rig.facts);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/ascii.h"
+#include "catalog/picture_extensions.h"
 
 namespace glyph::art {
 namespace fs = std::filesystem;
@@ -56,9 +56,7 @@ void Walk(const fs::path& folder, const std::string& shown, const std::string& b
 }  // namespace
 
 bool HasPictureExtension(const std::string& fileName) {
-  const std::string lower = AsciiLowered<char>(fs::path(fileName).extension().string());
-  return lower == ".bmp" || lower == ".gif" || lower == ".jpg" || lower == ".jpeg" ||
-         lower == ".wmf";
+  return !PictureKindOfName(fileName).empty();
 }
 
 std::vector<PictureInput> ListPictures(const std::vector<std::string>& arguments,

@@ -14,14 +14,14 @@ struct PictureInput {
 
 // The pictures the arguments name, in order. A file is taken whatever its
 // name: its content says what it is. A folder gives, with recursive, the
-// files of it and its subfolders whose names end in .bmp, .gif, .jpg,
-// .jpeg or .wmf (in any case), sorted by path, with outputName their path
+// files of it and its subfolders whose names end in an extension of
+// catalog/picture_extensions.h (in any case), sorted by path, with outputName their path
 // below that folder; links to folders are not followed, so a loop of links
 // cannot make the walk endless. Without recursive a folder is an error
 // entry, as is a folder that cannot be read.
 std::vector<PictureInput> ListPictures(const std::vector<std::string>& arguments, bool recursive);
 
-// Whether the name ends in one of the picture extensions above.
+// Whether the name ends in one of the picture extensions.
 bool HasPictureExtension(const std::string& fileName);
 
 }  // namespace glyph::art

@@ -27,8 +27,8 @@ standard output in UTF-8, one line per row.
                         picture: sunset.bmp gives sunset.bmp.txt (a name
                         taken earlier in the run gets ~2, ~3...); with --png
                         (no FILE there) also sunset.bmp.png
-  -r, --recursive       convert the .bmp, .gif, .jpg, .jpeg and .wmf files
-                        of folders and their subfolders
+  -r, --recursive       convert the pictures (.bmp .dib .gif .jpg .jpeg .jpe
+                        .jfif .wmf) of folders and their subfolders
   -h, --help            show this text
   -V, --version         show the version
 

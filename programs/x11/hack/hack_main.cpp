@@ -12,7 +12,6 @@
 #include "base/utf.h"
 #include "platform/linux/freetype_text.h"
 #include "platform/linux/small_file.h"
-#include "platform/posix/file_system_posix.h"
 #include "platform/x11/screen_dpi.h"
 #include "platform/x11/window_choice.h"
 #include "platform/x11/x11_errors.h"
@@ -20,6 +19,7 @@
 #include "x11/hack/hack_loop.h"
 #include "x11/options/hack_options.h"
 #include "x11/options/picture_folder.h"
+#include "x11/scan/picture_walk.h"
 #include "x11/show/hack_pictures.h"
 #include "x11/show/slide_show.h"
 
@@ -42,13 +42,12 @@ std::u16string ArtCharacters() {
 }
 
 SaverSettings SettingsFrom(const HackOptions& options, const std::string& folder) {
-  // The Windows program's defaults: three fades, FadeSpeed 1, in order,
-  // every kind.
+  // The Windows program's defaults: three fades, FadeSpeed 1, in order.
+  // The kinds are the walk's.
   SaverSettings settings;
   settings.changeMode = options.random ? 1 : 0;
   settings.fadeCount = options.fades.value_or(3);
   settings.fadeSpeed = options.fadeSpeed.value_or(1);
-  settings.kindEnabled = KindsToShow(options);
   settings.imageFolder = Utf8ToUtf16(folder);
   return settings;
 }
@@ -126,7 +125,7 @@ int HackMain(const std::vector<std::string>& arguments) {
   const std::string folder = ChoosePictureFolder(options.folder, sources, ProbeDisk);
 
   const SaverSettings settings = SettingsFrom(options, folder);
-  posix::PosixFileSystem files;
+  PictureWalk walk(folder, {KindsToShow(options), /*subfolders=*/false});
   linux_host::FreeTypeTextService text(ScreenDotsPerInch(display), ArtCharacters());
   HackPictures pictures(options.verbose);
   const std::unique_ptr<SaverLoadAhead> ahead = MakeLoadAhead(pictures, options.verbose);
@@ -134,7 +133,7 @@ int HackMain(const std::vector<std::string>& arguments) {
   ShowOptions showOptions;
   showOptions.folder = settings.imageFolder;
   if (!options.font.empty()) showOptions.artFont = Utf8ToUtf16(options.font);
-  SlideShow show(settings, files, text, *ahead, ahead.get(), random, showOptions);
+  SlideShow show(settings, walk, text, *ahead, ahead.get(), random, showOptions);
 
   HackLoop loop(display, window, borrowed, show, CatchEndSignals());
   const int code = loop.Run();

@@ -1,11 +1,13 @@
 #include "x11/options/hack_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include "base/ascii.h"
+#include "catalog/picture_extensions.h"
 
 namespace glyph::x11 {
 namespace {
@@ -28,18 +30,32 @@ constexpr KnownOption kOptions[] = {
     {"mono", Takes::kNothing},    {"install", Takes::kNothing},  {"noinstall", Takes::kNothing},
     {"visual", Takes::kValue},    {"fps", Takes::kNothing},      {"no-fps", Takes::kNothing},
     {"pair", Takes::kNothing},
-    // The settings tool can only add a switch per check box.
-    {"no-bmp", Takes::kNothing},  {"no-gif", Takes::kNothing},   {"no-jpg", Takes::kNothing},
-    {"no-wmf", Takes::kNothing},
 };
 
-constexpr std::string_view kKindNames[4] = {"bmp", "gif", "jpg", "wmf"};
+bool IsKind(std::string_view name) {
+  const std::vector<std::string_view> kinds = PictureKindNames();
+  return std::find(kinds.begin(), kinds.end(), name) != kinds.end();
+}
+
+// The settings tool can only add a switch per check box: --no-<kind> for
+// every kind of the extension table.
+constexpr KnownOption kKindOffSwitch{"no-kind", Takes::kNothing};
 
 const KnownOption* FindOption(std::string_view name) {
   for (const KnownOption& option : kOptions) {
     if (option.name == name) return &option;
   }
+  if (name.starts_with("no-") && IsKind(name.substr(3))) return &kKindOffSwitch;
   return nullptr;
+}
+
+std::string KindList() {
+  std::string list;
+  for (const std::string_view kind : PictureKindNames()) {
+    if (!list.empty()) list += ",";
+    list += kind;
+  }
+  return list;
 }
 
 std::optional<std::int16_t> ParseCount(std::string_view text) {
@@ -53,31 +69,25 @@ std::optional<std::int16_t> ParseCount(std::string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
-// "bmp,gif,jpg,wmf" in any order and case, jpeg for jpg; at least one.
-std::optional<std::array<std::int16_t, 4>> ParseKinds(std::string_view text) {
-  std::array<std::int16_t, 4> kinds{};
-  bool any = false;
+// Kind names separated by commas, in any order and case, jpeg for jpg; at
+// least one.
+std::optional<std::set<std::string>> ParseKinds(std::string_view text) {
+  std::set<std::string> kinds;
   while (true) {
     const std::size_t comma = text.find(',');
     std::string name = AsciiLowered(text.substr(0, comma));
     if (name == "jpeg") name = "jpg";
-    bool known = false;
-    for (int kind = 0; kind < 4; ++kind) {
-      if (name == kKindNames[kind]) {
-        kinds[kind] = 1;
-        known = any = true;
-      }
-    }
-    if (!known) return std::nullopt;
+    if (!IsKind(name)) return std::nullopt;
+    kinds.insert(name);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
-  if (!any) return std::nullopt;
   return kinds;
 }
 
 // Applies one option with its value; an error text when the value is bad.
-std::string Apply(std::string_view name, const std::string& value, HackOptions& o) {
+std::string Apply(std::string_view name, std::string_view given, const std::string& value,
+                  HackOptions& o) {
   if (name == "window-id") o.windowId = value;
   else if (name == "root") o.root = true;
   else if (name == "window") o.ownWindow = true;
@@ -89,18 +99,14 @@ std::string Apply(std::string_view name, const std::string& value, HackOptions& 
   else if (name == "font") o.font = value;
   else if (name == "verbose") o.verbose = true;
   else if (name == "help" || name == "h") o.help = true;
-  else if (name.starts_with("no-") && name != "no-fps") {
-    for (int kind = 0; kind < 4; ++kind) {
-      if (name.substr(3) == kKindNames[kind]) o.kindsOff[kind] = true;
-    }
-  }
+  else if (name == kKindOffSwitch.name) o.kindsOff.emplace(given.substr(3));
   else if (name == "fades" || name == "fade-speed") {
     const std::optional<std::int16_t> number = ParseCount(value);
     if (!number) return "--" + std::string(name) + " wants a whole number, not \"" + value + "\"";
     (name == "fades" ? o.fades : o.fadeSpeed) = number;
   } else if (name == "kinds") {
     o.kinds = ParseKinds(value);
-    if (!o.kinds) return "--kinds wants a list of bmp, gif, jpg and wmf, not \"" + value + "\"";
+    if (!o.kinds) return "--kinds wants a list from " + KindList() + ", not \"" + value + "\"";
   }
   return {};
 }
@@ -140,17 +146,20 @@ ParsedOptions ParseHackOptions(const std::vector<std::string>& arguments) {
       parsed.error = "option \"--" + std::string(argument) + "\" takes no value";
       return parsed;
     }
-    parsed.error = Apply(option->name, value, parsed.options);
+    parsed.error = Apply(option->name, argument, value, parsed.options);
     if (!parsed.error.empty()) return parsed;
   }
   return parsed;
 }
 
-std::array<std::int16_t, 4> KindsToShow(const HackOptions& options) {
-  std::array<std::int16_t, 4> kinds = options.kinds.value_or(std::array<std::int16_t, 4>{1, 1, 1, 1});
-  for (int kind = 0; kind < 4; ++kind) {
-    if (options.kindsOff[kind]) kinds[kind] = 0;
+std::set<std::string> KindsToShow(const HackOptions& options) {
+  std::set<std::string> kinds;
+  if (options.kinds) {
+    kinds = *options.kinds;
+  } else {
+    for (const std::string_view kind : PictureKindNames()) kinds.emplace(kind);
   }
+  for (const std::string& off : options.kindsOff) kinds.erase(off);
   return kinds;
 }
 
@@ -173,8 +182,8 @@ std::string UsageText() {
          "  --fades N           fade cycles per picture (default 3)\n"
          "  --fade-speed MS     milliseconds per fade step (default 1; 0 never fades)\n"
          "  --random            random order (default: by name)\n"
-         "  --kinds LIST        picture kinds from bmp,gif,jpg,wmf (default all)\n"
-         "  --no-bmp, --no-gif, --no-jpg, --no-wmf   leave that kind out\n"
+         "  --kinds LIST        picture kinds from " + KindList() + " (default all)\n"
+         "  --no-KIND           leave that kind out (--no-bmp, --no-jpg, ...)\n"
          "  --font NAME-OR-FILE the art font (default Lucida Console or a fixed-pitch stand-in)\n"
          "  --verbose           tell which pictures were skipped and why\n"
          "\n"

@@ -1,7 +1,7 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +22,9 @@ struct HackOptions {
   std::optional<std::int16_t> fades;
   std::optional<std::int16_t> fadeSpeed;
   bool random = false;
-  std::optional<std::array<std::int16_t, 4>> kinds;  // bmp, gif, jpg, wmf: 1 on, 0 off
-  std::array<bool, 4> kindsOff{};  // --no-bmp and the like, after --kinds
+  // Kinds by the names of catalog/picture_extensions.h.
+  std::optional<std::set<std::string>> kinds;  // --kinds: only these
+  std::set<std::string> kindsOff;              // --no-bmp and the like, after --kinds
   std::string font;
   bool verbose = false;
   bool help = false;
@@ -40,8 +41,9 @@ struct ParsedOptions {
 // have no effect: the program draws in the window's own visual.
 ParsedOptions ParseHackOptions(const std::vector<std::string>& arguments);
 
-// The kinds to show: --kinds (else every kind), less those switched off.
-std::array<std::int16_t, 4> KindsToShow(const HackOptions& options);
+// The kinds to show, by name: --kinds (else every kind), less those
+// switched off.
+std::set<std::string> KindsToShow(const HackOptions& options);
 
 // The usage text, for --help and after an error.
 std::string UsageText();

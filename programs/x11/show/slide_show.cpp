@@ -1,11 +1,12 @@
 #include "x11/show/slide_show.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "art/art_renderer.h"
 #include "art/text_target.h"
-#include "catalog/catalog.h"
+#include "base/utf.h"
 
 namespace glyph::x11 {
 namespace {
@@ -74,11 +75,11 @@ class SlideShow::ArtView final : public SaverView {
   SlideShow& show_;
 };
 
-SlideShow::SlideShow(const SaverSettings& settings, FileSystem& files, TextService& text,
+SlideShow::SlideShow(const SaverSettings& settings, PictureWalk& walk, TextService& text,
                      PictureLoader& pictures, PictureLoadAhead* ahead, RandomSource& random,
                      ShowOptions options)
     : settings_(WithWindowsTimerFloor(settings)),
-      files_(files),
+      walk_(walk),
       text_(text),
       pictures_(pictures),
       ahead_(ahead),
@@ -138,9 +139,10 @@ SaverDelay SlideShow::RunDue(SaverTime now) {
 
 void SlideShow::Rescan() {
   catalogue_.Clear();
-  if (!options_.folder.empty() && FolderExists(files_, options_.folder)) {
-    ScanFolder(catalogue_, files_, options_.folder, settings_.kindEnabled);
-  }
+  const std::atomic<bool> stop{false};
+  problem_ =
+      walk_.Walk([this](const std::string& path) { catalogue_.Append(Utf8ToUtf16(path)); }, stop);
+  if (catalogue_.Count() > 1) catalogue_.Sort();
   catalogue_.BuildShowOrder(settings_.changeMode, random_);
 }
 

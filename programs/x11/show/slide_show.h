@@ -1,12 +1,12 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "base/memory_surface.h"
 #include "base/random.h"
 #include "catalog/catalogue.h"
-#include "platform/files.h"
 #include "platform/linux/huge_page_surface.h"
 #include "platform/pictures.h"
 #include "platform/text.h"
@@ -17,11 +17,12 @@
 #include "saver/saver_clock.h"
 #include "saver/saver_screen.h"
 #include "saver/saver_settings.h"
+#include "x11/scan/picture_walk.h"
 
 namespace glyph::x11 {
 
 struct ShowOptions {
-  std::u16string folder;                       // the picture folder, a program path
+  std::u16string folder;                       // the picture folder, as the message names it
   std::u16string artFont{kSaverArtFont.face};  // a face name or a font file
 };
 
@@ -43,7 +44,7 @@ struct ShowOptions {
 //   folder is listed again every second until a picture can be shown.
 class SlideShow {
  public:
-  SlideShow(const SaverSettings& settings, FileSystem& files, TextService& text,
+  SlideShow(const SaverSettings& settings, PictureWalk& walk, TextService& text,
             PictureLoader& pictures, PictureLoadAhead* ahead, RandomSource& random,
             ShowOptions options);
   ~SlideShow();
@@ -82,7 +83,7 @@ class SlideShow {
   void ShowMessage();
 
   SaverSettings settings_;
-  FileSystem& files_;
+  PictureWalk& walk_;
   TextService& text_;
   PictureLoader& pictures_;
   PictureLoadAhead* ahead_;
@@ -99,6 +100,7 @@ class SlideShow {
   std::unique_ptr<SaverScreen> screen_;
   int width_ = 0, height_ = 0;
   bool message_ = false;
+  FolderProblem problem_ = FolderProblem::kNone;  // of the last listing
   SaverTime nextLook_{};        // when the message is up: the next listing
   std::optional<SaverTime> stuckSince_;  // waiting for a picture that does not load
 

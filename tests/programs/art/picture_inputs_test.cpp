@@ -24,16 +24,18 @@ std::vector<std::string> Names(const std::vector<PictureInput>& inputs) {
 TEST(PictureInputsTest, AFolderWalkTakesPictureNamesInOrderAndSkipsLinkedFolders) {
   TempFolder t;
   fs::create_directories(t / "pics/b/deeper");
-  for (const char* name : {"pics/z.jpg", "pics/a.GIF", "pics/notes.txt", "pics/b/x.jpeg",
-                           "pics/b/deeper/y.wmf", "pics/m.bmp", "pics/noext"}) {
+  for (const char* name :
+       {"pics/z.jpg", "pics/a.GIF", "pics/notes.txt", "pics/b/x.jpeg", "pics/b/deeper/y.wmf",
+        "pics/m.bmp", "pics/noext", "pics/s.JFIF", "pics/old.dib"}) {
     WriteFile(t / name, "x");
   }
   fs::create_directory_symlink(t / "pics", t / "pics/b/loop");  // a loop, if followed
   fs::create_symlink(t / "pics/m.bmp", t / "pics/link.bmp");   // a linked picture is taken
 
   const std::vector<PictureInput> inputs = ListPictures({t / "pics"}, true);
-  EXPECT_EQ(Names(inputs), (std::vector<std::string>{"a.GIF", "b/deeper/y.wmf", "b/x.jpeg",
-                                                     "link.bmp", "m.bmp", "z.jpg"}));
+  EXPECT_EQ(Names(inputs),
+            (std::vector<std::string>{"a.GIF", "b/deeper/y.wmf", "b/x.jpeg", "link.bmp", "m.bmp",
+                                      "old.dib", "s.JFIF", "z.jpg"}));
   EXPECT_EQ(inputs[1].name, t / "pics/b/deeper/y.wmf");
   EXPECT_EQ(inputs[1].path, t / "pics/b/deeper/y.wmf");
 }

@@ -143,7 +143,8 @@ TEST_F(HackTest, ResizedWindowIsLaidOutAgain) {
   const Window window = MakeWindow(300, 240);
   folder_.Add("half-400x300.jpg");
   auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0"});
-  ASSERT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 300); }));
+  ASSERT_TRUE(
+      ShowsWithin(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 300); }));
   XResizeWindow(display_.display(), window, 480, 240);
   XSync(display_.display(), False);
   // The new art spans the new width: the ink now reaches x = 220, where

@@ -25,9 +25,9 @@ TEST_F(HackTest, EndsAtOnceWithCodeZero) {
     const Window window = MakeWindow(320, 240);
     auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "10"});
     // Running and drawing: the fade has begun.
-    ASSERT_TRUE(WaitForFrame(window, milliseconds(5000),
-                             [](const Frame& f) { return f.MaxGrey(0, 0, f.width, f.height) < 250 &&
-                                                         f.MaxGrey(0, 0, f.width, f.height) > 96; }));
+    ASSERT_TRUE(ShowsWithin(window, milliseconds(5000), [](const Frame& f) {
+      return f.MaxGrey(0, 0, f.width, f.height) < 250 && f.MaxGrey(0, 0, f.width, f.height) > 96;
+    }));
     if (c.ending == Ending::kDestroyWindow) {
       XDestroyWindow(display_.display(), window);
       XSync(display_.display(), False);
@@ -97,10 +97,14 @@ TEST_F(HackTest, SeveralInstancesRunAtOnce) {
   folder_.Add("half-400x300.jpg");
   const Window left = MakeWindow(320, 240);
   const Window right = MakeWindow(320, 240);
+  // Side by side: a window under another has nothing of its own to read.
+  XMoveWindow(display_.display(), right, 320, 0);
+  XSync(display_.display(), False);
   auto first = Start(left, {"--folder", folder_.path().string(), "--fade-speed", "0"});
   auto second = Start(right, {"--folder", folder_.path().string(), "--fade-speed", "0"});
   for (Window window : {left, right}) {
-    EXPECT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+    EXPECT_TRUE(ShowsWithin(window, milliseconds(5000),
+                            [](const Frame& f) { return ShowsHalfArt(f, 320); }));
   }
   first->Signal(SIGTERM);
   EXPECT_EQ(first->WaitExit(milliseconds(1000)), 0);

@@ -58,6 +58,16 @@ class HackTest : public ::testing::Test {
     return frame;
   }
 
+  // Waits for a frame that satisfies check; whether one came in time.
+  // (WaitForFrame's frame is there even when the check never held.)
+  bool ShowsWithin(Window window, milliseconds limit,
+                   const std::function<bool(const Frame&)>& check) {
+    return Eventually(limit, [&] {
+      const std::optional<Frame> frame = FrameOf(window);
+      return frame && check(*frame);
+    });
+  }
+
   // The art of the no-picture message: ink about the middle, paper along
   // the top and bottom, nothing of the window's black background.
   static bool ShowsMessage(const Frame& f) {

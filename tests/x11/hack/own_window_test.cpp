@@ -116,7 +116,8 @@ TEST_F(HackTest, BorrowedWindowIgnoresInput) {
   // Another client (the saver) holds the button events of its window.
   XSelectInput(display_.display(), window, ButtonPressMask | KeyPressMask);
   auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0"});
-  ASSERT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+  ASSERT_TRUE(
+      ShowsWithin(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
   Send(display_.display(), window, Input::kKeyQ);
   Send(display_.display(), window, Input::kButton);
   EXPECT_FALSE(hack->WaitExit(milliseconds(700)));

@@ -40,7 +40,33 @@ TEST_F(HackTest, WithoutPicturesTheMessageShowsAndTheFolderIsLookedAtAgain) {
     std::filesystem::create_directories(path);
     std::filesystem::copy_file(std::filesystem::path(GLYPH_X11_PICTURES) / "half-400x300.jpg",
                                path / "z-half.jpg");
-    EXPECT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+    EXPECT_TRUE(ShowsWithin(window, milliseconds(5000),
+                            [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+    EXPECT_EQ(hack->Stderr(), "");
+  }
+}
+
+struct NameCase {
+  const char* name;     // as the folder holds it
+  const char* picture;  // which of the build's pictures it is
+};
+
+// A folder holding nothing but one picture, under any of the names Linux
+// users give that kind, shows its art; a name with no extension at all is
+// taken for what its content shows.
+TEST_F(HackTest, EveryUsualNameOfAKindShowsItsArt) {
+  const NameCase cases[] = {
+      {"holiday.jpeg", "half-400x300.jpg"}, {"IMG_0001.JPE", "half-400x300.jpg"},
+      {"scan.jfif", "half-400x300.jpg"},    {"Photo.JPG", "half-400x300.jpg"},
+      {"old.DIB", "half-400x300.bmp"},      {"download", "half-400x300.jpg"}};
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.Add(c.picture, c.name);
+    const Window window = MakeWindow(320, 240);
+    auto hack = Start(window, {"--folder", folder.path().string(), "--fade-speed", "0"});
+    EXPECT_TRUE(ShowsWithin(window, milliseconds(5000),
+                            [](const Frame& f) { return ShowsHalfArt(f, 320); }));
     EXPECT_EQ(hack->Stderr(), "");
   }
 }
@@ -51,7 +77,8 @@ TEST_F(HackTest, BadPicturesAreSkippedAndNamedWhenVerbose) {
   folder_.Add("half-400x300.jpg", "c-half.jpg");
   const Window window = MakeWindow(320, 240);
   auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0", "--verbose"});
-  EXPECT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+  EXPECT_TRUE(
+      ShowsWithin(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
   EXPECT_TRUE(hack->Running());
   const std::string said = hack->Stderr();
   EXPECT_NE(said.find("a-noise.jpg"), std::string::npos) << said;
@@ -66,7 +93,8 @@ TEST_F(HackTest, VanishedPicturesKeepItRunning) {
   folder_.Add("grey160-400x300.jpg", "b.jpg");
   const Window window = MakeWindow(320, 240);
   auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "1", "--fades", "1"});
-  ASSERT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+  ASSERT_TRUE(
+      ShowsWithin(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
   std::filesystem::remove(folder_.path() / "a.jpg");
   std::filesystem::remove(folder_.path() / "b.jpg");
   const auto frame = WaitForFrame(window, milliseconds(10000), ShowsMessage);

@@ -50,7 +50,8 @@ TEST_F(HackTest, MemoryAndServerResourcesDoNotGrowOverALongFastRun) {
   folder_.Add("grey160-400x300.jpg", "c.jpg");
   const Window window = MakeWindow(320, 240);
   auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "1", "--fades", "1"});
-  ASSERT_TRUE(WaitForFrame(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+  ASSERT_TRUE(
+      ShowsWithin(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
   // A slide comes about every 2 s (52 ticks of 10 ms, the pause, the slide
   // timer): by 5 s every picture has been loaded once.
   std::this_thread::sleep_for(std::chrono::seconds(5));
