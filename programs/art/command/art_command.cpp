@@ -3,24 +3,19 @@
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
 
-#include "art/command/art_png.h"
-#include "art/command/art_tones.h"
-#include "art/command/art_utf8.h"
 #include "art/command/atomic_file.h"
 #include "art/command/options.h"
 #include "art/command/ordered_jobs.h"
 #include "art/command/output_names.h"
-#include "art/command/picture_check.h"
+#include "art/command/picture_conversion.h"
 #include "art/command/picture_inputs.h"
 #include "art/command/progress_line.h"
 #include "art/command/standard_input.h"
 #include "art/command/usage.h"
-#include "art/picture_art.h"
 #include "art/text_target.h"
 #include "base/memory_surface.h"
 #include "base/utf.h"
@@ -36,29 +31,6 @@ namespace {
 
 constexpr std::string_view kProgram = "glyphorama-art";
 
-// What one picture came to.
-struct Converted {
-  std::string text;   // its art as UTF-8, rows ended
-  std::string error;  // not empty: it failed, for this reason
-  std::string pngError;
-};
-
-// What one converting thread keeps to itself.
-struct Worker {
-  std::unique_ptr<PictureLoader> loader;
-  MemorySurface original, resized;
-  std::unique_ptr<TextService> text;
-  std::shared_ptr<const Font> font;  // for printing PNGs
-};
-
-// Everything a conversion reads, the same for every picture.
-struct Job {
-  const Options& options;
-  const ArtTones& tones;
-  int columns = 0;
-  ArtServices& services;
-};
-
 void SayError(std::ostream& err, std::string_view name, std::string_view reason) {
   err << kProgram << ": " << name << ": " << reason << '\n';
 }
@@ -71,92 +43,20 @@ void SayError(ProgressLine& progress, std::ostream& err, std::string_view name,
   SayError(err, name, reason);
 }
 
-// The font a worker prints PNGs in: the calibrated one for the first
-// worker, a font of its own, asked for in the same way, for every other, so
-// that no font is used by two threads.
-const Font* PrintingFont(Worker& worker, unsigned index, const Job& job) {
-  if (index == 0) return job.tones.font.get();
-  if (!worker.font) {
-    worker.text = job.services.MakeText();
-    MemorySurface unused;
-    TextTarget target(unused);
-    SetArtFont(target, *worker.text, Utf8ToUtf16(job.options.font), job.options.points);
-    worker.font = target.font;
-  }
-  return worker.font.get();
+int UsageError(CommandIo& io, const std::string& message) {
+  io.err << kProgram << ": " << message << "\nTry '" << kProgram << " --help'.\n";
+  return 2;
 }
 
-// A picture decoded for its art.
-struct Loaded {
-  std::string error;  // not empty: it failed, for this reason
-  PictureSize natural;
-};
-
-// The first half of a conversion, which needs no font: the file checked
-// and decoded into worker.original.
-Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services,
-                   int columns) {
-  Loaded loaded;
-  try {
-    if (loaded.error = CheckBeforeLoading(loadPath); !loaded.error.empty()) return loaded;
-    if (!worker.loader) worker.loader = services.MakePictures();
-    // The art needs no more pixels across than it has columns: each column
-    // averages the pixels it covers. So a large picture may be decoded
-    // smaller, to at least that width, which keeps memory bounded.
-    if (!worker.loader->Load(Utf8ToUtf16(loadPath), worker.original, &loaded.natural, columns,
-                             1) ||
-        loaded.natural.width <= 0 || loaded.natural.height <= 0) {
-      loaded.error = WhyNotLoaded(loadPath);
-    }
-  } catch (const std::bad_alloc&) {
-    loaded.error = "out of memory";
-  } catch (const std::exception& e) {
-    loaded.error = e.what();
+// --help and --version.
+int ShowInformation(const Options& options, CommandIo& io) {
+  if (options.help) {
+    io.out << kUsage;
+  } else {
+    io.out << kProgram << ' ' << GLYPHORAMA_VERSION << '\n';
   }
-  return loaded;
-}
-
-// The second half: the decoded picture in worker.original to art.
-Converted MakeArt(const Loaded& loaded, const std::string& pngPath, Worker& worker,
-                  unsigned index, const Job& job) {
-  Converted result;
-  if (!loaded.error.empty()) {
-    result.error = loaded.error;
-    return result;
-  }
-  try {
-    const std::string art = PictureArt(worker.original, loaded.natural, job.columns,
-                                       job.tones.cellWidth, job.tones.cellHeight, job.tones.tones,
-                                       worker.resized);
-    // A surface keeps its memory when resized; the next picture may be far
-    // smaller, so the decoded one is let go whole.
-    worker.original = MemorySurface();
-    if (art.empty()) {
-      result.error = "gives no art row at " + std::to_string(job.columns) +
-                     " columns (too wide and low)";
-      return result;
-    }
-    result.text = ArtToUtf8(art, job.options.crlf);
-    if (!pngPath.empty()) {
-      ArtPrint print{PrintingFont(worker, index, job), job.tones.cellWidth, job.tones.cellHeight,
-                     job.options.invert ? kWhite : kBlack, job.options.invert ? kBlack : kWhite};
-      result.pngError = WriteArtPng(pngPath, art, job.columns, print);
-    }
-  } catch (const std::bad_alloc&) {
-    result = {};
-    result.error = "out of memory";
-  } catch (const std::exception& e) {
-    result = {};
-    result.error = e.what();
-  }
-  return result;
-}
-
-Converted Convert(const PictureInput& input, const std::string& loadPath,
-                  const std::string& pngPath, Worker& worker, unsigned index, const Job& job) {
-  if (!input.error.empty()) return Converted{{}, input.error, {}};
-  return MakeArt(LoadPicture(loadPath, worker, job.services, job.columns), pngPath, worker, index,
-                 job);
+  io.out << std::flush;
+  return io.out ? 0 : 1;
 }
 
 // The first picture, decoded on a thread of its own while the font is
@@ -226,123 +126,165 @@ std::vector<std::string> OutputStems(const std::vector<PictureInput>& inputs,
   return stems;
 }
 
-int UsageError(CommandIo& io, const std::string& message) {
-  io.err << kProgram << ": " << message << "\n\n" << kUsage;
-  return 2;
-}
+// One run of the command on pictures, step by step: the pictures listed,
+// the font measured, the outputs prepared, every picture converted on the
+// workers and delivered in input order, and the outcome told.
+class ArtRun {
+ public:
+  ArtRun(const Options& options, ArtServices& services, CommandIo& io)
+      : options_(options), services_(services), io_(io) {}
+
+  int Run() {
+    if (options_.pngFile == "-" && io_.outIsTerminal) {
+      SayError(io_.err, "--png -", "standard output is a terminal; send it to a file or a pipe");
+      return 2;
+    }
+    inputs_ = ListPictures(options_.pictures, options_.recursive);
+    StartEarly(inputs_, ColumnsWithoutFont(options_, io_), services_, early_);
+    if (!MeasureFont() || !PrepareOutputs()) return 1;
+    ConvertAll();
+    return Finish();
+  }
+
+ private:
+  // The font is measured once; every conversion reads the same table.
+  bool MeasureFont() {
+    std::unique_ptr<TextService> text = services_.MakeText();
+    tones_ = CalibrateArtTones(*text, Utf8ToUtf16(options_.font), options_.points, options_.charset,
+                               options_.invert);
+    if (!tones_.error.empty()) {
+      SayError(io_.err, options_.font, tones_.error);
+      return false;
+    }
+    columns_ = options_.columns > 0 ? std::optional<int>(options_.columns)
+                                    : DefaultColumns(options_, tones_, services_, io_);
+    if (!columns_) {
+      SayError(io_.err, Utf16ToUtf8(kSaverArtFont.face),
+               "the saver's art font gives no character cell");
+      return false;
+    }
+    return true;
+  }
+
+  // The output folder and its subfolders made, the umask read before the
+  // threads start, and standard input taken when a picture reads it.
+  bool PrepareOutputs() {
+    if (!options_.outputDir.empty()) {
+      std::error_code error;
+      fs::create_directories(options_.outputDir, error);
+      if (error || !fs::is_directory(options_.outputDir)) {
+        SayError(io_.err, options_.outputDir, error ? error.message() : "not a folder");
+        return false;
+      }
+    }
+    AtomicFile::ReadUmask();
+    stems_ = OutputStems(inputs_, options_.outputDir);
+    for (const PictureInput& input : inputs_) {
+      if (input.path == "-" && !standardInput_) {
+        standardInput_ = std::make_unique<StandardInputFile>(io_.in);
+      }
+    }
+    return true;
+  }
+
+  void ConvertAll() {
+    const unsigned threads =
+        io_.threads ? io_.threads : std::max(1u, std::thread::hardware_concurrency());
+    workers_.resize(threads);
+    const Job job{options_, tones_, *columns_, services_};
+    progress_.emplace(io_.err, io_.errIsTerminal, inputs_.size());
+    RunInOrder<Converted>(
+        inputs_.size(), threads, 4 * static_cast<std::size_t>(threads),
+        [&](std::size_t i, unsigned w) { return Produce(i, w, job); },
+        [&](std::size_t i, Converted&& result) { Deliver(i, std::move(result)); },
+        [&] { progress_->Update(done_); });
+    progress_->Wipe();
+  }
+
+  // On worker w: picture i to art, and to a PNG when one is asked for.
+  Converted Produce(std::size_t i, unsigned w, const Job& job) {
+    const PictureInput& input = inputs_[i];
+    if (!input.error.empty()) return Converted{{}, input.error, {}};
+    std::string loadPath = input.path;
+    if (input.path == "-") {
+      if (standardInput_->Path().empty()) return Converted{{}, standardInput_->Error(), {}};
+      loadPath = standardInput_->Path();
+    }
+    if (i == 0 && early_.loaded.valid()) {
+      const Loaded loaded = early_.loaded.get();
+      workers_[w].original = std::move(early_.worker.original);
+      return MakeArt(loaded, PngPathOf(i), workers_[w], w, job);
+    }
+    return MakeArt(LoadPicture(loadPath, workers_[w], services_, job.columns), PngPathOf(i),
+                   workers_[w], w, job);
+  }
+
+  PngPath PngPathOf(std::size_t i) const {
+    if (options_.pngEach) return stems_[i].empty() ? PngPath() : stems_[i] + ".png";
+    return options_.pngFile;
+  }
+
+  // On the main thread, in input order: picture i's outcome told, its
+  // text written to its file or to standard output.
+  void Deliver(std::size_t i, Converted&& result) {
+    if (!result.error.empty()) {
+      Fail(inputs_[i].name, result.error);
+    } else if (!stems_[i].empty()) {
+      const std::string path = stems_[i] + ".txt";
+      if (std::string error = WriteFileAtomically(path, result.text); !error.empty()) {
+        Fail(path, error);
+      }
+    } else {
+      // Pictures one after another are set apart by an empty line. With
+      // "--png -" the one picture's text is its PNG.
+      if (printedAny_) io_.out << (options_.crlf ? "\r\n" : "\n");
+      io_.out << result.text;
+      printedAny_ = true;
+    }
+    if (!result.pngError.empty()) {
+      const PngPath png = PngPathOf(i);
+      Fail(png == "-" ? "standard output" : png, result.pngError);
+    }
+    progress_->Update(++done_);
+  }
+
+  void Fail(std::string_view name, std::string_view reason) {
+    SayError(*progress_, io_.err, name, reason);
+    failed_ = true;
+  }
+
+  int Finish() {
+    io_.out.flush();
+    if (!io_.out) {
+      SayError(io_.err, "standard output", "cannot be written");
+      failed_ = true;
+    }
+    return failed_ ? 1 : 0;
+  }
+
+  const Options& options_;
+  ArtServices& services_;
+  CommandIo& io_;
+  std::vector<PictureInput> inputs_;
+  EarlyPicture early_;
+  ArtTones tones_;
+  std::optional<int> columns_;
+  std::vector<std::string> stems_;
+  std::unique_ptr<StandardInputFile> standardInput_;
+  std::vector<Worker> workers_;
+  std::optional<ProgressLine> progress_;
+  bool failed_ = false;
+  bool printedAny_ = false;
+  std::size_t done_ = 0;
+};
 
 }  // namespace
 
 int RunArtCommand(const std::vector<std::string>& args, ArtServices& services, CommandIo& io) {
   const ParsedOptions parsed = ParseOptions(args);
   if (!parsed.error.empty()) return UsageError(io, parsed.error);
-  const Options& options = parsed.options;
-  if (options.help) {
-    io.out << kUsage << std::flush;
-    return io.out ? 0 : 1;
-  }
-  if (options.version) {
-    io.out << kProgram << ' ' << GLYPHORAMA_VERSION << '\n' << std::flush;
-    return io.out ? 0 : 1;
-  }
-
-  const std::vector<PictureInput> inputs = ListPictures(options.pictures, options.recursive);
-  EarlyPicture early;
-  StartEarly(inputs, ColumnsWithoutFont(options, io), services, early);
-
-  // The font is measured once; every conversion reads the same table.
-  std::unique_ptr<TextService> text = services.MakeText();
-  const ArtTones tones = CalibrateArtTones(*text, Utf8ToUtf16(options.font), options.points,
-                                           options.charset, options.invert);
-  if (!tones.error.empty()) {
-    SayError(io.err, options.font, tones.error);
-    return 1;
-  }
-  const std::optional<int> columns =
-      options.columns > 0 ? options.columns : DefaultColumns(options, tones, services, io);
-  if (!columns) {
-    SayError(io.err, Utf16ToUtf8(kSaverArtFont.face),
-             "the saver's art font gives no character cell");
-    return 1;
-  }
-
-  if (!options.outputDir.empty()) {
-    std::error_code error;
-    fs::create_directories(options.outputDir, error);
-    if (error || !fs::is_directory(options.outputDir)) {
-      SayError(io.err, options.outputDir, error ? error.message() : "not a folder");
-      return 1;
-    }
-  }
-  AtomicFile::ReadUmask();
-
-  const std::vector<std::string> stems = OutputStems(inputs, options.outputDir);
-  std::unique_ptr<StandardInputFile> standardInput;
-  for (const PictureInput& input : inputs) {
-    if (input.path == "-" && !standardInput) standardInput = std::make_unique<StandardInputFile>(io.in);
-  }
-
-  const unsigned threads = io.threads ? io.threads : std::max(1u, std::thread::hardware_concurrency());
-  std::vector<Worker> workers(threads);
-  const Job job{options, tones, *columns, services};
-  ProgressLine progress(io.err, io.errIsTerminal, inputs.size());
-  bool failed = false;
-  bool printedAny = false;
-  std::size_t done = 0;
-
-  RunInOrder<Converted>(
-      inputs.size(), threads, 4 * static_cast<std::size_t>(threads),
-      [&](std::size_t i, unsigned w) {
-        const PictureInput& input = inputs[i];
-        std::string loadPath = input.path;
-        if (input.path == "-") {
-          if (!standardInput->Path().empty()) {
-            loadPath = standardInput->Path();
-          } else {
-            return Converted{{}, standardInput->Error(), {}};
-          }
-        }
-        std::string pngPath;
-        if (!options.pngFile.empty()) pngPath = options.pngFile;
-        if (options.pngEach && !stems[i].empty()) pngPath = stems[i] + ".png";
-        if (i == 0 && early.loaded.valid()) {
-          const Loaded loaded = early.loaded.get();
-          workers[w].original = std::move(early.worker.original);
-          return MakeArt(loaded, pngPath, workers[w], w, job);
-        }
-        return Convert(input, loadPath, pngPath, workers[w], w, job);
-      },
-      [&](std::size_t i, Converted&& result) {
-        if (!result.error.empty()) {
-          SayError(progress, io.err, inputs[i].name, result.error);
-          failed = true;
-        } else if (!stems[i].empty()) {
-          const std::string path = stems[i] + ".txt";
-          if (std::string error = WriteFileAtomically(path, result.text); !error.empty()) {
-            SayError(progress, io.err, path, error);
-            failed = true;
-          }
-        } else {
-          // Pictures one after another are set apart by an empty line.
-          if (printedAny) io.out << (options.crlf ? "\r\n" : "\n");
-          io.out << result.text;
-          printedAny = true;
-        }
-        if (!result.pngError.empty()) {
-          SayError(progress, io.err, options.pngEach ? stems[i] + ".png" : options.pngFile, result.pngError);
-          failed = true;
-        }
-        progress.Update(++done);
-      },
-      [&] { progress.Update(done); });
-  progress.Wipe();
-
-  io.out.flush();
-  if (!io.out) {
-    SayError(io.err, "standard output", "cannot be written");
-    failed = true;
-  }
-  return failed ? 1 : 0;
+  if (parsed.options.help || parsed.options.version) return ShowInformation(parsed.options, io);
+  return ArtRun(parsed.options, services, io).Run();
 }
 
 }  // namespace glyph::art

@@ -22,10 +22,10 @@ std::vector<std::string_view> Rows(std::string_view art) {
   return rows;
 }
 
-}  // namespace
-
-std::string WriteArtPng(const std::string& path, std::string_view art, int columns,
-                        const ArtPrint& print) {
+// Prints the art into the PNG that `open` starts on a writer, given the
+// picture's width and height.
+template <typename Open>
+std::string PrintInto(std::string_view art, int columns, const ArtPrint& print, Open open) {
   if (art.empty() || !print.font || print.cellWidth <= 0 || print.cellHeight <= 0) {
     return "no art to print";
   }
@@ -33,7 +33,7 @@ std::string WriteArtPng(const std::string& path, std::string_view art, int colum
   const int rowCount = static_cast<int>(rows.size());
   const int width = columns * print.cellWidth;
   PngWriter png;
-  if (!png.Open(path, width, rowCount * print.cellHeight)) return png.Error();
+  if (!open(png, width, rowCount * print.cellHeight)) return png.Error();
 
   MemorySurface band;
   if (!band.Resize(width, (kBandRows + 2) * print.cellHeight)) return "out of memory";
@@ -56,6 +56,22 @@ std::string WriteArtPng(const std::string& path, std::string_view art, int colum
   }
   if (!png.Finish()) return png.Error();
   return {};
+}
+
+}  // namespace
+
+std::string WriteArtPng(const std::string& path, std::string_view art, int columns,
+                        const ArtPrint& print) {
+  return PrintInto(art, columns, print, [&](PngWriter& png, int width, int height) {
+    return png.Open(path, width, height);
+  });
+}
+
+std::string WriteArtPng(std::ostream& out, std::string_view art, int columns,
+                        const ArtPrint& print) {
+  return PrintInto(art, columns, print, [&](PngWriter& png, int width, int height) {
+    return png.Open(out, width, height);
+  });
 }
 
 }  // namespace glyph::art

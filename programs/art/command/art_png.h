@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ struct ArtPrint {
 // above and below it, so ink that reaches into a neighbouring row is
 // there as in one print of the whole art. "" or the reason it failed.
 std::string WriteArtPng(const std::string& path, std::string_view art, int columns,
+                        const ArtPrint& print);
+// The same PNG onto a stream, as it is made.
+std::string WriteArtPng(std::ostream& out, std::string_view art, int columns,
                         const ArtPrint& print);
 
 }  // namespace glyph::art

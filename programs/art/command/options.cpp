@@ -1,6 +1,5 @@
 #include "art/command/options.h"
 
-#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -79,56 +78,137 @@ Apply Flag(bool Options::*member) {
   };
 }
 
-// The option table. --png takes a file name, except with --output, where it
-// asks for one PNG beside each text file; that rule is the only one that
-// depends on another option, so it is settled before the table is used.
-std::vector<OptionRule> Rules(bool withOutputFolder) {
-  std::vector<OptionRule> rules = {
+// The option table: one row per option. --png takes a file name, except
+// with --output, where it asks for one PNG beside each text file.
+std::vector<OptionRule> Rules(bool pngTakesFile) {
+  return {
       {"columns", 'c', true, SetColumns},
       {"font", 'f', true, SetFont},
       {"points", 'p', true, SetPoints},
       {"charset", 0, true, SetCharset},
       {"invert", 'i', false, Flag(&Options::invert)},
       {"crlf", 0, false, Flag(&Options::crlf)},
+      {"png", 0, pngTakesFile, pngTakesFile ? Apply(SetPngFile) : Flag(&Options::pngEach)},
       {"output", 'o', true, SetOutput},
       {"recursive", 'r', false, Flag(&Options::recursive)},
       {"help", 'h', false, Flag(&Options::help)},
       {"version", 'V', false, Flag(&Options::version)},
   };
-  if (withOutputFolder) {
-    rules.push_back({"png", 0, false, Flag(&Options::pngEach)});
-  } else {
-    rules.push_back({"png", 0, true, SetPngFile});
-  }
-  return rules;
 }
 
-bool NamesOutputFolder(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a == "--") break;
-    if (a == "--output" || a == "-o" || a.starts_with("--output=")) return true;
-  }
-  return false;
-}
+// Reads the arguments by one option table, as getopt_long does with
+// permuted operands.
+class Parser {
+ public:
+  Parser(const std::vector<std::string>& args, std::vector<OptionRule> rules)
+      : args_(args), rules_(std::move(rules)) {}
 
-const OptionRule* FindLong(const std::vector<OptionRule>& rules, std::string_view name) {
-  for (const OptionRule& r : rules) {
-    if (r.name == name) return &r;
+  ParsedOptions Parse() {
+    bool optionsEnded = false;
+    for (next_ = 0; next_ < args_.size() && parsed_.error.empty();) {
+      const std::string& arg = args_[next_++];
+      if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+        parsed_.options.pictures.push_back(arg);
+      } else if (arg == "--") {
+        optionsEnded = true;
+      } else if (arg.starts_with("--")) {
+        LongOption(std::string_view(arg).substr(2));
+      } else {
+        ShortOptions(std::string_view(arg).substr(1));
+      }
+    }
+    return parsed_;
   }
-  return nullptr;
-}
 
-const OptionRule* FindShort(const std::vector<OptionRule>& rules, char name) {
-  for (const OptionRule& r : rules) {
-    if (r.shortName != 0 && r.shortName == name) return &r;
+ private:
+  // --name, --name=value or --name value; the name may be shortened to
+  // any beginning that no other option shares.
+  void LongOption(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    const std::string name(text.substr(0, equals));
+    const OptionRule* rule = FindLong(name);
+    if (!rule) return;
+    const std::string shown = "--" + std::string(rule->name);
+    if (equals == std::string_view::npos) {
+      Use(*rule, shown, std::nullopt);
+    } else if (!rule->takesValue) {
+      parsed_.error = shown + " takes no value";
+    } else {
+      Use(*rule, shown, std::string(text.substr(equals + 1)));
+    }
   }
-  return nullptr;
-}
+
+  // -abc: flags bundled, the first that takes a value taking the rest of
+  // the word (-c80) or else the next argument.
+  void ShortOptions(std::string_view letters) {
+    for (std::size_t at = 0; at < letters.size(); ++at) {
+      const OptionRule* rule = FindShort(letters[at]);
+      const std::string shown = "-" + std::string(1, letters[at]);
+      if (!rule) {
+        parsed_.error = "unknown option " + shown;
+        return;
+      }
+      if (rule->takesValue && at + 1 < letters.size()) {
+        Use(*rule, shown, std::string(letters.substr(at + 1)));
+        return;
+      }
+      Use(*rule, shown, std::nullopt);
+      if (!parsed_.error.empty()) return;
+    }
+  }
+
+  // Applies the rule, taking its value from the next argument when it
+  // needs one that the option's own word did not hold.
+  void Use(const OptionRule& rule, const std::string& shown, std::optional<std::string> value) {
+    if (rule.takesValue && !value) {
+      if (next_ >= args_.size()) {
+        parsed_.error = shown + " needs a value";
+        return;
+      }
+      value = args_[next_++];
+    }
+    parsed_.error = rule.apply(parsed_.options, value.value_or(""));
+  }
+
+  const OptionRule* FindLong(const std::string& name) {
+    std::vector<const OptionRule*> beginning;
+    for (const OptionRule& r : rules_) {
+      if (r.name == name) return &r;
+      if (!name.empty() && r.name.starts_with(name)) beginning.push_back(&r);
+    }
+    if (beginning.size() == 1) return beginning[0];
+    if (beginning.empty()) {
+      parsed_.error = "unknown option --" + name;
+    } else {
+      parsed_.error = "option --" + name + " is ambiguous (";
+      for (const OptionRule* r : beginning) {
+        parsed_.error += (r == beginning[0] ? "--" : ", --") + std::string(r->name);
+      }
+      parsed_.error += ")";
+    }
+    return nullptr;
+  }
+
+  const OptionRule* FindShort(char name) const {
+    for (const OptionRule& r : rules_) {
+      if (r.shortName != 0 && r.shortName == name) return &r;
+    }
+    return nullptr;
+  }
+
+  const std::vector<std::string>& args_;
+  std::vector<OptionRule> rules_;
+  std::size_t next_ = 0;
+  ParsedOptions parsed_;
+};
 
 // Checks that hold between options, once all are read.
 std::string CheckTogether(const Options& o) {
   if (o.help || o.version) return {};
   if (o.pictures.empty()) return "no picture given";
+  if (!o.pngFile.empty() && !o.outputDir.empty()) {
+    return "--png takes no FILE with --output (it writes a PNG beside each text file)";
+  }
   if (!o.pngFile.empty() && o.pictures.size() != 1) {
     return "--png FILE takes exactly one picture (use --output DIR --png for many)";
   }
@@ -141,55 +221,12 @@ std::string CheckTogether(const Options& o) {
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
-  ParsedOptions parsed;
-  Options& o = parsed.options;
-  const std::vector<OptionRule> rules = Rules(NamesOutputFolder(args));
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
-      o.pictures.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const OptionRule* rule = nullptr;
-    std::optional<std::string> value;
-    std::string shown = arg;
-    if (arg.starts_with("--")) {
-      const std::size_t equals = arg.find('=');
-      const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
-      shown = "--" + name;
-      rule = FindLong(rules, name);
-      if (rule && equals != std::string::npos) {
-        if (!rule->takesValue) {
-          parsed.error = shown + " takes no value";
-          return parsed;
-        }
-        value = arg.substr(equals + 1);
-      }
-    } else if (arg.size() == 2) {
-      rule = FindShort(rules, arg[1]);
-    }
-    if (!rule) {
-      parsed.error = "unknown option " + shown;
-      return parsed;
-    }
-    if (rule->takesValue && !value) {
-      if (i + 1 >= args.size()) {
-        parsed.error = shown + " needs a value";
-        return parsed;
-      }
-      value = args[++i];
-    }
-    if (std::string error = rule->apply(o, value.value_or("")); !error.empty()) {
-      parsed.error = error;
-      return parsed;
-    }
-  }
-  parsed.error = CheckTogether(o);
+  // Whether --png takes a file depends on --output, which may come after
+  // it: read the line with --png as a flag first, and again with it taking
+  // a file when that reading names no output folder.
+  ParsedOptions parsed = Parser(args, Rules(false)).Parse();
+  if (parsed.options.outputDir.empty()) parsed = Parser(args, Rules(true)).Parse();
+  if (parsed.error.empty()) parsed.error = CheckTogether(parsed.options);
   return parsed;
 }
 

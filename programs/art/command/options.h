@@ -19,7 +19,7 @@ struct Options {
   bool invert = false;
   bool crlf = false;
   bool recursive = false;
-  std::string pngFile;   // --png FILE, one picture
+  std::string pngFile;   // --png FILE, one picture; "-" for standard output
   bool pngEach = false;  // --png with --output: one .png per picture
   std::string outputDir;
   bool help = false;
@@ -34,9 +34,14 @@ struct ParsedOptions {
 constexpr int kMaxColumns = 10000;
 constexpr int kMaxPoints = 200;
 
-// Parses the arguments after the program name. Long options take their
-// value as the next argument or after "=" (--columns=80); short ones as the
-// next argument. "--" ends the options; "-" alone is standard input.
+// Parses the arguments after the program name as getopt_long does: long
+// options take their value after "=" (--columns=80) or as the next
+// argument, and may be shortened to any beginning no other option shares;
+// short ones may be bundled (-ri) and take their value from the rest of
+// their word (-c80) or as the next argument. An option given again
+// replaces its earlier value. Options and pictures may come in any order;
+// "--" ends the options; "-" alone is standard input. --png takes a FILE
+// unless the line names an output folder, where it is a flag.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 }  // namespace glyph::art

@@ -17,6 +17,15 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void WriteToStream(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::ostream*>(png_get_io_ptr(png));
+  if (!out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size))) {
+    png_error(png, "cannot be written");
+  }
+}
+
+void FlushStream(png_structp png) { static_cast<std::ostream*>(png_get_io_ptr(png))->flush(); }
+
 }  // namespace
 
 PngWriter::~PngWriter() { Abandon(); }
@@ -33,7 +42,6 @@ void PngWriter::Abandon() {
 
 bool PngWriter::Open(const std::string& path, int width, int height) {
   Abandon();
-  width_ = width;
   if (width <= 0 || height <= 0 || width > 1000000 || height > 1000000) {
     error_ = "no picture to write";
     return false;
@@ -43,6 +51,21 @@ bool PngWriter::Open(const std::string& path, int width, int height) {
     error_ = file_.Error();
     return false;
   }
+  return Start(out, nullptr, width, height);
+}
+
+bool PngWriter::Open(std::ostream& out, int width, int height) {
+  Abandon();
+  if (width <= 0 || height <= 0 || width > 1000000 || height > 1000000) {
+    error_ = "no picture to write";
+    return false;
+  }
+  return Start(nullptr, &out, width, height);
+}
+
+bool PngWriter::Start(std::FILE* file, std::ostream* stream, int width, int height) {
+  width_ = width;
+  stream_ = stream;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   png_ = png;
@@ -56,7 +79,11 @@ bool PngWriter::Open(const std::string& path, int width, int height) {
     Abandon();
     return false;
   }
-  png_init_io(png, out);
+  if (stream) {
+    png_set_write_fn(png, stream, WriteToStream, FlushStream);
+  } else {
+    png_init_io(png, file);
+  }
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -92,6 +119,13 @@ bool PngWriter::Finish() {
   auto* info = static_cast<png_infop>(info_);
   png_destroy_write_struct(&png, &info);
   png_ = info_ = nullptr;
+  if (stream_) {
+    if (!stream_->flush()) {
+      error_ = "cannot be written";
+      return false;
+    }
+    return true;
+  }
   if (!file_.Commit()) {
     error_ = file_.Error();
     return false;

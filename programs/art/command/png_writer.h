@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "art/command/atomic_file.h"
@@ -9,7 +10,8 @@ namespace glyph::art {
 
 // Writes an 8-bit RGB PNG row by row with libpng, so that a picture of any
 // height never has to be held whole. The file is an AtomicFile: it takes
-// its place only when Finish() succeeds.
+// its place only when Finish() succeeds. Or the PNG goes to a stream, as
+// it is made.
 class PngWriter {
  public:
   PngWriter() = default;
@@ -19,6 +21,8 @@ class PngWriter {
 
   // False, with Error() set, when the file cannot be made.
   bool Open(const std::string& path, int width, int height);
+  // The same onto a stream; Finish() flushes it and fails when it failed.
+  bool Open(std::ostream& out, int width, int height);
   // One row of Width() pixels (0x00RRGGBB); rows go top-down.
   bool WriteRow(const Pixel* row);
   // Ends the file and puts it in place; false on any failure on the way.
@@ -28,9 +32,11 @@ class PngWriter {
 
  private:
   void Abandon();
+  bool Start(std::FILE* file, std::ostream* stream, int width, int height);
 
   AtomicFile file_;
   std::string error_;
+  std::ostream* stream_ = nullptr;
   void* png_ = nullptr;   // png_structp
   void* info_ = nullptr;  // png_infop
   int width_ = 0;

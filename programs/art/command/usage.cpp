@@ -22,7 +22,11 @@ standard output in UTF-8, one line per row.
       --crlf            end rows with CR LF instead of LF
       --png FILE        also print the art with the art font into a PNG,
                         black on white as the saver shows it (white on
-                        black with --invert); one picture only
+                        black with --invert); one picture only. FILE is
+                        the next word (or --png=FILE); it is never one of
+                        the pictures, nor a file that is not a PNG. FILE
+                        "-" writes the PNG to standard output instead of
+                        the text
   -o, --output DIR      write each picture's art into DIR, named after the
                         picture: sunset.bmp gives sunset.bmp.txt (a name
                         taken earlier in the run gets ~2, ~3...); with --png
@@ -31,6 +35,11 @@ standard output in UTF-8, one line per row.
                         .jfif .wmf) of folders and their subfolders
   -h, --help            show this text
   -V, --version         show the version
+
+Short options may be bundled (-ic40) and take their value attached (-c40)
+or as the next word; long ones take it after "=" or as the next word, and
+may be shortened to any unambiguous beginning (--col 40). An option given
+twice takes its last value. "--" ends the options.
 
 Exit status: 0 when every picture was converted, 1 when any failed (each
 failure is one line on standard error), 2 for a wrong command line.

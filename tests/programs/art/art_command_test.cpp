@@ -178,11 +178,12 @@ TEST_F(ArtCommandTest, UsageErrorsHelpAndVersion) {
   const Outcome bad = Command({"--columns", "many", "a.bmp"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err, "glyphorama-art: --columns takes a whole number from 1 to 10000\n\n" +
-                         std::string(kUsage));
+  EXPECT_EQ(bad.err,
+            "glyphorama-art: --columns takes a whole number from 1 to 10000\n"
+            "Try 'glyphorama-art --help'.\n");
   const Outcome none = Command({});
   EXPECT_EQ(none.status, 2);
-  EXPECT_TRUE(none.err.starts_with("glyphorama-art: no picture given\n\nUsage: glyphorama-art"));
+  EXPECT_EQ(none.err, "glyphorama-art: no picture given\nTry 'glyphorama-art --help'.\n");
 
   const Outcome help = Command({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -321,6 +322,25 @@ TEST_F(ArtCommandTest, APngThatCannotBeWrittenFailsTheRunAndLeavesNothingBehind)
     EXPECT_EQ(Names(folder.Path()), before);
     EXPECT_TRUE(fs::is_directory(folder / "taken.png"));
   }
+}
+
+// "--png -" puts the PNG itself on standard output, byte for byte the file
+// "--png FILE" writes, and no text; onto a terminal it is refused.
+TEST_F(ArtCommandTest, PngToStandardOutputIsThePngAlone) {
+  WriteFile(folder / "a.bmp", Picture(40, 40, 1));
+  ASSERT_EQ(Command({"-c", "10", "--png", folder / "file.png", folder / "a.bmp"}).status, 0);
+  const Outcome piped = Command({"-c10", "--png", "-", folder / "a.bmp"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "");
+  std::ifstream file(folder / "file.png", std::ios::binary);
+  EXPECT_EQ(piped.out, std::string(std::istreambuf_iterator<char>(file), {}));
+
+  const Outcome terminal = Command({"-c10", "--png=-", folder / "a.bmp"}, 4, {}, true, 80);
+  EXPECT_EQ(terminal.status, 2);
+  EXPECT_EQ(terminal.out, "");
+  EXPECT_EQ(
+      terminal.err,
+      "glyphorama-art: --png -: standard output is a terminal; send it to a file or a pipe\n");
 }
 
 TEST_F(ArtCommandTest, AnOutputFolderThatCannotBeMadeFails) {

@@ -256,15 +256,20 @@ TEST_F(ArtProgramTest, OutputFolderFromAFolderWalk) {
   EXPECT_NE(ran.err.find(At("cut.jpg") + ": truncated"), std::string::npos) << ran.err;
 }
 
-TEST_F(ArtProgramTest, UsageErrorsExitWith2AndTheUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"--columns", "0", "a.jpg"}, {"--bogus", "a.jpg"}, {"--charset", "ebcdic", "a.jpg"}};
+TEST_F(ArtProgramTest, UsageErrorsExitWith2AndOneLineWithTheWayToHelp) {
+  const std::vector<std::vector<std::string>> cases = {{},
+                                                       {"--columns", "0", "a.jpg"},
+                                                       {"--bogus", "a.jpg"},
+                                                       {"--charset", "ebcdic", "a.jpg"},
+                                                       {"-ix", "a.jpg"},
+                                                       {"--c=4", "a.jpg"}};
   for (const auto& args : cases) {
     const Ran ran = Art(args);
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(ran.out, "");
-    EXPECT_NE(ran.err.find("\n\nUsage: glyphorama-art [OPTION]... PICTURE..."), std::string::npos)
-        << ran.err;
+    EXPECT_TRUE(ran.err.starts_with("glyphorama-art: ")) << ran.err;
+    EXPECT_TRUE(ran.err.ends_with("\nTry 'glyphorama-art --help'.\n")) << ran.err;
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 2) << ran.err;
   }
   const Ran help = Art({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "art/command/art_services.h"
+#include "art/command/art_tones.h"
+#include "art/command/options.h"
+#include "base/memory_surface.h"
+#include "platform/pictures.h"
+#include "platform/text.h"
+
+namespace glyph::art {
+
+// What one picture came to.
+struct Converted {
+  std::string text;  // its art as UTF-8, rows ended; the PNG itself when it goes to standard output
+  std::string error;  // not empty: it failed, for this reason
+  std::string pngError;
+};
+
+// What one converting thread keeps to itself.
+struct Worker {
+  std::unique_ptr<PictureLoader> loader;
+  MemorySurface original, resized;
+  std::unique_ptr<TextService> text;
+  std::shared_ptr<const Font> font;  // for printing PNGs
+};
+
+// Everything a conversion reads, the same for every picture.
+struct Job {
+  const Options& options;
+  const ArtTones& tones;
+  int columns = 0;
+  ArtServices& services;
+};
+
+// A picture decoded for its art.
+struct Loaded {
+  std::string error;  // not empty: it failed, for this reason
+  PictureSize natural;
+};
+
+// Where a picture's PNG goes: nowhere (""), a file, or standard output
+// ("-": the PNG's bytes come back in Converted::text instead of the art).
+using PngPath = std::string;
+
+// The first half of a conversion, which needs no font: the file at
+// loadPath checked and decoded into worker.original, at least `columns`
+// pixels across when it is larger. Errors come back as text, never thrown.
+Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns);
+
+// The second half: the picture in worker.original to art, and printed into
+// a PNG when pngPath is not empty. Worker `index` 0 prints with the
+// calibrated font, every other with a font of its own, so that no font is
+// used by two threads. A failed load passes its error on.
+Converted MakeArt(const Loaded& loaded, const PngPath& pngPath, Worker& worker, unsigned index,
+                  const Job& job);
+
+}  // namespace glyph::art
