@@ -10,6 +10,7 @@
 #include "art/command/atomic_file.h"
 #include "art/command/options.h"
 #include "art/command/ordered_jobs.h"
+#include "art/command/output_guard.h"
 #include "art/command/output_names.h"
 #include "art/command/picture_conversion.h"
 #include "art/command/picture_inputs.h"
@@ -110,8 +111,8 @@ std::optional<int> DefaultColumns(const Options& options, const ArtTones& tones,
   return kSaverScreenWidth / cellWidth;
 }
 
-// The stems of the output files, claimed in input order, and their folders
-// made; a stem is "" for an entry that fails already.
+// The stems of the output files, claimed in input order; a stem is "" for
+// an entry that fails already.
 std::vector<std::string> OutputStems(const std::vector<PictureInput>& inputs,
                                      const std::string& folder) {
   std::vector<std::string> stems(inputs.size());
@@ -120,8 +121,6 @@ std::vector<std::string> OutputStems(const std::vector<PictureInput>& inputs,
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (!inputs[i].error.empty()) continue;
     stems[i] = (fs::path(folder) / names.Claim(inputs[i].outputName)).string();
-    std::error_code ignored;  // a folder that cannot be made fails the write, which says why
-    fs::create_directories(fs::path(stems[i]).parent_path(), ignored);
   }
   return stems;
 }
@@ -140,6 +139,8 @@ class ArtRun {
       return 2;
     }
     inputs_ = ListPictures(options_.pictures, options_.recursive);
+    stems_ = OutputStems(inputs_, options_.outputDir);
+    if (!OutputsAreSafe()) return 2;
     StartEarly(inputs_, ColumnsWithoutFont(options_, io_), services_, early_);
     if (!MeasureFont() || !PrepareOutputs()) return 1;
     ConvertAll();
@@ -147,6 +148,30 @@ class ArtRun {
   }
 
  private:
+  // No output may replace a picture of the run, nor a PNG a file that is
+  // no PNG: refused before anything is converted.
+  bool OutputsAreSafe() {
+    const OutputGuard guard(inputs_);
+    if (!options_.pngFile.empty() && options_.pngFile != "-") {
+      if (std::string why = guard.WhyNotReplaced(options_.pngFile, true); !why.empty()) {
+        SayError(io_.err, options_.pngFile, why + " (--png takes the word after it as the PNG)");
+        return false;
+      }
+    }
+    for (const std::string& stem : stems_) {
+      if (stem.empty()) continue;
+      for (const std::string extension : {".txt", ".png"}) {
+        if (extension == ".png" && !options_.pngEach) continue;
+        std::string why = guard.WhyNotReplaced(stem + extension, extension == ".png");
+        if (!why.empty()) {
+          SayError(io_.err, stem + extension, why);
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
   // The font is measured once; every conversion reads the same table.
   bool MeasureFont() {
     std::unique_ptr<TextService> text = services_.MakeText();
@@ -178,7 +203,10 @@ class ArtRun {
       }
     }
     AtomicFile::ReadUmask();
-    stems_ = OutputStems(inputs_, options_.outputDir);
+    for (const std::string& stem : stems_) {
+      std::error_code ignored;  // a folder that cannot be made fails the write, which says why
+      if (!stem.empty()) fs::create_directories(fs::path(stem).parent_path(), ignored);
+    }
     for (const PictureInput& input : inputs_) {
       if (input.path == "-" && !standardInput_) {
         standardInput_ = std::make_unique<StandardInputFile>(io_.in);

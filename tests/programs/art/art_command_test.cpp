@@ -1,6 +1,7 @@
 #include "art/command/art_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -341,6 +342,72 @@ TEST_F(ArtCommandTest, PngToStandardOutputIsThePngAlone) {
   EXPECT_EQ(
       terminal.err,
       "glyphorama-art: --png -: standard output is a terminal; send it to a file or a pipe\n");
+}
+
+// An output that would replace a picture of the run, or a PNG that would
+// replace a file that is no PNG, is refused before anything is converted,
+// and the file stays as it was.
+TEST_F(ArtCommandTest, NoOutputReplacesAPictureOrAFileThatIsNoPng) {
+  fs::create_directories(folder / "out");
+  const std::string picture = Picture(40, 40, 1);
+  WriteFile(folder / "sunset.bmp", picture);
+  WriteFile(folder / "beach.bmp", Picture(40, 40, 2));
+  WriteFile(folder / "notes.txt", "my notes");
+  fs::create_hard_link(folder / "beach.bmp", folder / "beach-link.png");
+  WriteFile(folder / "out/beach.bmp.png", "not a png");
+  WriteFile(folder / "beach.bmp.png", picture);  // a picture that happens to end in .png
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"the PNG named after another picture",
+       {"-c", "10", "--png", folder / "sunset.bmp", folder / "beach.bmp"},
+       folder / "sunset.bmp"},
+      {"the PNG named after its own picture",
+       {"--png", folder / "beach.bmp", folder / "beach.bmp"},
+       folder / "beach.bmp"},
+      {"the PNG another name of its picture",
+       {"--png", folder / "beach-link.png", folder / "beach.bmp"},
+       folder / "beach-link.png"},
+      {"the PNG over a text",
+       {"--png=" + folder / "notes.txt", folder / "beach.bmp"},
+       folder / "notes.txt"},
+      {"the PNG over a named pipe",
+       {"--png", folder / "pipe", folder / "beach.bmp"},
+       folder / "pipe"},
+      {"a PNG of a folder over a file that is no PNG",
+       {"-o", folder / "out", "--png", folder / "beach.bmp"},
+       folder / "out/beach.bmp.png"},
+      {"a PNG of a folder over a picture of the run",
+       {"-o", folder.Path(), "--png", folder / "beach.bmp", folder / "beach.bmp.png"},
+       folder / "beach.bmp.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = Command(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("glyphorama-art: " + c.refused + ": ")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(folder / "sunset.bmp"), picture);
+  EXPECT_EQ(read(folder / "notes.txt"), "my notes");
+  EXPECT_EQ(read(folder / "out/beach.bmp.png"), "not a png");
+  EXPECT_FALSE(fs::exists(folder / "beach.bmp.txt"));  // nothing converted
+  EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+
+  // A PNG of an earlier run is replaced.
+  ASSERT_EQ(Command({"-c", "10", "--png", folder / "old.png", folder / "beach.bmp"}).status, 0);
+  const Outcome again = Command({"-c", "20", "--png", folder / "old.png", folder / "beach.bmp"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(fakes::ReadPng(folder / "old.png").Width(), 20 * 2);
 }
 
 TEST_F(ArtCommandTest, AnOutputFolderThatCannotBeMadeFails) {
