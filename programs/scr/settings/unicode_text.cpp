@@ -1,5 +1,7 @@
 #include "scr/settings/unicode_text.h"
 
+#include "base/utf.h"
+
 namespace glyph {
 namespace {
 
@@ -9,28 +11,6 @@ constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
-
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
-
-// UTF-8 of a code point; a surrogate gets the form its value would have.
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | c >> 6));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | c >> 12));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | c >> 18));
-    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // The length of the sequence a byte begins; 0 for a byte that begins none.
 std::size_t SequenceLength(unsigned char lead) {
@@ -83,7 +63,7 @@ void UnicodeTextReader::ConvertUnits(const char* bytes, std::size_t count) {
     const char16_t unit = littleEndian ? static_cast<char16_t>(first | second << 8)
                                        : static_cast<char16_t>(first << 8 | second);
     if (highSurrogate_ && IsLowSurrogate(unit)) {
-      AppendUtf8(0x10000 + ((*highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00), text_);
+      AppendUtf8(JoinSurrogates(*highSurrogate_, unit), text_);
       highSurrogate_.reset();
       continue;
     }

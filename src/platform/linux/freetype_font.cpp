@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/utf.h"
+
 namespace glyph::linux_host {
 namespace {
 
@@ -43,20 +45,15 @@ int CoverageAt(const FT_Bitmap& bitmap, int x, int y) {
 
 std::vector<std::u32string> TextLines(std::u16string_view text) {
   std::vector<std::u32string> lines(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
       lines.emplace_back();
-      ++i;
-    } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-               text[i + 1] < 0xE000) {
-      lines.back() += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      lines.back() += U'\uFFFD';
-    } else {
-      lines.back() += c;
+      i += 2;
+      continue;
     }
+    const Utf16Character c = Utf16CharacterAt(text, i);
+    i += c.length;
+    lines.back() += IsSurrogate(c.codePoint) ? U'\uFFFD' : c.codePoint;
   }
   return lines;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/utf.h"
+
 namespace glyph::posix {
 namespace {
 
@@ -80,14 +82,6 @@ std::u16string FromUtf16LeBytes(std::string_view bytes) {
   return text;
 }
 
-// The length in code units of the character at text[i]: a surrogate pair
-// is one character.
-std::size_t CharacterLength(std::u16string_view text, std::size_t i) {
-  const bool high = text[i] >= 0xD800 && text[i] < 0xDC00;
-  const bool pair = high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
-  return pair ? 2 : 1;
-}
-
 }  // namespace
 
 IconvCodePage::IconvCodePage(std::string name) : name_(std::move(name)) {}
@@ -98,7 +92,7 @@ std::string IconvCodePage::Encode(std::u16string_view text, bool* lossless) cons
   const Converter decoder("UTF-16LE", name_);
   std::string result;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = CharacterLength(text, i);
+    const std::size_t length = Utf16CharacterAt(text, i).length;
     const std::u16string_view character = text.substr(i, length);
     i += length;
     std::optional<std::string> bytes;
