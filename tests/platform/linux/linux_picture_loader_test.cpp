@@ -663,6 +663,39 @@ TEST_F(PictureFiles, LoaderFailuresLeaveTheTargetAsItWas) {
   }
 }
 
+// The file descriptors the process holds now (the listing's own included,
+// the same each time).
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+// A batch of pictures, or a hack showing slide after slide, opens one file
+// after another: each load gives its descriptor back, however it ends.
+TEST_F(PictureFiles, EveryLoadClosesItsFileWhateverItsOutcome) {
+  WriteBytes(folder / "text.gif", ToBytes("not a picture at all"));
+  const Bytes jpeg = ReadBytes(File("quadrants.jpg"));
+  WriteBytes(folder / "cut.jpg",
+             Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)));
+  const std::filesystem::path paths[] = {
+      File("quadrants.jpg"), File("quadrants.bmp"),
+      File("quadrants.gif"), File("large_progressive.jpg"),
+      folder / "text.gif",   folder / "cut.jpg",
+      folder.path(),  // opens, but is no regular file
+  };
+  constexpr int kLoads = 5;
+  for (const std::filesystem::path& path : paths) {
+    SCOPED_TRACE(path);
+    loader.LoadFile(path, 0, 0, surface);  // whatever the first load sets up for good
+    const std::size_t before = OpenDescriptors();
+    for (int i = 0; i < kLoads; ++i) loader.LoadFile(path, 0, 0, surface);
+    EXPECT_EQ(OpenDescriptors(), before);
+  }
+}
+
 TEST_F(PictureFiles, LoadsThroughTheInterfaceFromAStreamAndFromMemory) {
   PictureSize natural;
   ASSERT_TRUE(loader.Load(Utf8ToUtf16(File("quadrants.gif").string()), surface, &natural));
