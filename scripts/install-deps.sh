@@ -14,6 +14,7 @@ packages=(
   pkg-config libjpeg62-turbo-dev libgif-dev libwmf-dev libfreetype-dev libfontconfig-dev
   libpng-dev fonts-dejavu-core libx11-dev libxext-dev libxres-dev x11-utils libxml2-utils
   xscreensaver
+  python3-skimage python3-pil python3-scipy python3-numpy
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 
