@@ -220,13 +220,20 @@ class ArtRun {
         io_.threads ? io_.threads : std::max(1u, std::thread::hardware_concurrency());
     workers_.resize(threads);
     const Job job{options_, tones_, *columns_, services_};
-    progress_.emplace(io_.err, io_.errIsTerminal, inputs_.size());
+    progress_.emplace(io_.err, ShowsProgress(), inputs_.size(), io_.clock);
     RunInOrder<Converted>(
         inputs_.size(), threads, 4 * static_cast<std::size_t>(threads),
         [&](std::size_t i, unsigned w) { return Produce(i, w, job); },
         [&](std::size_t i, Converted&& result) { Deliver(i, std::move(result)); },
         [&] { progress_->Update(done_); });
     progress_->Wipe();
+  }
+
+  // A progress line goes to a terminal, never into the art on the same one.
+  bool ShowsProgress() const {
+    const bool artOnStandardOutput = options_.outputDir.empty() && options_.pngFile != "-";
+    return !options_.quiet && io_.errIsTerminal &&
+           !(artOnStandardOutput && io_.outIsTerminal && io_.outAndErrShareTerminal);
   }
 
   // On worker w: picture i to art, and to a PNG when one is asked for.
@@ -265,7 +272,9 @@ class ArtRun {
     } else {
       // Pictures one after another are set apart by an empty line. With
       // "--png -" the one picture's text is its PNG.
-      if (printedAny_) io_.out << (options_.crlf ? "\r\n" : "\n");
+      const char* end = options_.crlf ? "\r\n" : "\n";
+      if (printedAny_) io_.out << end;
+      if (options_.names) io_.out << "==> " << inputs_[i].name << " <==" << end;
       io_.out << result.text;
       printedAny_ = true;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art/command/art_services.h"
+#include "art/command/progress_line.h"
 
 namespace glyph::art {
 
@@ -17,6 +18,10 @@ struct CommandIo {
   int terminalColumns = 0;  // the terminal's width, 0 when unknown
   bool errIsTerminal = false;
   unsigned threads = 0;  // 0: one per core
+  // Standard output and standard error are the same terminal: a progress
+  // line there would land inside the art.
+  bool outAndErrShareTerminal = false;
+  ProgressLine::Now clock = ProgressLine::Clock::now;  // for the progress line
 };
 
 // glyphorama-art with the arguments after the program name. Returns the

@@ -91,6 +91,8 @@ std::vector<OptionRule> Rules(bool pngTakesFile) {
       {"png", 0, pngTakesFile, pngTakesFile ? Apply(SetPngFile) : Flag(&Options::pngEach)},
       {"output", 'o', true, SetOutput},
       {"recursive", 'r', false, Flag(&Options::recursive)},
+      {"names", 0, false, Flag(&Options::names)},
+      {"quiet", 'q', false, Flag(&Options::quiet)},
       {"help", 'h', false, Flag(&Options::help)},
       {"version", 'V', false, Flag(&Options::version)},
   };

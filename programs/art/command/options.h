@@ -19,6 +19,8 @@ struct Options {
   bool invert = false;
   bool crlf = false;
   bool recursive = false;
+  bool quiet = false;    // no progress line and no warnings
+  bool names = false;    // each picture's name before its art on standard output
   std::string pngFile;   // --png FILE, one picture; "-" for standard output
   bool pngEach = false;  // --png with --output: one .png per picture
   std::string outputDir;

@@ -64,7 +64,7 @@ std::vector<PictureInput> ListPictures(const std::vector<std::string>& arguments
   std::vector<PictureInput> out;
   for (const std::string& argument : arguments) {
     if (argument == "-") {
-      out.push_back({"-", "-", "standard-input", {}});
+      out.push_back({"-", "standard input", "standard-input", {}});
       continue;
     }
     std::error_code error;

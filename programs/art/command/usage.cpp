@@ -33,6 +33,10 @@ standard output in UTF-8, one line per row.
                         (no FILE there) also sunset.bmp.png
   -r, --recursive       convert the pictures (.bmp .dib .gif .jpg .jpeg .jpe
                         .jfif .wmf) of folders and their subfolders
+      --names           before each picture's art on standard output, a
+                        line "==> PICTURE <==" naming it
+  -q, --quiet           no progress line and no warnings (errors are
+                        still told)
   -h, --help            show this text
   -V, --version         show the version
 

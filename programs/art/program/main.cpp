@@ -1,5 +1,6 @@
 // glyphorama-art: pictures to character art on the command line.
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +13,15 @@
 #include "art/program/host_services.h"
 
 namespace {
+
+// Whether standard output and standard error are one terminal.
+bool ShareTerminal() {
+  struct stat out {
+  }, err{};
+  return ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1 &&
+         ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(STDERR_FILENO, &err) == 0 &&
+         out.st_rdev == err.st_rdev;
+}
 
 // The terminal's width in characters, or 0 when standard output is none.
 int TerminalColumns() {
@@ -31,5 +41,6 @@ int main(int argc, char** argv) {
   const bool outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   glyph::art::CommandIo io{std::cout, std::cerr, std::cin, outIsTerminal,
                            outIsTerminal ? TerminalColumns() : 0, ::isatty(STDERR_FILENO) == 1};
+  io.outAndErrShareTerminal = ShareTerminal();
   return glyph::art::RunArtCommand(args, *services, io);
 }

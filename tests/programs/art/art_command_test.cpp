@@ -215,9 +215,9 @@ TEST_F(ArtCommandTest, StandardInputIsAPictureLikeAnyOther) {
 
   const Outcome junk = Command({"-c", "15", "-"}, 4, "plain text");
   EXPECT_EQ(junk.status, 1);
-  EXPECT_EQ(junk.err, "glyphorama-art: -: not a picture (BMP, GIF, JPEG or WMF)\n");
+  EXPECT_EQ(junk.err, "glyphorama-art: standard input: not a picture (BMP, GIF, JPEG or WMF)\n");
   const Outcome empty = Command({"-c", "15", "-"}, 4, "");
-  EXPECT_EQ(empty.err, "glyphorama-art: -: empty file\n");
+  EXPECT_EQ(empty.err, "glyphorama-art: standard input: empty file\n");
 }
 
 TEST_F(ArtCommandTest, CrLfEndsEveryRowWithCrLf) {
@@ -408,6 +408,65 @@ TEST_F(ArtCommandTest, NoOutputReplacesAPictureOrAFileThatIsNoPng) {
   const Outcome again = Command({"-c", "20", "--png", folder / "old.png", folder / "beach.bmp"});
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(fakes::ReadPng(folder / "old.png").Width(), 20 * 2);
+}
+
+// The progress line is drawn on a terminal, but never into art on that
+// same terminal, and never with --quiet. A clock that moves ten seconds at
+// each look makes every update draw.
+TEST_F(ArtCommandTest, ProgressShowsOnlyOnATerminalApartFromTheArt) {
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) WriteFile(folder / name, Picture(40, 40, 1));
+  struct Case {
+    const char* what;
+    bool outTerminal, shared;
+    std::vector<std::string> extra;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"art piped, progress on the terminal", false, false, {}, true},
+      {"art on another terminal", true, false, {}, true},
+      {"art on the same terminal", true, true, {}, false},
+      {"art into files, progress on the terminal the text is not on",
+       true,
+       true,
+       {"-o", folder / "out"},
+       true},
+      {"quiet", false, false, {"--quiet"}, false},
+      {"quiet, short", false, false, {"-q"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ostringstream out, err;
+    std::istringstream in;
+    auto now = ProgressLine::Clock::time_point();
+    CommandIo io{out, err, in, c.outTerminal, 80, true, 2};
+    io.outAndErrShareTerminal = c.shared;
+    io.clock = [&now] { return now += std::chrono::seconds(10); };
+    std::vector<std::string> args = {"-c", "10", folder / "a.bmp", folder / "b.bmp",
+                                     folder / "c.bmp"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(RunArtCommand(args, services, io), 0) << err.str();
+    if (c.shows) {
+      EXPECT_NE(err.str().find("glyphorama-art: 3/3 pictures"), std::string::npos) << err.str();
+      EXPECT_TRUE(err.str().ends_with("\r\x1b[K")) << "wiped at the end";
+    } else {
+      EXPECT_EQ(err.str(), "");
+    }
+  }
+}
+
+TEST_F(ArtCommandTest, NamesComeBeforeEachPicturesArtOnStandardOutput) {
+  WriteFile(folder / "a.bmp", Picture(40, 40, 1));
+  WriteFile(folder / "b.bmp", Picture(60, 40, 2));
+  const std::string a = SaverArt(folder / "a.bmp", 10), b = SaverArt(folder / "b.bmp", 10);
+  const Outcome plain = Command({"-c", "10", folder / "a.bmp", folder / "b.bmp"});
+  EXPECT_EQ(plain.out, a + "\n" + b);
+  const Outcome named = Command({"-c", "10", "--names", folder / "a.bmp", folder / "b.bmp", "-"}, 4,
+                                Picture(40, 40, 1));
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out, "==> " + folder / "a.bmp" + " <==\n" + a + "\n==> " + folder / "b.bmp" +
+                           " <==\n" + b + "\n==> standard input <==\n" + a);
+  const Outcome crlf = Command({"-c", "10", "--names", "--crlf", folder / "a.bmp"});
+  EXPECT_TRUE(crlf.out.starts_with("==> " + folder / "a.bmp" + " <==\r\n")) << crlf.out;
 }
 
 TEST_F(ArtCommandTest, AnOutputFolderThatCannotBeMadeFails) {
