@@ -140,7 +140,7 @@ class ArtRun {
     }
     inputs_ = ListPictures(options_.pictures, options_.recursive);
     stems_ = OutputStems(inputs_, options_.outputDir);
-    if (!OutputsAreSafe()) return 2;
+    if (!OutputsAreSafe() || !FontFileServes()) return 2;
     StartEarly(inputs_, ColumnsWithoutFont(options_, io_), services_, early_);
     if (!MeasureFont() || !PrepareOutputs()) return 1;
     ConvertAll();
@@ -172,6 +172,24 @@ class ArtRun {
     return true;
   }
 
+  // A font file named must be there and be a font; a family name may be
+  // missing, and gets a stand-in.
+  bool FontFileServes() {
+    if (options_.font.find('/') == std::string::npos) return true;
+    const std::string why = services_.WhyNotAFontFile(options_.font);
+    if (!why.empty()) SayError(io_.err, options_.font, why);
+    return why.empty();
+  }
+
+  void WarnOfAStandIn() {
+    if (!options_.fontGiven || options_.quiet || options_.font.find('/') != std::string::npos ||
+        services_.HasFontFamily(options_.font)) {
+      return;
+    }
+    io_.err << kProgram << ": warning: " << options_.font << ": no such font family; the art is printed in "
+            << Utf16ToUtf8(tones_.font->FaceName()) << '\n';
+  }
+
   // The font is measured once; every conversion reads the same table.
   bool MeasureFont() {
     std::unique_ptr<TextService> text = services_.MakeText();
@@ -181,6 +199,7 @@ class ArtRun {
       SayError(io_.err, options_.font, tones_.error);
       return false;
     }
+    WarnOfAStandIn();
     columns_ = options_.columns > 0 ? std::optional<int>(options_.columns)
                                     : DefaultColumns(options_, tones_, services_, io_);
     if (!columns_) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/pictures.h"
 #include "platform/text.h"
@@ -14,6 +15,13 @@ class ArtServices {
   virtual ~ArtServices() = default;
   virtual std::unique_ptr<TextService> MakeText() = 0;
   virtual std::unique_ptr<PictureLoader> MakePictures() = 0;
+  // Why the file cannot be the art font: the system's reason when it cannot
+  // be opened, "not a font ..." when it opens but holds no face the text
+  // service reads; "" when it serves.
+  virtual std::string WhyNotAFontFile(const std::string& path) = 0;
+  // Whether the system has a face of this family name itself, not a
+  // stand-in for it.
+  virtual bool HasFontFamily(const std::string& family) = 0;
 };
 
 }  // namespace glyph::art

@@ -14,6 +14,7 @@ struct Options {
   std::vector<std::string> pictures;  // paths, folders with recursive, "-" for standard input
   int columns = 0;                    // 0: the default width
   std::string font = Utf16ToUtf8(kSaverArtFont.face);
+  bool fontGiven = false;  // --font named one, as opposed to the default
   int points = kSaverArtFont.points;
   Charset charset = Charset::kCp437;
   bool invert = false;

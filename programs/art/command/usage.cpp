@@ -13,7 +13,8 @@ standard output in UTF-8, one line per row.
                         saver's count on a 1920-pixel screen: 1920 divided
                         by the cell width of its art font, 640 for 3 pixels)
   -f, --font NAME|FILE  the art font (default "Lucida Console", or the
-                        fixed-pitch face that stands in for it)
+                        fixed-pitch face that stands in for it, with a
+                        warning for a NAME given); a FILE must be a font
   -p, --points P        its size in points at 96 dots per inch, 1 to 200
                         (default 4)
       --charset SET     cp437 (default: code page 437 with its shades and

@@ -469,6 +469,39 @@ TEST_F(ArtCommandTest, NamesComeBeforeEachPicturesArtOnStandardOutput) {
   EXPECT_TRUE(crlf.out.starts_with("==> " + folder / "a.bmp" + " <==\r\n")) << crlf.out;
 }
 
+// A font file that is missing or no font stops the run before any
+// picture; a family the system lacks gives one warning naming the face
+// that prints instead, and the art.
+TEST_F(ArtCommandTest, AFontThatIsNotThereIsToldAndAFileThatIsNoneRefused) {
+  WriteFile(folder / "a.bmp", Picture(40, 40, 1));
+  WriteFile(folder / "font.fnt", "fake font, the real thing");
+  WriteFile(folder / "passwd", "root:x:0:0:root:/root:/bin/bash\n");
+  services.families = {"Fake Mono", "Lucida Console"};
+  struct Case {
+    std::string font;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {folder / "font.fnt", 0, ""},
+      {"Lucida Console", 0, ""},
+      {folder / "no/such.ttf", 2, "glyphorama-art: " + folder / "no/such.ttf" + ": No such file or directory\n"},
+      {folder / "passwd", 2, "glyphorama-art: " + folder / "passwd" + ": not a font\n"},
+      {"NoSuchFont", 0, "glyphorama-art: warning: NoSuchFont: no such font family; the art is printed in Fake Mono\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    const Outcome run = Command({"-c", "10", "--font", c.font, folder / "a.bmp"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, c.status == 0 ? SaverArt(folder / "a.bmp", 10) : "");
+  }
+  // The default face stands in without a word, as documented.
+  services.families = {"Fake Mono"};
+  EXPECT_EQ(Command({"-c", "10", folder / "a.bmp"}).err, "");
+  EXPECT_EQ(Command({"-c", "10", "-q", "--font", "NoSuchFont", folder / "a.bmp"}).err, "");
+}
+
 TEST_F(ArtCommandTest, AnOutputFolderThatCannotBeMadeFails) {
   WriteFile(folder / "file", "x");
   WriteFile(folder / "a.bmp", Picture(40, 40, 1));

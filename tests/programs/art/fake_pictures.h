@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,13 +88,29 @@ class FakeArtServices : public ArtServices {
 
   std::unique_ptr<TextService> MakeText() override {
     ++textServices;
-    return std::make_unique<glyph::testing::FakeTextService>(cellWidth_, cellHeight_, inkPixels_);
+    auto text = std::make_unique<glyph::testing::FakeTextService>(cellWidth_, cellHeight_, inkPixels_);
+    for (const std::string& family : families) text->installedFaces.push_back(Utf8ToUtf16(family));
+    return text;
   }
   std::unique_ptr<PictureLoader> MakePictures() override {
     ++loaders;
     return std::make_unique<FakeBmpLoader>();
   }
 
+  // A font file is one that starts "fake font". The families are those of
+  // `families`; a missing one gets the first of them instead.
+  std::string WhyNotAFontFile(const std::string& path) override {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "No such file or directory";
+    std::string head(9, '\0');
+    in.read(head.data(), 9);
+    return head == "fake font" ? "" : "not a font";
+  }
+  bool HasFontFamily(const std::string& family) override {
+    return std::find(families.begin(), families.end(), family) != families.end();
+  }
+
+  std::vector<std::string> families = {"Lucida Console"};
   std::atomic<int> textServices{0};
   std::atomic<int> loaders{0};
 

@@ -256,6 +256,31 @@ TEST_F(ArtProgramTest, OutputFolderFromAFolderWalk) {
   EXPECT_NE(ran.err.find(At("cut.jpg") + ": truncated"), std::string::npos) << ran.err;
 }
 
+TEST_F(ArtProgramTest, AFontFileThatIsNoFontIsRefusedAndAMissingFamilyToldOfOnce) {
+  struct Case {
+    std::string font;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"/no/such.ttf", 2, "glyphorama-art: /no/such.ttf: No such file or directory\n"},
+      {At("notes.jpg"), 2, "glyphorama-art: " + At("notes.jpg") + ": not a font (no face FreeType can read)\n"},
+      {folder_, 2, "glyphorama-art: " + folder_ + ": Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    const Ran ran = Art({"-c", "20", "--font", c.font, At("photo.jpg")});
+    EXPECT_EQ(ran.status, c.status) << c.font;
+    EXPECT_EQ(ran.err, c.err);
+    EXPECT_EQ(ran.out, "") << c.font;
+  }
+  const Ran missing = Art({"-c", "20", "--font", "No Such Family 8e45", At("photo.jpg")});
+  EXPECT_EQ(missing.status, 0);
+  linux_host::FreeTypeTextService text(96, SaverEngine::ArtCharacters());
+  const std::string used = Utf16ToUtf8(text.CreateFont(u"No Such Family 8e45", 4, true, TextQuality::Crisp)->FaceName());
+  EXPECT_EQ(missing.err, "glyphorama-art: warning: No Such Family 8e45: no such font family; the art is printed in " + used + "\n");
+  EXPECT_NE(missing.out, "");
+}
+
 TEST_F(ArtProgramTest, UsageErrorsExitWith2AndOneLineWithTheWayToHelp) {
   const std::vector<std::vector<std::string>> cases = {{},
                                                        {"--columns", "0", "a.jpg"},
