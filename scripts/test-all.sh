@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs whatever is missing, checks the layering (scripts/check-layers.py),
-# builds the linux, windows and fuzz presets and runs every test: native,
-# under Wine, and the fuzz targets. Exits non-zero when anything failed.
+# builds the linux, windows, fuzz and sanitize presets and runs every test:
+# native, under Wine, the fuzz targets, and the native tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero when
+# anything failed.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
@@ -20,7 +22,7 @@ cores=$(nproc)
 wine_jobs=$((cores < 4 ? 4 : cores))
 ((wine_jobs > 12)) && wine_jobs=12
 
-for preset in linux windows fuzz; do
+for preset in linux windows fuzz sanitize; do
   echo "=== build $preset"
   { cmake --preset "$preset" && cmake --build --preset "$preset"; } || {
     echo "test-all: building $preset failed" >&2
@@ -34,6 +36,8 @@ echo "=== test windows (under Wine)"
 ctest --preset windows -j "$wine_jobs" || failed+=(windows)
 echo "=== test fuzz"
 ctest --preset fuzz -j "$cores" || failed+=(fuzz)
+echo "=== test sanitize"
+ctest --preset sanitize -j "$cores" || failed+=(sanitize)
 echo "=== check Glyphorama.scr"
 scripts/check-program.sh build/windows/bin/Glyphorama.scr || failed+=(program)
 

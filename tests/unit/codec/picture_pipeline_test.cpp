@@ -39,7 +39,7 @@ class FakeSource final : public ByteSource {
   std::int64_t Read(std::uint8_t* buffer, std::size_t n) override {
     if (failAfter >= 0 && at_ >= static_cast<std::size_t>(failAfter)) return -1;
     n = std::min({n, piece, bytes_.size() - at_});
-    std::memcpy(buffer, bytes_.data() + at_, n);
+    if (n > 0) std::memcpy(buffer, bytes_.data() + at_, n);  // an empty file has no data()
     at_ += n;
     return static_cast<std::int64_t>(n);
   }

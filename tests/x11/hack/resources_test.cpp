@@ -1,5 +1,6 @@
 #include "x11/hack/hack_fixture.h"
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
@@ -42,6 +43,19 @@ std::optional<std::map<std::string, int>> ServerResources(Display* display) {
 #endif
 }
 
+// AddressSanitizer holds freed memory back to catch its later use, so the
+// resident size of a sanitized hack grows by design; that hack runs here
+// without the hold (its leaks are still reported when it ends).
+std::map<std::string, std::string> MemoryReturnedWhenFreed() {
+#if defined(__SANITIZE_ADDRESS__)
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return {{"ASAN_OPTIONS", std::string(options ? options : "") +
+                               ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0"}};
+#else
+  return {};
+#endif
+}
+
 // Many slides and fades in a short time: memory and server resources stay
 // where they were after the first slides.
 TEST_F(HackTest, MemoryAndServerResourcesDoNotGrowOverALongFastRun) {
@@ -49,7 +63,11 @@ TEST_F(HackTest, MemoryAndServerResourcesDoNotGrowOverALongFastRun) {
   folder_.Add("grey96-400x300.jpg", "b.jpg");
   folder_.Add("grey160-400x300.jpg", "c.jpg");
   const Window window = MakeWindow(320, 240);
-  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "1", "--fades", "1"});
+  auto hack = std::make_unique<HackProcess>(
+      display_.name(),
+      std::vector<std::string>{"--window-id", Hex(window), "--folder", folder_.path().string(),
+                               "--fade-speed", "1", "--fades", "1"},
+      MemoryReturnedWhenFreed());
   ASSERT_TRUE(
       ShowsWithin(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
   // A slide comes about every 2 s (52 ticks of 10 ms, the pause, the slide
