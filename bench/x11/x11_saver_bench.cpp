@@ -29,7 +29,7 @@
 #include "platform/x11/window_facts.h"
 #include "x11/show/frame_composer.h"
 #include "x11/show/hack_pictures.h"
-#include "x11/scan/picture_walk.h"
+#include "x11/scan/background_scan.h"
 #include "x11/show/slide_show.h"
 
 namespace glyph::x11 {
@@ -166,8 +166,8 @@ struct Rig {
 
 int Slide(const std::string& folder, int slides) {
   Rig rig(1);
-  PictureWalk walk(folder, {{"jpg"}, false});
-  SlideShow show(rig.settings, walk, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
+  BackgroundScan scan(PictureWalk(folder, {{"jpg"}, false}));
+  SlideShow show(rig.settings, scan, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
                  {Utf8ToUtf16(folder), u"Lucida Console"});
   show.Start(SaverClock::now(), rig.facts.width, rig.facts.height);
   BenchLoop loop(rig.display, rig.window, show, rig.facts);
@@ -211,8 +211,8 @@ struct CpuFigures {
 CpuFigures CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
   Rig rig(fadeSpeed);
   rig.settings.fadeCount = 1000;  // fade all the time: no slide in the window
-  PictureWalk walk(folder, {{"jpg"}, false});
-  SlideShow show(rig.settings, walk, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
+  BackgroundScan scan(PictureWalk(folder, {{"jpg"}, false}));
+  SlideShow show(rig.settings, scan, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
                  {Utf8ToUtf16(folder), u"Lucida Console"});
   show.Start(SaverClock::now(), rig.facts.width, rig.facts.height);
   BenchLoop loop(rig.display, rig.window, show, rig.facts);

@@ -19,7 +19,7 @@
 #include "x11/hack/hack_loop.h"
 #include "x11/options/hack_options.h"
 #include "x11/options/picture_folder.h"
-#include "x11/scan/picture_walk.h"
+#include "x11/scan/background_scan.h"
 #include "x11/show/hack_pictures.h"
 #include "x11/show/slide_show.h"
 
@@ -125,7 +125,11 @@ int HackMain(const std::vector<std::string>& arguments) {
   const std::string folder = ChoosePictureFolder(options.folder, sources, ProbeDisk);
 
   const SaverSettings settings = SettingsFrom(options, folder);
-  PictureWalk walk(folder, {KindsToShow(options), /*subfolders=*/false});
+  PictureWalk::Note note;
+  if (options.verbose) {
+    note = [](const std::string& line) { std::fprintf(stderr, "glyphorama: %s\n", line.c_str()); };
+  }
+  BackgroundScan scan(PictureWalk(folder, {KindsToShow(options), !options.noSubfolders}, note));
   linux_host::FreeTypeTextService text(ScreenDotsPerInch(display), ArtCharacters());
   HackPictures pictures(options.verbose);
   const std::unique_ptr<SaverLoadAhead> ahead = MakeLoadAhead(pictures, options.verbose);
@@ -133,7 +137,8 @@ int HackMain(const std::vector<std::string>& arguments) {
   ShowOptions showOptions;
   showOptions.folder = settings.imageFolder;
   if (!options.font.empty()) showOptions.artFont = Utf8ToUtf16(options.font);
-  SlideShow show(settings, walk, text, *ahead, ahead.get(), random, showOptions);
+  showOptions.verbose = options.verbose;
+  SlideShow show(settings, scan, text, *ahead, ahead.get(), random, showOptions);
 
   HackLoop loop(display, window, borrowed, show, CatchEndSignals());
   const int code = loop.Run();

@@ -26,6 +26,7 @@ constexpr KnownOption kOptions[] = {
     {"folder", Takes::kValue},    {"fades", Takes::kValue},      {"fade-speed", Takes::kValue},
     {"random", Takes::kNothing},  {"kinds", Takes::kValue},      {"font", Takes::kValue},
     {"verbose", Takes::kNothing}, {"help", Takes::kNothing},     {"h", Takes::kNothing},
+    {"no-subfolders", Takes::kNothing},
     // Given to every hack; nothing to do here.
     {"mono", Takes::kNothing},    {"install", Takes::kNothing},  {"noinstall", Takes::kNothing},
     {"visual", Takes::kValue},    {"fps", Takes::kNothing},      {"no-fps", Takes::kNothing},
@@ -98,6 +99,7 @@ std::string Apply(std::string_view name, std::string_view given, const std::stri
   else if (name == "random") o.random = true;
   else if (name == "font") o.font = value;
   else if (name == "verbose") o.verbose = true;
+  else if (name == "no-subfolders") o.noSubfolders = true;
   else if (name == "help" || name == "h") o.help = true;
   else if (name == kKindOffSwitch.name) o.kindsOff.emplace(given.substr(3));
   else if (name == "fades" || name == "fade-speed") {
@@ -182,6 +184,7 @@ std::string UsageText() {
          "  --fades N           fade cycles per picture (default 3)\n"
          "  --fade-speed MS     milliseconds per fade step (default 1; 0 never fades)\n"
          "  --random            random order (default: by name)\n"
+         "  --no-subfolders     only the folder itself (default: its subfolders too)\n"
          "  --kinds LIST        picture kinds from " + KindList() + " (default all)\n"
          "  --no-KIND           leave that kind out (--no-bmp, --no-jpg, ...)\n"
          "  --font NAME-OR-FILE the art font (default Lucida Console or a fixed-pitch stand-in)\n"

@@ -17,8 +17,10 @@
 namespace glyph::x11 {
 namespace {
 
-// A listing read this soon after its folder last changed may miss a change
-// made in the same tick of the file system's clock: it is read again.
+// A listing read this soon after its folder's entries last changed may miss
+// a change made in the same tick of the file system's clock: it is read
+// again. (A change of the entries always moves the modification time; the
+// change time, which also moves with permissions, must only be the same.)
 constexpr std::time_t kSettleSeconds = 2;
 
 bool SameTime(const timespec& a, const timespec& b) {
@@ -151,8 +153,7 @@ bool PictureWalk::ListingOf(const std::string& path, const struct stat& status, 
   if (it != remembered_.end()) {
     const Listing& old = it->second;
     if (SameTime(old.modified, status.st_mtim) && SameTime(old.changed, status.st_ctim) &&
-        old.listedAt.tv_sec > status.st_mtim.tv_sec + kSettleSeconds &&
-        old.listedAt.tv_sec > status.st_ctim.tv_sec + kSettleSeconds) {
+        old.listedAt.tv_sec > status.st_mtim.tv_sec + kSettleSeconds) {
       out = old;
       return true;
     }

@@ -36,9 +36,9 @@ struct WalkRules {
 // be listed twice.
 //
 // Each folder's listing is remembered with the folder's change times. A
-// later walk lists again only the folders whose times changed (or were
-// within two seconds of the listing, when a change may not have moved them
-// yet); the others cost one stat each.
+// later walk lists again only the folders whose times changed (or whose
+// modification time was within two seconds of the listing, when a change
+// may not have moved it yet); the others cost one stat each.
 class PictureWalk {
  public:
   using Found = std::function<void(const std::string& path)>;

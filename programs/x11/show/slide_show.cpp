@@ -1,7 +1,8 @@
 #include "x11/show/slide_show.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cstdio>
+#include <span>
 #include <vector>
 
 #include "art/art_renderer.h"
@@ -13,8 +14,10 @@ namespace {
 
 // The longest a folder name in the message may be before its middle goes.
 constexpr std::size_t kMessageFolderLength = 60;
-// How often the folder is listed again while the message stands.
+// How often the folder is walked again while the message stands.
 constexpr SaverDelay kLookAgain{1000};
+// How often a walk in progress is looked at while nothing shows yet.
+constexpr SaverDelay kScanPoll{20};
 
 std::u16string Shortened(const std::u16string& text) {
   if (text.size() <= kMessageFolderLength) return text;
@@ -75,11 +78,11 @@ class SlideShow::ArtView final : public SaverView {
   SlideShow& show_;
 };
 
-SlideShow::SlideShow(const SaverSettings& settings, PictureWalk& walk, TextService& text,
+SlideShow::SlideShow(const SaverSettings& settings, BackgroundScan& scan, TextService& text,
                      PictureLoader& pictures, PictureLoadAhead* ahead, RandomSource& random,
                      ShowOptions options)
     : settings_(WithWindowsTimerFloor(settings)),
-      walk_(walk),
+      scan_(scan),
       text_(text),
       pictures_(pictures),
       ahead_(ahead),
@@ -93,15 +96,20 @@ SlideShow::~SlideShow() = default;
 void SlideShow::Start(SaverTime now, int width, int height) {
   width_ = width;
   height_ = height;
-  Rescan();
-  if (!Begin(now)) nextLook_ = now + kLookAgain;
+  scan_.Begin();
+  // Nothing is drawn until the walk has found a picture that shows, or has
+  // ended without one: it is then the message's turn.
+  art_.Resize(width, height);
+  art_.Clear(kWhite);
+  artChanged_ = true;
+  WaitForPictures(now);
 }
 
 void SlideShow::Resize(SaverTime now, int width, int height) {
   width_ = width;
   height_ = height;
   if (!screen_) {
-    ShowMessage();
+    if (message_) ShowMessage();
     return;
   }
   screen_->Resize(width, height, now);
@@ -109,14 +117,13 @@ void SlideShow::Resize(SaverTime now, int width, int height) {
 
 SaverDelay SlideShow::RunDue(SaverTime now) {
   if (!screen_) {
-    if (now < nextLook_) return std::chrono::ceil<SaverDelay>(nextLook_ - now);
-    Rescan();
-    if (!Begin(now)) {
-      nextLook_ = now + kLookAgain;
-      return kLookAgain;
-    }
+    const SaverDelay wait = WaitForPictures(now);
+    if (!screen_) return wait;
   }
+  const bool converting = screen_->CurrentState() == SaverScreen::State::kOverlayDue;
   const SaverDelay delay = screen_->Run(now);
+  if (!converting && screen_->CurrentState() == SaverScreen::State::kOverlayDue) newPicture_ = true;
+  if (AtPassEnd() && !screen_) return SaverDelay::zero();
   // The saver waits for a next picture that no longer loads (the pictures
   // are gone or spoilt): list the folder again and start over.
   // A next picture still being decoded ahead is not stuck: it comes.
@@ -126,23 +133,101 @@ SaverDelay SlideShow::RunDue(SaverTime now) {
   } else if (!stuckSince_) {
     stuckSince_ = now;
   } else if (now - *stuckSince_ > kStuckLimit) {
+    // The art stays until the walk says what there is now.
     stuckSince_.reset();
-    Rescan();
-    if (!Begin(now)) {
-      nextLook_ = now + kLookAgain;
-      return kLookAgain;
-    }
-    return SaverDelay::zero();
+    screen_.reset();
+    catalogueWhole_ = false;
+    scan_.Begin();
+    return kScanPoll;
   }
   return std::min(delay, kStuckLimit);
 }
 
-void SlideShow::Rescan() {
+SaverDelay SlideShow::WaitForPictures(SaverTime now) {
+  const BackgroundScan::State state = scan_.Peek();
+  if (state.version != takenVersion_ && TakeNewPictures() && Begin(now)) {
+    return SaverDelay::zero();
+  }
+  if (state.running) return kScanPoll;
+  // The walk has ended and nothing shows: the message, and the folder
+  // walked again every second.
+  if (!message_ || problem_ != state.problem) {
+    problem_ = state.problem;
+    if (problem_ != FolderProblem::kNone && options_.verbose) {
+      std::fprintf(stderr, "glyphorama: cannot read the folder %s: %s\n",
+                   Utf16ToUtf8(options_.folder).c_str(), FolderProblemText(problem_));
+    }
+    ShowMessage();
+  }
+  if (now >= nextLook_) {
+    scan_.Begin();
+    nextLook_ = now + kLookAgain;
+    return kScanPoll;
+  }
+  return std::chrono::ceil<SaverDelay>(nextLook_ - now);
+}
+
+bool SlideShow::TakeNewPictures() {
+  bool whole = false;
+  const std::vector<std::u16string> known = scan_.Known(&takenVersion_, &whole);
+  // While the first walk runs its list only grows: the pictures tried
+  // before (none of which loaded) are not tried again.
+  std::span<const std::u16string> fresh(known);
+  if (!whole && tried_ <= known.size()) fresh = fresh.subspan(tried_);
+  tried_ = whole ? 0 : known.size();
+  FillCatalogue(fresh, whole);
+  catalogueWhole_ = false;  // the next pass end takes all that is known
+  return !catalogue_.Empty();
+}
+
+bool SlideShow::AtPassEnd() {
+  if (screen_->Cycle().ShowIndex() != 0) return false;
+  // Each pass (a slide, with one picture) ends with a walk: a cheap one,
+  // as the folders that did not change are not listed again.
+  if (std::exchange(newPicture_, false)) scan_.Begin();
+  if (catalogueWhole_ && scan_.Peek().version == takenVersion_) return false;
+  bool whole = false;
+  const std::vector<std::u16string> known = scan_.Known(&takenVersion_, &whole);
+  tried_ = whole ? 0 : known.size();
+  FillCatalogue(known, whole);
+  catalogueWhole_ = true;
+  if (catalogue_.Empty()) {
+    // Every picture is gone: the message, until the folder has some again.
+    screen_.reset();
+    return true;
+  }
+  // The next pass starts on a fresh order over what is known; the
+  // picture asked for ahead is that order's first.
+  const std::u16string next = screen_->Cycle().NextPath();
+  if (ahead_ && !next.empty()) {
+    ahead_->LoadAhead(next, screen_->ScreenWidth(), screen_->ScreenHeight());
+  }
+  return true;
+}
+
+void SlideShow::FillCatalogue(std::span<const std::u16string> paths, bool sorted) {
   catalogue_.Clear();
-  const std::atomic<bool> stop{false};
-  problem_ =
-      walk_.Walk([this](const std::string& path) { catalogue_.Append(Utf8ToUtf16(path)); }, stop);
-  if (catalogue_.Count() > 1) catalogue_.Sort();
+  if (paths.size() <= static_cast<std::size_t>(kMaxPictures)) {
+    for (const std::u16string& path : paths) catalogue_.Append(path);
+  } else if (settings_.changeMode != 0) {
+    // More than a pass can hold: a fresh random choice each pass.
+    std::vector<std::size_t> index(paths.size());
+    for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxPictures); ++i) {
+      const auto pick =
+          i + static_cast<std::size_t>(random_.Draw() * static_cast<double>(index.size() - i));
+      std::swap(index[i], index[std::min(pick, index.size() - 1)]);
+      catalogue_.Append(paths[index[i]]);
+    }
+  } else {
+    // In order: each pass goes on where the one before stopped.
+    if (windowStart_ >= paths.size()) windowStart_ = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxPictures); ++i) {
+      catalogue_.Append(paths[(windowStart_ + i) % paths.size()]);
+    }
+    windowStart_ = (windowStart_ + kMaxPictures) % paths.size();
+  }
+  if (!sorted && settings_.changeMode == 0 && catalogue_.Count() > 1) catalogue_.Sort();
   catalogue_.BuildShowOrder(settings_.changeMode, random_);
 }
 
@@ -158,12 +243,20 @@ bool SlideShow::Begin(SaverTime now) {
       SaverSurfaces{original_, resized_, charScan_, art_}, *artView_, look,
       /*mouseMovesEnd=*/false, ahead_, SaverScreen::SlideWait::kDeferUntilReady);
   if (catalogue_.Empty() || !screen_->Load(width_, height_)) {
-    // The load may have cleared the art: the message goes up again.
+    // The load may have cleared the art: the message goes up again, or
+    // the paper while the walk goes on.
     screen_.reset();
-    ShowMessage();
+    if (message_) {
+      ShowMessage();
+    } else {
+      art_.Resize(width_, height_);
+      art_.Clear(kWhite);
+      artChanged_ = true;
+    }
     return false;
   }
   message_ = false;
+  newPicture_ = true;
   artChanged_ = true;
   screen_->Start(now);
   return true;
@@ -184,8 +277,13 @@ void SlideShow::ShowMessage() {
     double share;  // the most of the window's height a letter may take
   };
   const std::u16string folder = options_.folder.empty() ? u"(no folder)" : Shortened(options_.folder);
-  const Line lines[] = {{u"No pictures", 0.2}, {u"in " + folder, 0.1},
-                        {u"Choose a folder of BMP, GIF, JPEG", 0.1}, {u"or WMF pictures.", 0.1}};
+  const bool unreadable = problem_ != FolderProblem::kNone;
+  const Line lines[] = {{unreadable ? u"Cannot read" : u"No pictures", 0.2},
+                        {(unreadable ? u"" : u"in ") + folder, 0.1},
+                        {unreadable ? u"(" + Utf8ToUtf16(FolderProblemText(problem_)) + u")"
+                                    : u"Choose a folder of BMP, GIF, JPEG",
+                         0.1},
+                        {unreadable ? u"Choose a folder you can read." : u"or WMF pictures.", 0.1}};
   std::vector<std::unique_ptr<Font>> fonts;
   int total = 0;
   for (const Line& line : lines) {

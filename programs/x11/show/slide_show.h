@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -17,13 +19,14 @@
 #include "saver/saver_clock.h"
 #include "saver/saver_screen.h"
 #include "saver/saver_settings.h"
-#include "x11/scan/picture_walk.h"
+#include "x11/scan/background_scan.h"
 
 namespace glyph::x11 {
 
 struct ShowOptions {
   std::u16string folder;                       // the picture folder, as the message names it
   std::u16string artFont{kSaverArtFont.face};  // a face name or a font file
+  bool verbose = false;                        // a folder that cannot be read is told on stderr
 };
 
 // The saver for a window we draw ourselves: the shared saver state machine
@@ -44,7 +47,7 @@ struct ShowOptions {
 //   folder is listed again every second until a picture can be shown.
 class SlideShow {
  public:
-  SlideShow(const SaverSettings& settings, PictureWalk& walk, TextService& text,
+  SlideShow(const SaverSettings& settings, BackgroundScan& scan, TextService& text,
             PictureLoader& pictures, PictureLoadAhead* ahead, RandomSource& random,
             ShowOptions options);
   ~SlideShow();
@@ -76,14 +79,28 @@ class SlideShow {
   class ArtView;
   class FadeView;
 
-  void Rescan();
+  // With nothing shown: starts the show once the walk has found pictures
+  // that load, else (the walk over) shows the message. The time until it
+  // next needs a look.
+  SaverDelay WaitForPictures(SaverTime now);
+  // Puts the pictures the walk found since the last take into the
+  // catalogue; false when there are none.
+  bool TakeNewPictures();
+  // At the end of a pass (ShowIndex 0): a new walk begins, and the next
+  // pass runs over everything known. True when the catalogue was rebuilt;
+  // the show ends (screen_ null) when it came out empty.
+  bool AtPassEnd();
+  // The catalogue of one pass from the known pictures: all of them, or
+  // when there are more than it holds, a fresh random choice (random
+  // order) or the next run of them (in order).
+  void FillCatalogue(std::span<const std::u16string> paths, bool sorted);
   // A fresh saver at the window's size over the catalogue as it stands;
   // false (and the message shown) when no picture loads.
   bool Begin(SaverTime now);
   void ShowMessage();
 
   SaverSettings settings_;
-  PictureWalk& walk_;
+  BackgroundScan& scan_;
   TextService& text_;
   PictureLoader& pictures_;
   PictureLoadAhead* ahead_;
@@ -100,7 +117,12 @@ class SlideShow {
   std::unique_ptr<SaverScreen> screen_;
   int width_ = 0, height_ = 0;
   bool message_ = false;
-  FolderProblem problem_ = FolderProblem::kNone;  // of the last listing
+  FolderProblem problem_ = FolderProblem::kNone;  // the message's, of the last walk
+  std::uint64_t takenVersion_ = 0;  // of the known pictures the catalogue was made from
+  std::size_t tried_ = 0;           // of the first walk's pictures, those tried already
+  bool catalogueWhole_ = false;     // the catalogue holds all that was known then
+  bool newPicture_ = false;         // converted since the last pass end
+  std::size_t windowStart_ = 0;     // in order, of more than a pass holds: where the next starts
   SaverTime nextLook_{};        // when the message is up: the next listing
   std::optional<SaverTime> stuckSince_;  // waiting for a picture that does not load
 

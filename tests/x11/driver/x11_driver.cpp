@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -164,7 +165,7 @@ std::optional<Frame> Grab(Display* display, Window window) {
 
 HackProcess::HackProcess(const std::string& displayName, const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& extraEnvironment,
-                         bool closedStreams) {
+                         bool closedStreams, bool asNobody) {
   char pattern[] = "/tmp/glyph-hack-XXXXXX";
   const int out = mkstemp(pattern);
   outPath_ = pattern;
@@ -185,6 +186,10 @@ HackProcess::HackProcess(const std::string& displayName, const std::vector<std::
     setenv("DISPLAY", displayName.c_str(), 1);
     unsetenv("XSCREENSAVER_WINDOW");
     for (const auto& [name, value] : extraEnvironment) setenv(name.c_str(), value.c_str(), 1);
+    if (asNobody && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(126);
+    }
     std::vector<char*> argv;
     std::string program = GLYPH_HACK_PROGRAM;
     argv.push_back(program.data());
@@ -219,6 +224,7 @@ std::optional<int> HackProcess::WaitExit(std::chrono::milliseconds limit) {
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      endSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       return status_;
     }
     if (std::chrono::steady_clock::now() >= end) return std::nullopt;

@@ -58,9 +58,11 @@ std::optional<Frame> Grab(Display* display, Window window);
 class HackProcess {
  public:
   // closedStreams: the program starts with descriptors 0, 1 and 2 closed.
+  // asNobody: when the test runs as root, the program runs as the user
+  // nobody (who, unlike root, meets the permissions of files).
   HackProcess(const std::string& displayName, const std::vector<std::string>& arguments,
               const std::map<std::string, std::string>& extraEnvironment = {},
-              bool closedStreams = false);
+              bool closedStreams = false, bool asNobody = false);
   ~HackProcess();
 
   pid_t pid() const { return pid_; }
@@ -69,12 +71,15 @@ class HackProcess {
   // nothing when it is still running.
   std::optional<int> WaitExit(std::chrono::milliseconds limit);
   void Signal(int signal);
+  // After the end: the signal that ended the program, 0 when it exited.
+  int EndSignal() const { return endSignal_; }
   std::string Stdout() const;
   std::string Stderr() const;
 
  private:
   pid_t pid_ = -1;
   std::optional<int> status_;
+  int endSignal_ = 0;
   std::filesystem::path outPath_, errPath_;
 };
 

@@ -40,9 +40,11 @@ class HackTest : public ::testing::Test {
     return text;
   }
 
-  std::unique_ptr<HackProcess> Start(Window window, std::vector<std::string> arguments) {
+  std::unique_ptr<HackProcess> Start(Window window, std::vector<std::string> arguments,
+                                     bool asNobody = false) {
     arguments.insert(arguments.begin(), {"--window-id", Hex(window)});
-    return std::make_unique<HackProcess>(display_.name(), arguments);
+    return std::make_unique<HackProcess>(display_.name(), arguments,
+                                         std::map<std::string, std::string>{}, false, asNobody);
   }
 
   std::optional<Frame> FrameOf(Window window) { return Grab(display_.display(), window); }

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "x11/hack/hack_fixture.h"
 
@@ -101,6 +103,97 @@ TEST_F(HackTest, VanishedPicturesKeepItRunning) {
   ASSERT_TRUE(frame);
   EXPECT_TRUE(ShowsMessage(*frame));
   EXPECT_TRUE(hack->Running());
+}
+
+struct SubfolderCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  bool shown;  // the picture below; else the message
+};
+
+// Photo imports land in dated subfolders: they are looked into unless
+// --no-subfolders says not to.
+TEST_F(HackTest, SubfoldersAreLookedIntoUnlessSwitchedOff) {
+  const SubfolderCase cases[] = {{"by default", {}, true},
+                                 {"--no-subfolders", {"--no-subfolders"}, false}};
+  for (const SubfolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "2026" / "2026-01-02");
+    folder.Add("half-400x300.jpg", "2026/2026-01-02/holiday.jpeg");
+    std::vector<std::string> arguments = {"--folder", folder.path().string(), "--fade-speed", "0"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Window window = MakeWindow(320, 240);
+    auto hack = Start(window, arguments);
+    if (c.shown) {
+      EXPECT_TRUE(ShowsWithin(window, milliseconds(5000),
+                              [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+    } else {
+      EXPECT_TRUE(ShowsWithin(window, milliseconds(5000), ShowsMessage));
+    }
+  }
+}
+
+// Inked cells all over: the art of the uniform grey picture.
+bool ShowsGreyArt(const Frame& f) {
+  return f.MinGrey(0, 0, f.width / 2 - 10, f.height) < 100 &&
+         f.MinGrey(f.width / 2 + 10, 0, f.width, f.height) < 100;
+}
+
+// Every pass ends with a walk of the folder: a picture put into a new
+// subfolder while the show runs is shown in a pass after it.
+TEST_F(HackTest, APictureAddedBelowTheFolderJoinsTheShow) {
+  folder_.Add("grey96-400x300.jpg", "a.jpg");
+  const Window window = MakeWindow(320, 240);
+  auto hack =
+      Start(window, {"--folder", folder_.path().string(), "--fade-speed", "1", "--fades", "1"});
+  ASSERT_TRUE(ShowsWithin(window, milliseconds(5000), ShowsGreyArt));
+  std::filesystem::create_directories(folder_.path() / "new" / "deeper");
+  folder_.Add("half-400x300.jpg", "new/deeper/b.jpg");
+  EXPECT_TRUE(ShowsWithin(window, milliseconds(20000),
+                          [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+}
+
+struct UnreadableCase {
+  const char* name;
+  const char* reason;  // as the message and --verbose give it
+  bool locked;         // else missing
+};
+
+// A folder that cannot be read says so, and why, on the screen and with
+// --verbose: the message differs from the one of an empty folder, and
+// turns into that one once the folder can be read.
+TEST_F(HackTest, AFolderThatCannotBeReadSaysWhy) {
+  const UnreadableCase cases[] = {{"missing", "not there", false},
+                                  {"no permission", "permission denied", true}};
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    // The hack runs as nobody, who must reach the folder's parent.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    const std::filesystem::path pictures = folder.path() / "pictures";
+    if (c.locked) std::filesystem::create_directory(pictures, folder.path());
+    if (c.locked) std::filesystem::permissions(pictures, std::filesystem::perms::none);
+    const Window window = MakeWindow(320, 240);
+    auto hack = Start(window, {"--folder", pictures.string(), "--fade-speed", "0", "--verbose"},
+                      /*asNobody=*/true);
+    const std::optional<Frame> unreadable = WaitForFrame(window, milliseconds(5000), ShowsMessage);
+    ASSERT_TRUE(unreadable && ShowsMessage(*unreadable));
+    EXPECT_TRUE(Eventually(milliseconds(5000), [&] {
+      return hack->Stderr().find("cannot read the folder " + pictures.string() + ": " + c.reason) !=
+             std::string::npos;
+    })) << hack->Stderr();
+
+    if (c.locked) {
+      std::filesystem::permissions(pictures, std::filesystem::perms::all);
+    } else {
+      std::filesystem::create_directory(pictures);
+      std::filesystem::permissions(pictures, std::filesystem::perms::all);
+    }
+    EXPECT_TRUE(ShowsWithin(window, milliseconds(5000), [&](const Frame& f) {
+      return ShowsMessage(f) && f.pixels != unreadable->pixels;
+    }));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "x11/scan/background_scan.h"
+
+#include <utility>
+
+#include "base/utf.h"
+#include "catalog/catalogue.h"
+
+namespace glyph::x11 {
+
+BackgroundScan::BackgroundScan(PictureWalk walk) : walk_(std::move(walk)) {}
+
+BackgroundScan::~BackgroundScan() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundScan::Begin() {
+  bool first = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (state_.running) return;
+    state_.running = true;
+    first = !state_.finishedOnce;
+  }
+  if (thread_.joinable()) thread_.join();  // the last walk has ended: at once
+  thread_ = std::thread([this, first] { Run(first); });
+}
+
+BackgroundScan::State BackgroundScan::Peek() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+std::vector<std::u16string> BackgroundScan::Known(std::uint64_t* version, bool* whole) const {
+  std::lock_guard lock(mutex_);
+  if (version) *version = state_.version;
+  if (whole) *whole = state_.finishedOnce;
+  return known_;
+}
+
+void BackgroundScan::Run(bool first) {
+  std::vector<std::u16string> found;
+  if (first) {
+    std::lock_guard lock(mutex_);
+    known_.clear();
+  }
+  const FolderProblem problem = walk_.Walk(
+      [&](const std::string& path) {
+        std::u16string text = Utf8ToUtf16(path);
+        // Each at once (an uncontended lock is cheap beside a file's
+        // listing), so that the first picture is never held back.
+        if (first) {
+          std::lock_guard lock(mutex_);
+          known_.push_back(text);
+          ++state_.version;
+        }
+        found.push_back(std::move(text));
+      },
+      stop_);
+  SortPicturePaths(found);
+  std::lock_guard lock(mutex_);
+  if (found != known_) {
+    known_ = std::move(found);
+    ++state_.version;
+  }
+  state_.problem = problem;
+  state_.running = false;
+  state_.finishedOnce = true;
+}
+
+}  // namespace glyph::x11
