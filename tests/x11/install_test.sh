@@ -11,7 +11,7 @@ usr=$stage/usr
 fail() { echo "install: $*" >&2; exit 1; }
 test -x "$usr/libexec/xscreensaver/glyphorama" || fail "no libexec/xscreensaver/glyphorama"
 test -f "$usr/share/xscreensaver/config/glyphorama.xml" || fail "no settings page"
-test -f "$usr/share/man/man6/glyphorama.6x" || fail "no man page"
+gzip -t "$usr/share/man/man6/glyphorama.6x.gz" || fail "no compressed man page"
 desktop=$usr/share/applications/screensavers/glyphorama.desktop
 test -f "$desktop" || fail "no screensavers entry"
 # The entry starts the hack where it was installed.
@@ -20,7 +20,7 @@ grep -qx 'Exec=/usr/libexec/xscreensaver/glyphorama --root' "$desktop" ||
 grep -q '<screensaver name="glyphorama"' "$usr/share/xscreensaver/config/glyphorama.xml" ||
   fail "the settings page does not name the hack"
 if command -v man >/dev/null; then
-  man -l "$usr/share/man/man6/glyphorama.6x" 2>/dev/null | grep -q -- "--fade-speed" ||
+  man -l "$usr/share/man/man6/glyphorama.6x.gz" 2>/dev/null | grep -q -- "--fade-speed" ||
     fail "man page does not render"
 fi
 "$usr/libexec/xscreensaver/glyphorama" --help | grep -q -- "--folder" ||
