@@ -15,6 +15,7 @@ packages=(
   libpng-dev fonts-dejavu-core libx11-dev libxext-dev libxres-dev x11-utils libxml2-utils
   xscreensaver
   python3-skimage python3-pil python3-scipy python3-numpy
+  dpkg-dev file lintian man-db
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 
