@@ -30,6 +30,12 @@ for preset in linux windows fuzz sanitize; do
   }
 done
 
+# The release files: the Debian package and the .zip of Glyphorama.scr.
+for preset in linux windows; do
+  echo "=== package $preset"
+  cmake --build --preset "$preset" --target package || failed+=("package-$preset")
+done
+
 echo "=== test linux"
 ctest --preset linux -j "$cores" || failed+=(linux)
 echo "=== test windows (under Wine)"
@@ -40,6 +46,18 @@ echo "=== test sanitize"
 ctest --preset sanitize -j "$cores" || failed+=(sanitize)
 echo "=== check Glyphorama.scr"
 scripts/check-program.sh build/windows/bin/Glyphorama.scr || failed+=(program)
+
+# Installing the package changes the machine (the test puts it back), so it
+# runs after every other test. It needs root, as CI runs; it skips without.
+echo "=== install the Debian package"
+deb=$(ls -t build/linux/glyphorama_*.deb 2>/dev/null | head -1)
+timeout 600 tests/package/install_test.sh "${deb:-build/linux/no-package.deb}" build/linux \
+  build/linux/tests/x11/pictures/half-400x300.jpg samples/house.wmf
+case $? in
+  0) ;;
+  77) echo "test-all: the install test was skipped (it needs root)" ;;
+  *) failed+=(install) ;;
+esac
 
 if ((${#failed[@]})); then
   echo "test-all: FAILED: ${failed[*]}" >&2

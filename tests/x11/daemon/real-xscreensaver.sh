@@ -3,13 +3,18 @@
 # shows its art. The daemon refuses to run as root, so it runs as an
 # unprivileged user (nobody when we are root) with a home of its own.
 #
-# usage: real-xscreensaver.sh BUILD_DIR PICTURE
+# usage: real-xscreensaver.sh BUILD_DIR PICTURE [INSTALLED_HACK]
 #   BUILD_DIR  the build tree to install from (into a staging folder)
 #   PICTURE    a picture black on its left half and white on its right
+#   INSTALLED_HACK  instead of a staged hack named by its path, this hack
+#              installed in the daemon's hack folder (as the package puts
+#              it), which the daemon is given by its bare name and must
+#              find there: it is on no PATH the daemon is started with.
 set -euo pipefail
 
 build=$1
 picture=$2
+installed=${3:-}
 
 for tool in xscreensaver xscreensaver-command Xvfb import convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -35,10 +40,23 @@ else
   group=$(id -gn)
 fi
 
-# The hack installed as a package would install it, under a staging root.
-DESTDIR=$work/stage cmake --install "$build" --prefix /usr >/dev/null
-hack=$work/stage/usr/libexec/xscreensaver/glyphorama
-[[ -x $hack ]] || { echo "FAIL: cmake --install gave no $hack"; exit 1; }
+if [[ -n $installed ]]; then
+  hack=$installed
+  command=$(basename "$hack")
+  [[ -x $hack ]] || { echo "FAIL: no $hack installed"; exit 1; }
+  daemon_path=/usr/bin:/bin
+  if PATH=$daemon_path command -v "$command" >/dev/null; then
+    echo "FAIL: $command is on the daemon's PATH, so it need not find it in its hack folder"
+    exit 1
+  fi
+else
+  # The hack installed as a package would install it, under a staging root.
+  DESTDIR=$work/stage cmake --install "$build" --prefix /usr >/dev/null
+  hack=$work/stage/usr/libexec/xscreensaver/glyphorama
+  command=$hack
+  [[ -x $hack ]] || { echo "FAIL: cmake --install gave no $hack"; exit 1; }
+  daemon_path=$PATH
+fi
 
 mkdir -p "$work/home" "$work/pictures"
 cp "$picture" "$work/pictures/"
@@ -51,7 +69,7 @@ splash:		False
 fade:		False
 unfade:		False
 dpmsEnabled:	False
-programs:	"Glyphorama" $hack --folder $work/pictures --fade-speed 0 \\n
+programs:	"Glyphorama" $command --folder $work/pictures --fade-speed 0 \\n
 RESOURCES
 chmod -R a+rX "$work"
 if ((EUID == 0)); then chown -R "nobody:$group" "$work/home"; fi
@@ -63,7 +81,7 @@ xvfb=$!
 read -r -t 10 -u "$numbers" number || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$number
 
-run_as() { "${as_user[@]}" env HOME="$work/home" DISPLAY="$DISPLAY" "$@"; }
+run_as() { "${as_user[@]}" env HOME="$work/home" DISPLAY="$DISPLAY" PATH="$daemon_path" "$@"; }
 
 run_as xscreensaver --no-splash >"$work/daemon.log" 2>&1 &
 daemon=$!
@@ -103,12 +121,31 @@ if [[ -z $shown ]]; then
   cat "$work/daemon.log"
   exit 1
 fi
-pgrep -f "$hack" >/dev/null || { echo "FAIL: the hack is not running"; exit 1; }
+# The daemon's processes running the hack's file, whatever they were named.
+hack_file=$(readlink -f "$hack")
+descendants() {
+  local child
+  for child in $(pgrep -P "$1"); do echo "$child"; descendants "$child"; done
+}
+hack_processes() {
+  local process
+  for process in $(descendants "$daemon"); do
+    [[ $(readlink -f "/proc/$process/exe" 2>/dev/null) == "$hack_file" ]] && echo "$process"
+  done
+  return 0
+}
+running=$(hack_processes)
+[[ -n $running ]] || { echo "FAIL: the hack is not running"; exit 1; }
+for process in $running; do
+  started_as=$(tr '\0' '\n' <"/proc/$process/cmdline" | head -1)
+  [[ $started_as == "$command" ]] ||
+    { echo "FAIL: the daemon started the hack as $started_as, not as $command"; exit 1; }
+done
 
 # Deactivating stops the hack: it must be gone within the daemon's wait.
 run_as xscreensaver-command -deactivate >/dev/null
 for _ in $(seq 50); do
-  pgrep -f "$hack" >/dev/null || { echo "PASS: the daemon ran the installed hack, which showed art and ended"; exit 0; }
+  [[ -n $(hack_processes) ]] || { echo "PASS: the daemon ran $command, which showed art and ended"; exit 0; }
   sleep 0.1
 done
 echo "FAIL: the hack still runs after the daemon stopped it"
