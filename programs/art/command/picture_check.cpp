@@ -72,6 +72,18 @@ std::optional<PictureSize> MetafileSize(std::span<const std::uint8_t> b) {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+// "W x H" as the header stores them: a bitmap's signed sides as written
+// (-2147483648 is no 2147483647), every other kind's size as read.
+std::string SizeAsStored(PictureKind kind, std::span<const std::uint8_t> b, PictureSize size) {
+  if (kind == PictureKind::kBitmap && b.size() >= 26 && (Le16(b, 14) | Le16(b, 16) << 16) != 12) {
+    const auto stored = [&](std::size_t at) {
+      return std::to_string(static_cast<std::int32_t>(Le16(b, at) | Le16(b, at + 2) << 16));
+    };
+    return stored(18) + " x " + stored(22);
+  }
+  return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
 // Opens the file for reading; "" and a descriptor, or the reason.
 std::string OpenForReading(const std::string& path, int* fd, struct stat* info) {
   *fd = -1;
@@ -141,9 +153,10 @@ std::string CheckBeforeLoading(const std::string& path) {
   if (kind == PictureKind::kUnknown) return "not a picture (BMP, GIF, JPEG or WMF)";
   if (size) {
     const std::int64_t w = size->width, h = size->height;
+    const std::span<const std::uint8_t> bytes(head.data(), have);
+    if (w == 0 || h == 0) return "empty: its header gives " + SizeAsStored(kind, bytes, *size) + " pixels";
     if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) {
-      return "too large: its header claims " + std::to_string(w) + " x " + std::to_string(h) +
-             " pixels";
+      return "too large: its header claims " + SizeAsStored(kind, bytes, *size) + " pixels";
     }
   }
   return {};

@@ -95,6 +95,16 @@ TEST(PictureCheckTest, EachBadFileGetsItsReason) {
   for (int i = 0; i < 3; ++i) blocks += "\xFF\xE1\xFF\xFF" + std::string(0xFFFF - 2, 'x');
   WriteFile(folder / "huge-late.jpg", Jpeg(65535, 65535).insert(2, blocks));
   WriteFile(folder / "wide.gif", Gif(65535, 2));  // a side within limits, pixels too
+  WriteFile(folder / "none.bmp", Bmp24(0, 0, [](int, int) { return 0u; }));
+  WriteFile(folder / "none.gif", Gif(0, 5));
+  // Heights as stored: the most negative one, which has no positive twin,
+  // and a top-down one too tall.
+  std::string lowest = Bmp24(4, 4, [](int, int) { return 0u; });
+  lowest.replace(22, 4, std::string("\0\0\0\x80", 4));
+  WriteFile(folder / "lowest.bmp", lowest);
+  std::string tallTopDown = lowest;
+  tallTopDown.replace(22, 4, std::string("\x90\xEE\xFE\xFF", 4));  // -70000
+  WriteFile(folder / "tall.bmp", tallTopDown);
   std::filesystem::create_directory(folder / "sub");
 
   struct Case {
@@ -108,6 +118,10 @@ TEST(PictureCheckTest, EachBadFileGetsItsReason) {
       {"empty.bmp", "empty file"},
       {"text.bmp", "not a picture (BMP, GIF, JPEG or WMF)"},
       {"huge.bmp", "too large: its header claims 8355711 x 4 pixels"},
+      {"none.bmp", "empty: its header gives 0 x 0 pixels"},
+      {"none.gif", "empty: its header gives 0 x 5 pixels"},
+      {"lowest.bmp", "too large: its header claims 4 x -2147483648 pixels"},
+      {"tall.bmp", "too large: its header claims 4 x -70000 pixels"},
       {"huge.jpg", "too large: its header claims 65535 x 65535 pixels"},
       {"huge-late.jpg", "too large: its header claims 65535 x 65535 pixels"},
       {"sub", "is a folder (add --recursive to convert its pictures)"},
