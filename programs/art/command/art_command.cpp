@@ -1,5 +1,8 @@
 #include "art/command/art_command.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -259,6 +262,8 @@ class ArtRun {
   Converted Produce(std::size_t i, unsigned w, const Job& job) {
     const PictureInput& input = inputs_[i];
     if (!input.error.empty()) return Converted{{}, input.error, {}};
+    // Art for a standard output that failed would go nowhere.
+    if (outputFailed_ && stems_[i].empty()) return Converted{};
     std::string loadPath = input.path;
     if (input.path == "-") {
       if (standardInput_->Path().empty()) return Converted{{}, standardInput_->Error(), {}};
@@ -294,8 +299,10 @@ class ArtRun {
       const char* end = options_.crlf ? "\r\n" : "\n";
       if (printedAny_) io_.out << end;
       if (options_.names) io_.out << "==> " << inputs_[i].name << " <==" << end;
+      errno = 0;
       io_.out << result.text;
       printedAny_ = true;
+      NoteOutputFailure();
     }
     if (!result.pngError.empty()) {
       const PngPath png = PngPathOf(i);
@@ -304,15 +311,25 @@ class ArtRun {
     progress_->Update(++done_);
   }
 
+  // The system's reason, kept from the first write that failed: later
+  // calls may change errno.
+  void NoteOutputFailure() {
+    if (io_.out || !outputError_.empty()) return;
+    outputError_ = errno != 0 ? std::strerror(errno) : "cannot be written";
+    outputFailed_ = true;
+  }
+
   void Fail(std::string_view name, std::string_view reason) {
     SayError(*progress_, io_.err, name, reason);
     failed_ = true;
   }
 
   int Finish() {
+    errno = 0;
     io_.out.flush();
-    if (!io_.out) {
-      SayError(io_.err, "standard output", "cannot be written");
+    NoteOutputFailure();
+    if (!outputError_.empty()) {
+      SayError(io_.err, "standard output", "cannot be written: " + outputError_);
       failed_ = true;
     }
     return failed_ ? 1 : 0;
@@ -329,6 +346,8 @@ class ArtRun {
   std::unique_ptr<StandardInputFile> standardInput_;
   std::vector<Worker> workers_;
   std::optional<ProgressLine> progress_;
+  std::string outputError_;  // why standard output failed, once it did
+  std::atomic<bool> outputFailed_{false};  // read by the workers
   bool failed_ = false;
   bool printedAny_ = false;
   std::size_t done_ = 0;

@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 
 namespace glyph::art {
 namespace {
@@ -25,6 +27,15 @@ void WriteToStream(png_structp png, png_bytep data, png_size_t size) {
 }
 
 void FlushStream(png_structp png) { static_cast<std::ostream*>(png_get_io_ptr(png))->flush(); }
+
+// libpng's own file writing says only "Write Error"; this says why.
+void WriteToFile(png_structp png, png_bytep data, png_size_t size) {
+  if (std::fwrite(data, 1, size, static_cast<std::FILE*>(png_get_io_ptr(png))) != size) {
+    png_error(png, std::strerror(errno));
+  }
+}
+
+void FlushFile(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
 
 }  // namespace
 
@@ -82,7 +93,7 @@ bool PngWriter::Start(std::FILE* file, std::ostream* stream, int width, int heig
   if (stream) {
     png_set_write_fn(png, stream, WriteToStream, FlushStream);
   } else {
-    png_init_io(png, file);
+    png_set_write_fn(png, file, WriteToFile, FlushFile);
   }
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,

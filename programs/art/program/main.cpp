@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -36,6 +37,10 @@ int TerminalColumns() {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   glyph::art::RemoveTemporariesOnEndingSignals();
+  // A closed pipe or the file size limit is told as the write's error,
+  // with its reason, instead of ending the program without a word.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::unique_ptr<glyph::art::ArtServices> services = glyph::art::MakeHostServices();
   const bool outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
