@@ -3,7 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <future>
 #include <memory>
 #include <optional>
@@ -82,10 +86,12 @@ std::optional<int> ColumnsWithoutFont(const Options& options, const CommandIo& i
 }
 
 // Starts decoding the first picture when the column count is known without
-// the font and the picture is a file named (standard input is read later).
+// the font and the picture is a regular file (streams are read later).
 void StartEarly(const std::vector<PictureInput>& inputs, std::optional<int> columns,
                 ArtServices& services, EarlyPicture& early) {
   if (!columns || inputs.empty() || !inputs[0].error.empty() || inputs[0].path == "-") return;
+  struct stat info;
+  if (::stat(inputs[0].path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   try {
     early.loaded = std::async(std::launch::async, [&early, &services, path = inputs[0].path,
                                                    count = *columns] {
@@ -229,12 +235,42 @@ class ArtRun {
       std::error_code ignored;  // a folder that cannot be made fails the write, which says why
       if (!stem.empty()) fs::create_directories(fs::path(stem).parent_path(), ignored);
     }
-    for (const PictureInput& input : inputs_) {
-      if (input.path == "-" && !standardInput_) {
-        standardInput_ = std::make_unique<StandardInputFile>(io_.in);
+    TakeStreams();
+    return true;
+  }
+
+  // Standard input and named or anonymous pipes (/dev/stdin, <(...)) are
+  // read here, once each however often they are named, into files the
+  // loader opens as any other.
+  void TakeStreams() {
+    std::map<std::pair<dev_t, ino_t>, StandardInputFile*> pipes;
+    StandardInputFile* standardInput = nullptr;
+    streamOf_.assign(inputs_.size(), nullptr);
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+      PictureInput& input = inputs_[i];
+      struct stat info;
+      if (!input.error.empty()) continue;
+      if (input.path == "-") {
+        if (!standardInput) standardInput = Keep(std::make_unique<StandardInputFile>(io_.in));
+        streamOf_[i] = standardInput;
+      } else if (::stat(input.path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+        StandardInputFile*& copy = pipes[{info.st_dev, info.st_ino}];
+        if (!copy) {
+          std::ifstream in(input.path, std::ios::binary);
+          if (!in) {
+            input.error = std::strerror(errno);
+            continue;
+          }
+          copy = Keep(std::make_unique<StandardInputFile>(in, "the pipe"));
+        }
+        streamOf_[i] = copy;
       }
     }
-    return true;
+  }
+
+  StandardInputFile* Keep(std::unique_ptr<StandardInputFile> copy) {
+    streams_.push_back(std::move(copy));
+    return streams_.back().get();
   }
 
   void ConvertAll() {
@@ -265,9 +301,9 @@ class ArtRun {
     // Art for a standard output that failed would go nowhere.
     if (outputFailed_ && stems_[i].empty()) return Converted{};
     std::string loadPath = input.path;
-    if (input.path == "-") {
-      if (standardInput_->Path().empty()) return Converted{{}, standardInput_->Error(), {}};
-      loadPath = standardInput_->Path();
+    if (const StandardInputFile* stream = streamOf_[i]) {
+      if (stream->Path().empty()) return Converted{{}, stream->Error(), {}};
+      loadPath = stream->Path();
     }
     if (i == 0 && early_.loaded.valid()) {
       const Loaded loaded = early_.loaded.get();
@@ -343,7 +379,8 @@ class ArtRun {
   ArtTones tones_;
   std::optional<int> columns_;
   std::vector<std::string> stems_;
-  std::unique_ptr<StandardInputFile> standardInput_;
+  std::vector<std::unique_ptr<StandardInputFile>> streams_;
+  std::vector<const StandardInputFile*> streamOf_;  // by input: its copy, or null for a file
   std::vector<Worker> workers_;
   std::optional<ProgressLine> progress_;
   std::string outputError_;  // why standard output failed, once it did

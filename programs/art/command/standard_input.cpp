@@ -39,7 +39,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-StandardInputFile::StandardInputFile(std::istream& in) {
+StandardInputFile::StandardInputFile(std::istream& in, std::string_view source) {
   std::vector<char> chunk(64 * 1024);
   in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
   std::size_t got = static_cast<std::size_t>(in.gcount());
@@ -61,11 +61,11 @@ StandardInputFile::StandardInputFile(std::istream& in) {
   while (got > 0) {
     total += static_cast<long long>(got);
     if (total > kMaxBytes) {
-      error_ = "too large: more than 1 GiB on standard input";
+      error_ = "too large: more than 1 GiB from " + std::string(source);
       break;
     }
     if (!WriteAll(fd, chunk.data(), got)) {
-      error_ = std::string("cannot keep standard input: ") + std::strerror(errno);
+      error_ = "cannot keep " + std::string(source) + ": " + std::strerror(errno);
       break;
     }
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));

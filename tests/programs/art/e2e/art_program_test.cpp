@@ -1,6 +1,7 @@
 // The built glyphorama-art on pictures of every kind, made when the tests
 // start: the project's generator draws them, ImageMagick encodes them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -78,8 +79,9 @@ class ArtProgramTest : public ::testing::Test {
   // generator's output.
   static std::string At(const std::string& name) { return folder_ + "/pictures/" + name; }
 
-  Ran Art(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
-    return RunProgram(kProgram, args, folder_, input);
+  Ran Art(const std::vector<std::string>& args, const std::string& input = "/dev/null",
+          const std::string& as = "") {
+    return RunProgram(kProgram, args, folder_, input, as);
   }
 
   static std::string folder_;
@@ -279,6 +281,64 @@ TEST_F(ArtProgramTest, AFontFileThatIsNoFontIsRefusedAndAMissingFamilyToldOfOnce
   const std::string used = Utf16ToUtf8(text.CreateFont(u"No Such Family 8e45", 4, true, TextQuality::Crisp)->FaceName());
   EXPECT_EQ(missing.err, "glyphorama-art: warning: No Such Family 8e45: no such font family; the art is printed in " + used + "\n");
   EXPECT_NE(missing.out, "");
+}
+
+// A pipe is read as standard input is, whatever names it; a device that
+// is no stream is still refused.
+TEST_F(ArtProgramTest, PipesAreReadAsStreamsAndDevicesRefused) {
+  const std::string expected = SaverArt(At("night.bmp"), 30);
+  const std::string art = Quoted(kProgram) + " -c 30 ";
+  const std::string out = folder_ + "/.piped";
+  const std::string fifo = folder_ + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string command;
+  };
+  const Case cases[] = {
+      {"/dev/stdin on a pipe", "cat " + Quoted(At("night.bmp")) + " | " + art + "/dev/stdin"},
+      {"process substitution", "bash -c " + Quoted(art + "<(cat " + Quoted(At("night.bmp")) + ")")},
+      {"a named pipe, named twice", "cat " + Quoted(At("night.bmp")) + " >" + Quoted(fifo) + " & " +
+                                        art + Quoted(fifo) + " " + Quoted(fifo)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Shell("timeout 60 sh -c " + Quoted(c.command) + " >" + Quoted(out))) << c.what;
+    const std::string got = ReadAll(out);
+    EXPECT_TRUE(got == expected || got == expected + "\n" + expected) << c.what;
+  }
+  const Ran device = Art({"-c", "30", "/dev/null", "/dev/stdin", At("night.bmp")}, "/dev/zero");
+  EXPECT_EQ(device.status, 1);
+  EXPECT_EQ(device.err, "glyphorama-art: /dev/null: not a regular file\n"
+                        "glyphorama-art: /dev/stdin: not a regular file\n");
+  EXPECT_EQ(device.out, expected);
+  fs::remove(fifo);
+}
+
+// Standard output that cannot take the art, and files beyond the file size
+// limit: each failure is told with the system's reason, and no output file
+// is left half written, nor a temporary file beside it.
+TEST_F(ArtProgramTest, WritesThatFailSayWhyAndLeaveNoPartialFile) {
+  const Ran full = RunProgram(kProgram, {"-c", "40", At("photo.jpg")}, folder_, "/dev/null", "", "/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "glyphorama-art: standard output: cannot be written: No space left on device\n");
+
+  const Ran closed = RunIntoClosedPipe(kProgram, {"-c", "40", At("photo.jpg"), At("scene.gif")}, folder_);
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err, "glyphorama-art: standard output: cannot be written: Broken pipe\n");
+
+  // 512 bytes at most per file: the art of 300 columns and its PNG are larger.
+  const std::string out = folder_ + "/limited";
+  fs::create_directories(out);
+  std::ofstream(out + "/photo.jpg.txt") << "an earlier run";
+  const Ran limited = Art({"-c", "300", "-o", out, "--png", At("photo.jpg")}, "/dev/null",
+                          "sh -c 'ulimit -f 1 && exec \"$0\" \"$@\"'");
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(limited.err, "glyphorama-art: " + out + "/photo.jpg.txt: File too large\n"
+                         "glyphorama-art: " + out + "/photo.jpg.png: File too large\n");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(out)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, std::set<std::string>{"photo.jpg.txt"});
+  EXPECT_EQ(ReadAll(out + "/photo.jpg.txt"), "an earlier run");
 }
 
 TEST_F(ArtProgramTest, UsageErrorsExitWith2AndOneLineWithTheWayToHelp) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -30,17 +31,47 @@ inline std::string Quoted(const std::string& s) {
 // collects what it wrote. A limit of 60 seconds turns a hang into a failure
 // instead of a stuck test. `as` runs it through another command first
 // (setpriv, to run it as another user).
+// `output` replaces the file standard output is collected in (/dev/full).
 inline Ran RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& folder, const std::string& input = "/dev/null",
-                      const std::string& as = "") {
+                      const std::string& as = "", const std::string& output = "") {
   std::string command = "timeout 60 " + as + (as.empty() ? "" : " ") + Quoted(program);
   for (const std::string& a : args) command += " " + Quoted(a);
-  const std::string out = folder + "/.stdout", err = folder + "/.stderr";
+  const std::string out = output.empty() ? folder + "/.stdout" : output;
+  const std::string err = folder + "/.stderr";
   command += " <" + Quoted(input) + " >" + Quoted(out) + " 2>" + Quoted(err);
   const int raw = std::system(command.c_str());
   Ran ran;
   ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  ran.out = ReadAll(out);
+  if (output.empty()) ran.out = ReadAll(out);
+  ran.err = ReadAll(err);
+  return ran;
+}
+
+// The same with standard output a pipe whose reading end is closed before
+// the program starts, so that its first write meets a closed pipe.
+inline Ran RunIntoClosedPipe(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& folder) {
+  int ends[2];
+  if (::pipe(ends) != 0) return {};
+  ::close(ends[0]);
+  std::string command = "timeout 60 " + Quoted(program);
+  for (const std::string& a : args) command += " " + Quoted(a);
+  const std::string err = folder + "/.stderr";
+  command += " </dev/null 2>" + Quoted(err);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[1]);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ends[1]);
+  int raw = 0;
+  Ran ran;
+  if (child > 0 && ::waitpid(child, &raw, 0) == child) {
+    ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
   ran.err = ReadAll(err);
   return ran;
 }
