@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fake_pictures.h"
+#include "support/unprivileged_rerun.h"
 #include "temp_folder.h"
 
 namespace glyph::art {
@@ -130,10 +131,11 @@ TEST(PictureCheckTest, EachBadFileGetsItsReason) {
 }
 
 TEST(PictureCheckTest, UnreadableFileSaysSo) {
+  if (glyph::testing::RanAsUnprivilegedUser()) return;
   TempFolder folder;
   WriteFile(folder / "locked.bmp", Bmp24(2, 2, [](int, int) { return 0u; }));
   std::filesystem::permissions(folder / "locked.bmp", std::filesystem::perms::none);
-  if (access((folder / "locked.bmp").c_str(), R_OK) == 0) GTEST_SKIP() << "root reads it anyway";
+  ASSERT_NE(access((folder / "locked.bmp").c_str(), R_OK), 0) << "the file is still readable";
   EXPECT_EQ(CheckBeforeLoading(folder / "locked.bmp"), "Permission denied");
   EXPECT_EQ(WhyNotLoaded(folder / "locked.bmp"), "Permission denied");
 }

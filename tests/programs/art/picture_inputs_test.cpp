@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fake_pictures.h"
+#include "support/unprivileged_rerun.h"
 #include "temp_folder.h"
 
 namespace glyph::art {
@@ -56,11 +57,12 @@ TEST(PictureInputsTest, ArgumentsKeepTheirOrderAndFilesAreTakenWhateverTheirName
 }
 
 TEST(PictureInputsTest, AFolderThatCannotBeReadIsOneErrorEntry) {
+  if (glyph::testing::RanAsUnprivilegedUser()) return;
   TempFolder t;
   fs::create_directories(t / "pics/closed");
   WriteFile(t / "pics/a.jpg", "x");
   fs::permissions(t / "pics/closed", fs::perms::none);
-  if (access((t / "pics/closed").c_str(), R_OK) == 0) GTEST_SKIP() << "root reads it anyway";
+  ASSERT_NE(access((t / "pics/closed").c_str(), R_OK), 0) << "the folder is still readable";
   const std::vector<PictureInput> inputs = ListPictures({t / "pics"}, true);
   ASSERT_EQ(inputs.size(), 2u);
   EXPECT_EQ(inputs[0].outputName, "a.jpg");

@@ -9,6 +9,9 @@
 #include "support/temp_folder.h"
 #include "support/fake_ansi_code_page.h"
 #include "support/fake_process.h"
+#ifndef _WIN32
+#include "support/unprivileged_rerun.h"
+#endif
 
 namespace glyph {
 namespace {
@@ -96,16 +99,25 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNotChangedAndTheFailureReported) {
 }
 
 TEST_F(SettingsFileTest, AFolderThatTakesNoNewFileFailsTheWriteAndKeepsTheFile) {
+#ifndef _WIN32
+  if (testing::RanAsUnprivilegedUser()) return;
+#endif
   const std::string before = "[Section]\r\nkey=old\r\n";
   WriteBytes(native(), before);
   fs::permissions(folder_.path(), fs::perms::owner_write | fs::perms::group_write |
                                       fs::perms::others_write,
                   fs::perm_options::remove);
   const bool folderTakesFiles = std::ofstream(folder_.path() / "probe").is_open();
+#ifdef _WIN32
+  // Under Wine run by root the folder's permission bits stop nothing; the
+  // native build runs this case as nobody.
   if (folderTakesFiles) {
     fs::remove(folder_.path() / "probe");
     GTEST_SKIP() << "this system lets the process write into a read-only folder";
   }
+#else
+  ASSERT_FALSE(folderTakesFiles) << "the folder still takes files";
+#endif
   EXPECT_FALSE(Write("key", "new"));
   EXPECT_EQ(ReadBytes(native()), before);
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Glyphorama.ini"});
