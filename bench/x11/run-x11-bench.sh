@@ -19,6 +19,26 @@ echo "machine: $(nproc) cores; Xvfb 1920x1080x24"
 "$bench" slide "$slide" 6
 "$bench" cpu "$screen" 10
 
+# The first picture under 100,000 empty files in 100 folders, the picture
+# in the middle one, beside the picture alone in a folder; the tree's
+# folders an hour old, as a tree that has stood a while. Once with names
+# that are no picture's, once with all of them named .jpg (each one a
+# picture to try, which fails).
+trees=$(mktemp -d)
+trap '[[ -n $hack ]] && kill $hack 2>/dev/null; kill $xvfb; rm -rf "$trees"; wait 2>/dev/null' EXIT
+mkdir -p "$trees/alone"
+cp "$screen"/*.jpg "$trees/alone/picture.jpg"
+for kind in txt jpg; do
+  for ((d = 0; d < 100; d++)); do
+    folder=$(printf '%s/%s/d%03d' "$trees" "$kind" "$d")
+    mkdir -p "$folder"
+    (cd "$folder" && touch $(printf "n%04d.$kind " $(seq 0 999)))
+  done
+  cp "$screen"/*.jpg "$trees/$kind/d050/picture.jpg"
+  find "$trees/$kind" -type d -exec touch -d '1 hour ago' {} +
+  "$bench" first "$trees/$kind" "$trees/alone"
+done
+
 # The whole program on the root window, showing the huge picture over and
 # over (fast fades), read at its highest resident size.
 "$program" --root --folder "$huge" --fade-speed 1 --fades 1 &

@@ -7,6 +7,9 @@
 //       finds the fades finished to the next art sent to the server
 //   x11_saver_bench cpu FOLDER SECONDS      CPU of fading at FadeSpeed 10,
 //       then of the art alone (FadeSpeed 0)
+//   x11_saver_bench first TREE ALONE         time to the first picture's
+//       fade under a large tree, against a folder holding the picture
+//       alone; the tree's whole walk against a walk of it again
 #include <X11/Xlib.h>
 #include <sys/resource.h>
 
@@ -237,16 +240,73 @@ CpuFigures CpuShare(int fadeSpeed, const std::string& folder, int seconds) {
           Median(ratios), HugePageMegabytes()};
 }
 
+struct FirstArt {
+  double seconds = 0;      // from the start to the first picture fading in
+  double longestTurn = 0;  // the longest the loop was kept from its events meanwhile
+};
+
+FirstArt TimeToFirstPicture(const std::string& folder) {
+  Rig rig(10);
+  const auto begun = Clock::now();
+  BackgroundScan scan(PictureWalk(folder, {{"bmp", "gif", "jpg", "wmf"}, true}));
+  SlideShow show(rig.settings, scan, rig.text, *rig.ahead, rig.ahead.get(), rig.random,
+                 {Utf8ToUtf16(folder)});
+  show.Start(begun, rig.facts.width, rig.facts.height);
+  BenchLoop loop(rig.display, rig.window, show, rig.facts);
+  FirstArt figures;
+  while (show.Opacity() == 0) {
+    Clock::duration work{};
+    SaverDelay wait{};
+    loop.Turn(&work, &wait);
+    figures.longestTurn =
+        std::max(figures.longestTurn, std::chrono::duration<double>(work).count());
+    if (show.Opacity() > 0) break;
+    std::this_thread::sleep_for(std::min<SaverDelay>(wait, std::chrono::seconds(1)));
+  }
+  figures.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+  return figures;
+}
+
+double WalkSeconds(PictureWalk& walk, std::size_t* found) {
+  const std::atomic<bool> stop{false};
+  const auto begun = Clock::now();
+  *found = 0;
+  walk.Walk([found](const std::string&) { ++*found; }, stop);
+  return std::chrono::duration<double>(Clock::now() - begun).count();
+}
+
+int FirstPicture(const std::string& tree, const std::string& alone) {
+  const FirstArt reference = TimeToFirstPicture(alone);
+  const FirstArt under = TimeToFirstPicture(tree);
+  std::printf(
+      "first picture fading in under the tree %s: %.0f ms, %.2fx the %.0f ms of the "
+      "picture alone in its folder; the loop's longest turn meanwhile %.1f ms\n",
+      tree.c_str(), under.seconds * 1000, under.seconds / reference.seconds,
+      reference.seconds * 1000, under.longestTurn * 1000);
+  PictureWalk walk(tree, {{"bmp", "gif", "jpg", "wmf"}, true});
+  std::size_t found = 0;
+  const double whole = WalkSeconds(walk, &found);
+  const double again = WalkSeconds(walk, &found);
+  std::printf(
+      "walk of the tree: %.0f ms (%zu pictures); again, unchanged: %.1f ms, %.3fx; the "
+      "first picture came at %.2fx the whole walk\n",
+      whole * 1000, found, again * 1000, again / whole, under.seconds / whole);
+  return 0;
+}
+
 }  // namespace
 }  // namespace glyph::x11
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: x11_saver_bench slide FOLDER [SLIDES] | cpu FOLDER SECONDS\n");
+    std::fprintf(
+        stderr,
+        "usage: x11_saver_bench slide FOLDER [SLIDES] | cpu FOLDER SECONDS | first TREE ALONE\n");
     return 2;
   }
   const std::string mode = argv[1], folder = argv[2];
   if (mode == "slide") return glyph::x11::Slide(folder, argc > 3 ? std::atoi(argv[3]) : 5);
+  if (mode == "first" && argc > 3) return glyph::x11::FirstPicture(folder, argv[3]);
   const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
   const auto fading = glyph::x11::CpuShare(10, folder, seconds);
   const auto still = glyph::x11::CpuShare(0, folder, seconds);

@@ -1,5 +1,6 @@
 #include "x11/scan/background_scan.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/utf.h"
@@ -31,11 +32,18 @@ BackgroundScan::State BackgroundScan::Peek() const {
   return state_;
 }
 
-std::vector<std::u16string> BackgroundScan::Known(std::uint64_t* version, bool* whole) const {
+BackgroundScan::Known BackgroundScan::Take(std::size_t from, std::size_t most) const {
   std::lock_guard lock(mutex_);
-  if (version) *version = state_.version;
-  if (whole) *whole = state_.finishedOnce;
-  return known_;
+  Known known;
+  known.total = known_.size();
+  known.version = state_.version;
+  known.whole = state_.finishedOnce;
+  if (from < known_.size()) {
+    const std::size_t count = std::min(most, known_.size() - from);
+    known.paths.assign(known_.begin() + static_cast<std::ptrdiff_t>(from),
+                       known_.begin() + static_cast<std::ptrdiff_t>(from + count));
+  }
+  return known;
 }
 
 void BackgroundScan::Run(bool first) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -39,9 +40,14 @@ class BackgroundScan {
   };
   State Peek() const;
 
-  // The known pictures, the version they are of, and whether they are a
-  // finished walk's (sorted) rather than the first walk's so far.
-  std::vector<std::u16string> Known(std::uint64_t* version, bool* whole) const;
+  struct Known {
+    std::vector<std::u16string> paths;  // the part asked for
+    std::size_t total = 0;              // how many are known in all
+    std::uint64_t version = 0;          // of the pictures known
+    bool whole = false;                 // a finished walk's (sorted), not the first walk's so far
+  };
+  // The known pictures from `from` on, at most `most` of them.
+  Known Take(std::size_t from = 0, std::size_t most = SIZE_MAX) const;
 
  private:
   void Run(bool first);

@@ -18,6 +18,9 @@ constexpr std::size_t kMessageFolderLength = 60;
 constexpr SaverDelay kLookAgain{1000};
 // How often a walk in progress is looked at while nothing shows yet.
 constexpr SaverDelay kScanPoll{20};
+// How many pictures not yet tried one turn of the loop may try: a tree of
+// files that all fail to load must not keep the loop from its events.
+constexpr std::size_t kTriedAtOnce = 1024;
 
 std::u16string Shortened(const std::u16string& text) {
   if (text.size() <= kMessageFolderLength) return text;
@@ -145,9 +148,10 @@ SaverDelay SlideShow::RunDue(SaverTime now) {
 
 SaverDelay SlideShow::WaitForPictures(SaverTime now) {
   const BackgroundScan::State state = scan_.Peek();
-  if (state.version != takenVersion_ && TakeNewPictures() && Begin(now)) {
+  if ((state.version != takenVersion_ || tried_ < knownTotal_) && TakeNewPictures() && Begin(now)) {
     return SaverDelay::zero();
   }
+  if (tried_ < knownTotal_) return SaverDelay::zero();  // more to try, after a look at the events
   if (state.running) return kScanPoll;
   // The walk has ended and nothing shows: the message, and the folder
   // walked again every second.
@@ -168,14 +172,19 @@ SaverDelay SlideShow::WaitForPictures(SaverTime now) {
 }
 
 bool SlideShow::TakeNewPictures() {
-  bool whole = false;
-  const std::vector<std::u16string> known = scan_.Known(&takenVersion_, &whole);
-  // While the first walk runs its list only grows: the pictures tried
-  // before (none of which loaded) are not tried again.
-  std::span<const std::u16string> fresh(known);
-  if (!whole && tried_ <= known.size()) fresh = fresh.subspan(tried_);
-  tried_ = whole ? 0 : known.size();
-  FillCatalogue(fresh, whole);
+  BackgroundScan::Known known = scan_.Take(tried_, kTriedAtOnce);
+  // A finished walk's list replaces the one before: it is tried from its
+  // start. The first walk's only grows: the pictures tried before (none of
+  // which loaded) are not tried again.
+  if (known.version != takenVersion_ && (known.whole || takenWhole_)) {
+    tried_ = 0;
+    known = scan_.Take(0, kTriedAtOnce);
+  }
+  takenVersion_ = known.version;
+  takenWhole_ = known.whole;
+  tried_ += known.paths.size();
+  knownTotal_ = known.total;
+  FillCatalogue(known.paths, false);
   catalogueWhole_ = false;  // the next pass end takes all that is known
   return !catalogue_.Empty();
 }
@@ -186,10 +195,11 @@ bool SlideShow::AtPassEnd() {
   // as the folders that did not change are not listed again.
   if (std::exchange(newPicture_, false)) scan_.Begin();
   if (catalogueWhole_ && scan_.Peek().version == takenVersion_) return false;
-  bool whole = false;
-  const std::vector<std::u16string> known = scan_.Known(&takenVersion_, &whole);
-  tried_ = whole ? 0 : known.size();
-  FillCatalogue(known, whole);
+  const BackgroundScan::Known known = scan_.Take();
+  takenVersion_ = known.version;
+  takenWhole_ = known.whole;
+  tried_ = knownTotal_ = known.total;
+  FillCatalogue(known.paths, known.whole);
   catalogueWhole_ = true;
   if (catalogue_.Empty()) {
     // Every picture is gone: the message, until the folder has some again.

@@ -83,8 +83,8 @@ class SlideShow {
   // that load, else (the walk over) shows the message. The time until it
   // next needs a look.
   SaverDelay WaitForPictures(SaverTime now);
-  // Puts the pictures the walk found since the last take into the
-  // catalogue; false when there are none.
+  // Puts the next of the pictures not yet tried into the catalogue (a
+  // limited number at a time); false when there are none.
   bool TakeNewPictures();
   // At the end of a pass (ShowIndex 0): a new walk begins, and the next
   // pass runs over everything known. True when the catalogue was rebuilt;
@@ -119,7 +119,9 @@ class SlideShow {
   bool message_ = false;
   FolderProblem problem_ = FolderProblem::kNone;  // the message's, of the last walk
   std::uint64_t takenVersion_ = 0;  // of the known pictures the catalogue was made from
-  std::size_t tried_ = 0;           // of the first walk's pictures, those tried already
+  std::size_t tried_ = 0;           // of the known pictures, those tried already
+  std::size_t knownTotal_ = 0;      // how many were known at the last take
+  bool takenWhole_ = false;         // the last take was of a finished walk
   bool catalogueWhole_ = false;     // the catalogue holds all that was known then
   bool newPicture_ = false;         // converted since the last pass end
   std::size_t windowStart_ = 0;     // in order, of more than a pass holds: where the next starts
