@@ -50,7 +50,8 @@ BitmapMasks DefaultMasks(int bitCount) {
 
 }  // namespace
 
-BitmapStatus ReadBitmapHeader(std::span<const std::uint8_t> b, BitmapHeader* header) {
+BitmapStatus ReadBitmapHeader(std::span<const std::uint8_t> b, BitmapHeader* header,
+                              bool cutShort) {
   if (b.size() < kFileHeaderBytes + kCoreHeaderBytes || b[0] != 'B' || b[1] != 'M') {
     return BitmapStatus::kCorrupt;
   }
@@ -127,9 +128,9 @@ BitmapStatus ReadBitmapHeader(std::span<const std::uint8_t> b, BitmapHeader* hea
   h.dataOffset = static_cast<std::size_t>(dataOffset);
   h.stride = static_cast<std::size_t>((static_cast<std::uint64_t>(width) * h.bitCount + 31) / 32 * 4);
   const bool coded = h.storage == BitmapStorage::kRle8 || h.storage == BitmapStorage::kRle4;
-  if (!coded && h.stride > (b.size() - h.dataOffset) / static_cast<std::uint64_t>(height)) {
-    return BitmapStatus::kCorrupt;
-  }
+  const std::uint64_t rowsHeld = (b.size() - h.dataOffset) / h.stride;
+  h.rowsHeld = coded ? h.height : static_cast<int>(std::min<std::uint64_t>(rowsHeld, h.height));
+  if (h.rowsHeld < h.height && (!cutShort || h.rowsHeld == 0)) return BitmapStatus::kCorrupt;
   *header = h;
   return BitmapStatus::kOk;
 }

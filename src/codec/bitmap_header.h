@@ -33,6 +33,7 @@ struct BitmapHeader {
   int paletteSize = 0;
   std::size_t dataOffset = 0;
   std::size_t stride = 0;  // bytes per row of uncoded data
+  int rowsHeld = 0;        // stored rows of uncoded data the file holds: height but when cut short
 };
 
 enum class BitmapStatus {
@@ -43,13 +44,17 @@ enum class BitmapStatus {
   kNoMemory,     // the output surface could not be sized
 };
 
-// Sides and pixels of the largest bitmap read: 2^27 pixels are 512 MiB at
-// full size.
-constexpr int kMaxBitmapSide = 1 << 20;
-constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 27;
+// Sides and pixels of the largest bitmap read, as for the other kinds:
+// 65535 a side and 2^28 pixels. Read row by row and reduced as it is read,
+// a picture that large needs memory for its output alone.
+constexpr int kMaxBitmapSide = 65535;
+constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 28;
 
 // Reads the file header and a core (12-byte) or info header (40 bytes, and
 // versions 2 to 5 of 52, 56, 108 and 124 bytes), the masks and the palette.
-BitmapStatus ReadBitmapHeader(std::span<const std::uint8_t> file, BitmapHeader* header);
+// Uncoded pixel data shorter than the rows need is corrupt, unless cutShort
+// allows it and at least one row is there: rowsHeld then counts the rows.
+BitmapStatus ReadBitmapHeader(std::span<const std::uint8_t> file, BitmapHeader* header,
+                              bool cutShort = false);
 
 }  // namespace glyph

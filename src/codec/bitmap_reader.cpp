@@ -75,7 +75,7 @@ void DecodeUncoded(const BitmapHeader& h, std::span<const std::uint8_t> file,
                    std::vector<Pixel>& row, PictureRows& rows) {
   const Channel channels[] = {Channel(h.masks.red), Channel(h.masks.green),
                               Channel(h.masks.blue)};
-  for (int i = 0; i < h.height; ++i) {
+  for (int i = 0; i < h.rowsHeld; ++i) {
     UnpackRow(h, file.data() + h.dataOffset + static_cast<std::size_t>(i) * h.stride, channels,
               row.data());
     rows.Row(ImageRow(h, i), row.data());
@@ -90,11 +90,17 @@ void DecodeUncoded(const BitmapHeader& h, std::span<const std::uint8_t> file,
 class RunLengthDecoder {
  public:
   RunLengthDecoder(const BitmapHeader& h, std::span<const std::uint8_t> data,
-                   std::vector<Pixel>& row, PictureRows& rows)
-      : h_(h), data_(data), row_(row), rows_(rows), four_(h.storage == BitmapStorage::kRle4) {}
+                   std::vector<Pixel>& row, PictureRows& rows, bool cutShort)
+      : h_(h),
+        data_(data),
+        row_(row),
+        rows_(rows),
+        four_(h.storage == BitmapStorage::kRle4),
+        cutShort_(cutShort) {}
 
   // False when the data ends inside a code; the rows decoded so far are
-  // kept, as a system decoder keeps them.
+  // kept, as a system decoder keeps them, and the rows after them are
+  // black, or, for a file cut short, not given.
   bool Run() {
     std::fill(row_.begin(), row_.end(), 0);
     std::size_t at = 0;
@@ -150,8 +156,13 @@ class RunLengthDecoder {
     stored_ += count;
   }
   bool Finish(bool ok) {
-    if (stored_ < h_.height) {
+    // A file cut short gives the row it stopped in only when that row
+    // holds some pixels.
+    const bool shortOfRows = !ok && cutShort_;
+    if (stored_ < h_.height && (!shortOfRows || x_ > 0)) {
       rows_.Row(ImageRow(h_, stored_), row_.data());
+    }
+    if (!shortOfRows) {
       for (int i = stored_ + 1; i < h_.height; ++i) rows_.Row(ImageRow(h_, i), nullptr);
     }
     stored_ = h_.height;
@@ -163,6 +174,7 @@ class RunLengthDecoder {
   std::vector<Pixel>& row_;
   PictureRows& rows_;
   bool four_;
+  bool cutShort_;
   int stored_ = 0;  // stored (bottom-up) row being decoded
   int x_ = 0;
 };
@@ -170,9 +182,9 @@ class RunLengthDecoder {
 }  // namespace
 
 BitmapStatus DecodeBitmap(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
-                          Surface& target, PictureSize* natural) {
+                          Surface& target, PictureSize* natural, const Pixel* unreached) {
   BitmapHeader h;
-  const BitmapStatus status = ReadBitmapHeader(file, &h);
+  const BitmapStatus status = ReadBitmapHeader(file, &h, unreached != nullptr);
   if (status != BitmapStatus::kOk) return status;
   *natural = {h.width, h.height};
   PictureRows rows;
@@ -189,11 +201,12 @@ BitmapStatus DecodeBitmap(std::span<const std::uint8_t> file, int coverWidth, in
     // A file cut off inside its codes shows what it holds, as the system's
     // decoder shows it; the completeness check refuses a file shorter than
     // its header says.
-    RunLengthDecoder(h, file.subspan(h.dataOffset), row, rows).Run();
+    RunLengthDecoder(h, file.subspan(h.dataOffset), row, rows, unreached != nullptr).Run();
   } else {
     DecodeUncoded(h, file, row, rows);
   }
   rows.Finish();
+  if (unreached) rows.FillUnreached(*unreached);
   return BitmapStatus::kOk;
 }
 

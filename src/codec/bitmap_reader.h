@@ -19,8 +19,12 @@ namespace glyph {
 // memory. On any status but kOk, target's contents are undefined. Every read
 // is checked against the file.
 // *natural receives the full size.
+//
+// With unreached given, a file cut short (fewer rows of data than its
+// header says, or run-length codes that stop early) shows the rows it
+// holds and every output row none of them reached is painted *unreached.
 BitmapStatus DecodeBitmap(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
-                          Surface& target, PictureSize* natural);
+                          Surface& target, PictureSize* natural, const Pixel* unreached = nullptr);
 
 // A short reason for a person for a status other than kOk.
 const char* BitmapStatusText(BitmapStatus status);

@@ -12,9 +12,10 @@ namespace glyph {
 
 // How a JPEG read from a stream came out.
 enum class StreamedJpeg {
-  kDeclined,   // this decoder does not stream; nothing was read
+  kDeclined,  // this decoder does not stream; nothing was read
   kDecoded,
   kTruncated,  // the file ended before the picture did
+  kCutShort,   // the same, with the part reached shown (asked for by unreached)
   kFailed,     // corrupt, too large for memory, or a read failed
 };
 
@@ -46,6 +47,25 @@ class PictureDecoder {
     return false;
   }
 
+  // How a whole-file decode of a file cut short came out.
+  enum class Partial { kDecoded, kCutShort, kFailed };
+
+  // Decodes a file the pipeline found cut short (fewer bytes than its
+  // headers promise), for a caller that shows what a file holds: as Decode,
+  // but the rows the data reaches are kept and every output row it does not
+  // reach is painted `unreached` (kCutShort). kFailed, the default, when
+  // this decoder cannot show part of a picture or the data reaches no row;
+  // the pipeline then reports the file truncated.
+  virtual Partial DecodeCutShort([[maybe_unused]] PictureKind kind,
+                                 [[maybe_unused]] std::span<const std::uint8_t> file,
+                                 [[maybe_unused]] int coverWidth, [[maybe_unused]] int coverHeight,
+                                 [[maybe_unused]] Surface& target,
+                                 [[maybe_unused]] PictureSize* natural,
+                                 [[maybe_unused]] std::string* reason,
+                                 [[maybe_unused]] Pixel unreached) {
+    return Partial::kFailed;
+  }
+
   // Threads the portable reduced decoder may take for a JPEG this decoder
   // declined (DecodeJpegReducedParallel); 1 keeps it on the calling one.
   virtual int ReducedJpegThreads() const { return 1; }
@@ -57,13 +77,14 @@ class PictureDecoder {
   // (-1) ends in kFailed: the caller knows why. The pipeline asks only for
   // a JPEG that this decoder, not the portable reduced one, is to decode;
   // one declined is read whole and given to Decode.
-  virtual StreamedJpeg DecodeJpegStream([[maybe_unused]] std::span<const std::uint8_t> start,
-                                        [[maybe_unused]] ByteSource& rest,
-                                        [[maybe_unused]] int coverWidth,
-                                        [[maybe_unused]] int coverHeight,
-                                        [[maybe_unused]] Surface& target,
-                                        [[maybe_unused]] PictureSize* natural,
-                                        [[maybe_unused]] std::string* reason) {
+  // With unreached given, a file that ends early keeps the rows it reached,
+  // the others painted *unreached, and comes out kCutShort (kTruncated when
+  // it reached none).
+  virtual StreamedJpeg DecodeJpegStream(
+      [[maybe_unused]] std::span<const std::uint8_t> start, [[maybe_unused]] ByteSource& rest,
+      [[maybe_unused]] int coverWidth, [[maybe_unused]] int coverHeight,
+      [[maybe_unused]] Surface& target, [[maybe_unused]] PictureSize* natural,
+      [[maybe_unused]] std::string* reason, [[maybe_unused]] const Pixel* unreached) {
     return StreamedJpeg::kDeclined;
   }
 };

@@ -202,8 +202,9 @@ std::optional<PictureResult> PicturePipeline::LoadStreamedJpeg(
   CappedSource rest(source, start->size(), options_.maxFileBytes);
   PictureSize natural;
   std::string reason;
-  const StreamedJpeg outcome = decoder_.DecodeJpegStream(*start, rest, coverWidth, coverHeight,
-                                                         target, &natural, &reason);
+  const StreamedJpeg outcome =
+      decoder_.DecodeJpegStream(*start, rest, coverWidth, coverHeight, target, &natural, &reason,
+                                options_.showCutShort ? &*options_.showCutShort : nullptr);
   PictureResult result;
   if (outcome == StreamedJpeg::kDeclined) {
     return std::nullopt;
@@ -220,6 +221,7 @@ std::optional<PictureResult> PicturePipeline::LoadStreamedJpeg(
     result = PictureResult::Failed(PictureFailure::kUndecodable, "no pixels");
   } else {
     result.natural = natural;
+    result.cutShort = outcome == StreamedJpeg::kCutShort;
     result = TurnedUpright(std::move(result), orientation, target);
   }
   result.kind = PictureKind::kJpeg;
@@ -231,10 +233,12 @@ PictureResult PicturePipeline::Decode(std::span<const std::uint8_t> file, int co
   if (file.empty()) return PictureResult::Failed(PictureFailure::kNotAPicture, "empty file");
   const PictureKind kind = SniffPicture(file);
   if (kind == PictureKind::kUnknown) return PictureResult::Failed(PictureFailure::kNotAPicture);
-  if (!PictureLooksComplete(kind, file)) return PictureResult::Failed(PictureFailure::kTruncated);
   if (!BothPositive(coverWidth, coverHeight)) coverWidth = coverHeight = 0;
   PictureResult result;
-  if (kind == PictureKind::kJpeg) {
+  if (!PictureLooksComplete(kind, file)) {
+    if (!options_.showCutShort) return PictureResult::Failed(PictureFailure::kTruncated);
+    result = DecodeCutShort(kind, file, coverWidth, coverHeight, target);
+  } else if (kind == PictureKind::kJpeg) {
     result = DecodeJpeg(file, coverWidth, coverHeight, target);
   } else if (kind == PictureKind::kBitmap && options_.ownBitmapReader) {
     result = DecodeBitmapFile(file, coverWidth, coverHeight, target);
@@ -288,6 +292,33 @@ PictureResult PicturePipeline::DecodeBitmapFile(std::span<const std::uint8_t> fi
                                  BitmapStatusText(status));
   }
   return result;
+}
+
+PictureResult PicturePipeline::DecodeCutShort(PictureKind kind, std::span<const std::uint8_t> file,
+                                              int coverWidth, int coverHeight,
+                                              Surface& target) const {
+  const Pixel unreached = *options_.showCutShort;
+  PictureResult result;
+  if (kind == PictureKind::kBitmap && options_.ownBitmapReader) {
+    if (DecodeBitmap(file, coverWidth, coverHeight, target, &result.natural, &unreached) !=
+        BitmapStatus::kOk) {
+      return PictureResult::Failed(PictureFailure::kTruncated);
+    }
+    result.cutShort = true;
+    return result;
+  }
+  // A JPEG is decoded as stored and turned upright after, as a whole one.
+  const int orientation = kind == PictureKind::kJpeg ? ReadExifOrientation(file) : kUpright;
+  if (SwapsSides(orientation)) std::swap(coverWidth, coverHeight);
+  std::string reason;
+  const PictureDecoder::Partial outcome = decoder_.DecodeCutShort(
+      kind, file, coverWidth, coverHeight, target, &result.natural, &reason, unreached);
+  if (outcome == PictureDecoder::Partial::kFailed || result.natural.width <= 0 ||
+      result.natural.height <= 0 || target.Width() <= 0 || target.Height() <= 0) {
+    return PictureResult::Failed(PictureFailure::kTruncated);
+  }
+  result.cutShort = outcome == PictureDecoder::Partial::kCutShort;
+  return TurnedUpright(std::move(result), orientation, target);
 }
 
 PictureResult PicturePipeline::DecodeWithPlatform(PictureKind kind,

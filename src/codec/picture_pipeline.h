@@ -26,6 +26,12 @@ struct PicturePipelineOptions {
   // (at most 64 KB) mostly comes with the first read. A file no longer is
   // read whole and never streamed.
   std::size_t firstReadBytes = std::size_t{64} << 10;
+  // When set, a file cut short (a JPEG without its end, a GIF frame or
+  // bitmap whose data stops early) shows what it holds, as far as its
+  // decoder reaches, the output rows not reached painted in this colour,
+  // and loads with cutShort set. When not, such a file fails as kTruncated
+  // (the savers show only whole pictures).
+  std::optional<Pixel> showCutShort = std::nullopt;
 };
 
 // Reads the whole of source, refusing more than maxBytes. On success bytes
@@ -79,6 +85,8 @@ class PicturePipeline {
                                  int coverHeight, Surface& target) const;
   PictureResult DecodeWithPlatform(PictureKind kind, std::span<const std::uint8_t> file,
                                    int coverWidth, int coverHeight, Surface& target) const;
+  PictureResult DecodeCutShort(PictureKind kind, std::span<const std::uint8_t> file, int coverWidth,
+                               int coverHeight, Surface& target) const;
 
   PictureDecoder& decoder_;
   PicturePipelineOptions options_;

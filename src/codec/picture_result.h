@@ -27,6 +27,9 @@ struct PictureResult {
   PictureKind kind = PictureKind::kUnknown;
   PictureSize natural;
   int orientation = 1;  // EXIF orientation, 1 to 8; 1 for all but JPEG
+  // Loaded, but the file ended before its picture did: the part its data
+  // reached is shown (only when the pipeline is asked to show such files).
+  bool cutShort = false;
 
   bool Ok() const { return failure == PictureFailure::kNone; }
   explicit operator bool() const { return Ok(); }

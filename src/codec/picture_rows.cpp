@@ -13,8 +13,11 @@ bool PictureRows::Begin(PictureSize natural, PictureSize out, Surface& target) {
              (out.width < natural.width || out.height < natural.height);
   out_ = reduced_ ? out : natural;
   if (!target.Resize(out_.width, out_.height) || target.Width() != out_.width) return false;
-  if (!reduced_) return true;
+  outRow_ = -1;
+  rowsInSums_ = 0;
   try {
+    rowsIn_.assign(static_cast<std::size_t>(out_.height), 0);
+    if (!reduced_) return true;
     column_.resize(static_cast<std::size_t>(natural.width));
     columnCount_.assign(static_cast<std::size_t>(out_.width), 0);
     sums_.assign(static_cast<std::size_t>(out_.width) * 3, 0);
@@ -26,8 +29,6 @@ bool PictureRows::Begin(PictureSize natural, PictureSize out, Surface& target) {
     column_[static_cast<std::size_t>(x)] = o;
     ++columnCount_[static_cast<std::size_t>(o)];
   }
-  outRow_ = -1;
-  rowsInSums_ = 0;
   return true;
 }
 
@@ -40,6 +41,7 @@ void PictureRows::Row(int y, const Pixel* pixels) {
   if (!reduced_) {
     // The surface is black already.
     if (pixels) std::copy(pixels, pixels + natural_.width, target_->Row(y));
+    rowsIn_[static_cast<std::size_t>(y)] = 1;
     return;
   }
   const int o = OutRow(y);
@@ -59,22 +61,42 @@ void PictureRows::Row(int y, const Pixel* pixels) {
 void PictureRows::Flush() {
   if (outRow_ < 0 || rowsInSums_ == 0) return;
   Pixel* out = target_->Row(outRow_);
+  // The rows written into this output row before (an earlier pass) count
+  // as their average times their number.
+  const std::uint64_t before = rowsIn_[static_cast<std::size_t>(outRow_)];
+  const std::uint64_t rows = before + rowsInSums_;
   for (int x = 0; x < out_.width; ++x) {
     std::uint64_t* sum = &sums_[static_cast<std::size_t>(x) * 3];
-    const std::uint64_t n = std::uint64_t{columnCount_[static_cast<std::size_t>(x)]} * rowsInSums_;
+    const std::uint64_t columns = columnCount_[static_cast<std::size_t>(x)];
+    const std::uint64_t n = columns * rows;
+    const Pixel old = out[x];
     Pixel p = 0;
     for (int c = 0; c < 3; ++c) {
-      p = p << 8 | static_cast<Pixel>((sum[c] + n / 2) / n);
+      const std::uint64_t earlier = (old >> (16 - 8 * c) & 0xFF) * columns * before;
+      p = p << 8 | static_cast<Pixel>((sum[c] + earlier + n / 2) / n);
       sum[c] = 0;
     }
     out[x] = p;
   }
+  rowsIn_[static_cast<std::size_t>(outRow_)] = static_cast<std::uint32_t>(rows);
   rowsInSums_ = 0;
 }
 
 void PictureRows::Finish() {
   if (reduced_) Flush();
   outRow_ = -1;
+}
+
+int PictureRows::FillUnreached(Pixel colour) {
+  int reached = 0;
+  for (int y = 0; y < out_.height; ++y) {
+    if (rowsIn_[static_cast<std::size_t>(y)] > 0) {
+      ++reached;
+    } else {
+      std::fill(target_->Row(y), target_->Row(y) + out_.width, colour);
+    }
+  }
+  return reached;
 }
 
 }  // namespace glyph

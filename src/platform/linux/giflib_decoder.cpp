@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "codec/covering_size.h"
+#include "codec/picture_rows.h"
+
 namespace glyph::linux_host {
 namespace {
 
@@ -37,6 +40,11 @@ bool Fail(std::string* reason, const char* why) {
   return false;
 }
 
+GifOutcome Failed(std::string* reason, const char* why) {
+  Fail(reason, why);
+  return GifOutcome::kFailed;
+}
+
 // The rows of an interlaced image in the order they are stored: every 8th
 // from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
 std::vector<int> StoredRowOrder(int height, bool interlaced) {
@@ -53,8 +61,12 @@ std::vector<int> StoredRowOrder(int height, bool interlaced) {
   return rows;
 }
 
-bool DrawImage(GifFileType* gif, int transparent, std::int64_t dataBytes, Surface& target,
-               std::string* reason) {
+// Gives the screen's rows to rows: those above the frame black, the
+// frame's rows in the order they are stored (the frame's columns at their
+// place in a black screen row), those below black. A frame cut off gives
+// the rows it holds and fails; the rows it never reached are not given.
+bool DrawImage(GifFileType* gif, int transparent, std::int64_t dataBytes, PictureRows& rows,
+               int screenWidth, int screenHeight, std::string* reason) {
   const GifImageDesc& image = gif->Image;
   const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
   if (!map || !map->Colors || map->ColorCount <= 0) return Fail(reason, "it has no colour table");
@@ -62,7 +74,8 @@ bool DrawImage(GifFileType* gif, int transparent, std::int64_t dataBytes, Surfac
   // The frame is bounded as the screen is: every row of it is decompressed,
   // even the rows and columns that fall outside the screen.
   const std::int64_t framePixels = std::int64_t{image.Width} * image.Height;
-  if (framePixels > kMaxGifPixels || framePixels > dataBytes * 4096) {
+  if (image.Width > kMaxGifSide || image.Height > kMaxGifSide || framePixels > kMaxGifPixels ||
+      framePixels > dataBytes * 4096) {
     return Fail(reason, "its image is larger than its data can hold");
   }
   std::vector<Pixel> palette(256, 0);
@@ -72,19 +85,25 @@ bool DrawImage(GifFileType* gif, int transparent, std::int64_t dataBytes, Surfac
   }
   if (transparent >= 0 && transparent < 256) palette[transparent] = 0;
 
+  const int top = std::clamp(image.Top, 0, screenHeight);
+  const int bottom = static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{image.Top} + image.Height, top, screenHeight));
+  for (int y = 0; y < top; ++y) rows.Row(y, nullptr);
   std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width));
+  std::vector<Pixel> screenRow(static_cast<std::size_t>(screenWidth), 0);
   for (int y : StoredRowOrder(image.Height, image.Interlace)) {
     if (DGifGetLine(gif, line.data(), image.Width) != GIF_OK) {
       return Fail(reason, "its image data is cut off or corrupt");
     }
     const int row = image.Top + y;
-    if (row < 0 || row >= target.Height()) continue;
-    Pixel* out = target.Row(row);
+    if (row < 0 || row >= screenHeight) continue;
     for (int x = 0; x < image.Width; ++x) {
       const int column = image.Left + x;
-      if (column >= 0 && column < target.Width()) out[column] = palette[line[x]];
+      if (column >= 0 && column < screenWidth) screenRow[column] = palette[line[x]];
     }
+    rows.Row(row, screenRow.data());
   }
+  for (int y = bottom; y < screenHeight; ++y) rows.Row(y, nullptr);
   return true;
 }
 
@@ -97,50 +116,60 @@ int TransparentIndex(GifByteType* extension) {
 
 }  // namespace
 
-bool DecodeGifWithGiflib(std::span<const std::uint8_t> file, Surface& target,
-                         PictureSize* natural, std::string* reason) {
+GifOutcome DecodeGifWithGiflib(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
+                               Surface& target, PictureSize* natural, std::string* reason,
+                               const Pixel* unreached) {
   MemoryInput input{file};
   int error = 0;
   GifFile gif(DGifOpen(&input, ReadMemory, &error));
-  if (!gif) return Fail(reason, "it is not a readable GIF");
+  if (!gif) return Failed(reason, "it is not a readable GIF");
   const int width = gif->SWidth, height = gif->SHeight;
   const std::int64_t pixels = std::int64_t{width} * height;
-  if (width <= 0 || height <= 0) return Fail(reason, "its screen size is zero");
-  if (pixels > kMaxGifPixels || pixels > static_cast<std::int64_t>(file.size()) * 4096) {
-    return Fail(reason, "its size is larger than its data can hold");
+  if (width <= 0 || height <= 0) return Failed(reason, "its screen size is zero");
+  if (pixels > kMaxGifPixels) return Failed(reason, "it is too large");
+  if (pixels > static_cast<std::int64_t>(file.size()) * 4096) {
+    return Failed(reason, "its size is larger than its data can hold");
   }
 
   int transparent = -1;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &record) != GIF_OK) {
-      return Fail(reason, "it is cut off or corrupt");
+      return Failed(reason, "it is cut off or corrupt");
     }
-    if (record == TERMINATE_RECORD_TYPE) return Fail(reason, "it holds no image");
+    if (record == TERMINATE_RECORD_TYPE) return Failed(reason, "it holds no image");
     if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
       if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) {
-        return Fail(reason, "it is cut off or corrupt");
+        return Failed(reason, "it is cut off or corrupt");
       }
       if (code == GRAPHICS_EXT_FUNC_CODE) transparent = TransparentIndex(block);
       while (block) {
         if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) {
-          return Fail(reason, "it is cut off or corrupt");
+          return Failed(reason, "it is cut off or corrupt");
         }
       }
       continue;
     }
-    if (record != IMAGE_DESC_RECORD_TYPE) return Fail(reason, "it is corrupt");
-    if (DGifGetImageDesc(gif.get()) != GIF_OK) return Fail(reason, "its image is corrupt");
-    if (!target.Resize(width, height) || target.Width() != width) {
-      return Fail(reason, "not enough memory for the picture");
+    if (record != IMAGE_DESC_RECORD_TYPE) return Failed(reason, "it is corrupt");
+    if (DGifGetImageDesc(gif.get()) != GIF_OK) return Failed(reason, "its image is corrupt");
+    const PictureSize screen{width, height};
+    PictureRows rows;
+    if (!rows.Begin(screen, CoveringSize(screen, coverWidth, coverHeight), target)) {
+      return Failed(reason, "not enough memory for the picture");
     }
     target.Clear(0);
     const auto dataBytes = static_cast<std::int64_t>(file.size());
-    if (!DrawImage(gif.get(), transparent, dataBytes, target, reason)) return false;
-    if (natural) *natural = {width, height};
-    return true;
+    const bool whole = DrawImage(gif.get(), transparent, dataBytes, rows, width, height, reason);
+    rows.Finish();
+    if (!whole) {
+      // Only a frame cut off after some of its rows is shown in part.
+      if (!unreached || input.position < input.data.size()) return GifOutcome::kFailed;
+      if (rows.FillUnreached(*unreached) == 0) return GifOutcome::kFailed;
+    }
+    if (natural) *natural = screen;
+    return whole ? GifOutcome::kDecoded : GifOutcome::kCutShort;
   }
 }
 

@@ -21,7 +21,11 @@ struct ErrorJump {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
-  bool endedEarly;  // the jump was for the end of the file
+  bool endedEarly;  // the file ended before its end-of-image marker
+  // Whether a file ending early goes on (libjpeg reads an end-of-image
+  // marker in place of the missing data) to show the rows it reached.
+  bool keepCutShort;
+  int firstMissingRow;  // the first output row whose data was missing, or -1
 };
 
 [[noreturn]] void JumpOnError(j_common_ptr info) {
@@ -32,11 +36,23 @@ struct ErrorJump {
 
 // Warnings are dropped, except that a file ending early is an error: the
 // library would show the missing part grey, as the other platforms never
-// do.
+// do. When the part reached is kept, the row being output when the
+// entropy decoder first ran out of data is the first one not reached: rows
+// before it are whole. A progressive file's scans are all read before any
+// row is output, and a missing scan only lowers detail, so every row of
+// it is kept.
 void OnMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-    reinterpret_cast<ErrorJump*>(info->err)->endedEarly = true;
-    JumpOnError(info);
+  if (level >= 0) return;
+  auto* error = reinterpret_cast<ErrorJump*>(info->err);
+  if (info->err->msg_code == JWRN_JPEG_EOF) {
+    error->endedEarly = true;
+    if (!error->keepCutShort) JumpOnError(info);
+  } else if (info->err->msg_code == JWRN_HIT_MARKER && error->keepCutShort &&
+             error->firstMissingRow < 0) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (!decompress->progressive_mode) {
+      error->firstMissingRow = static_cast<int>(decompress->output_scanline);
+    }
   }
 }
 
@@ -236,7 +252,12 @@ bool Decode(jpeg_decompress_struct& info, ErrorJump& error, std::span<const std:
       for (int x = 0; x < outWidth; ++x) pixels[x] &= 0x00FFFFFFu;
     }
   }
-  jpeg_finish_decompress(&info);
+  if (error.endedEarly) {
+    // The end-of-image marker is missing: nothing more can be checked.
+    jpeg_abort_decompress(&info);
+  } else {
+    jpeg_finish_decompress(&info);
+  }
   *natural = {width, height};
   return true;
 }
@@ -257,11 +278,15 @@ namespace {
 
 // A decode with libjpeg's errors caught and its memory freed. *endedEarly
 // says whether a failure was the file's end.
+// With unreached given, a file ending early is shown as far as it
+// reached, the rest painted *unreached; *endedEarly tells it apart.
 bool DecodeOnce(std::span<const std::uint8_t> file, StreamManager* stream, int coverWidth,
                 int coverHeight, long memoryLimit, Surface& target, PictureSize* natural,
-                std::string* reason, bool* endedEarly) {
+                std::string* reason, bool* endedEarly, const Pixel* unreached = nullptr) {
   jpeg_decompress_struct info{};
   ErrorJump error{};
+  error.keepCutShort = unreached != nullptr;
+  error.firstMissingRow = -1;
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = JumpOnError;
   error.manager.emit_message = OnMessage;
@@ -274,6 +299,15 @@ bool DecodeOnce(std::span<const std::uint8_t> file, StreamManager* stream, int c
   if (!decoded) {
     if (reason) *reason = failure ? failure : "it cannot be decoded";
     return false;
+  }
+  if (error.endedEarly && error.firstMissingRow >= 0) {
+    if (error.firstMissingRow == 0) {
+      if (reason) *reason = "it ends before its first row";
+      return false;
+    }
+    for (int y = error.firstMissingRow; y < target.Height(); ++y) {
+      std::fill(target.Row(y), target.Row(y) + target.Width(), *unreached);
+    }
   }
   if (natural) *natural = size;
   return true;
@@ -289,10 +323,23 @@ bool DecodeJpegWithLibjpeg(std::span<const std::uint8_t> file, int coverWidth, i
                     &endedEarly);
 }
 
+PictureDecoder::Partial DecodeCutShortJpegWithLibjpeg(std::span<const std::uint8_t> file,
+                                                      int coverWidth, int coverHeight,
+                                                      Surface& target, PictureSize* natural,
+                                                      std::string* reason, Pixel unreached,
+                                                      long memoryLimit) {
+  bool endedEarly = false;
+  if (!DecodeOnce(file, nullptr, coverWidth, coverHeight, memoryLimit, target, natural, reason,
+                  &endedEarly, &unreached)) {
+    return PictureDecoder::Partial::kFailed;
+  }
+  return endedEarly ? PictureDecoder::Partial::kCutShort : PictureDecoder::Partial::kDecoded;
+}
+
 StreamedJpeg DecodeJpegStreamWithLibjpeg(std::span<const std::uint8_t> start, ByteSource& rest,
                                          int coverWidth, int coverHeight, Surface& target,
                                          PictureSize* natural, std::string* reason,
-                                         long memoryLimit) {
+                                         const Pixel* unreached, long memoryLimit) {
   StreamInput input;
   input.rest = &rest;
   try {
@@ -304,8 +351,8 @@ StreamedJpeg DecodeJpegStreamWithLibjpeg(std::span<const std::uint8_t> start, By
   StreamManager manager{{}, &input};
   bool endedEarly = false;
   if (DecodeOnce(start, &manager, coverWidth, coverHeight, memoryLimit, target, natural, reason,
-                 &endedEarly)) {
-    return StreamedJpeg::kDecoded;
+                 &endedEarly, unreached)) {
+    return endedEarly ? StreamedJpeg::kCutShort : StreamedJpeg::kDecoded;
   }
   if (input.readFailed) {
     if (reason) *reason = "it cannot be read";

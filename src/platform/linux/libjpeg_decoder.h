@@ -48,9 +48,24 @@ inline constexpr std::size_t kJpegStreamChunk = std::size_t{64} << 10;
 // that the file holds a bit for every block before anything is sized), and
 // reading stops at the end of the image. A file that ends before it is
 // kTruncated; a read that fails (-1) is kFailed with "it cannot be read".
+// With unreached given, a file that ends early is kCutShort as for
+// DecodeCutShortJpegWithLibjpeg.
 StreamedJpeg DecodeJpegStreamWithLibjpeg(std::span<const std::uint8_t> start, ByteSource& rest,
                                          int coverWidth, int coverHeight, Surface& target,
                                          PictureSize* natural, std::string* reason,
+                                         const Pixel* unreached = nullptr,
                                          long memoryLimit = kLibjpegMemoryLimit);
+
+// A JPEG file that may end early, decoded as DecodeJpegWithLibjpeg: one
+// without its end-of-image marker is kCutShort, its rows kept as far as its
+// data reached (all of them when only the marker is missing, and always
+// for a progressive file, whose missing scans only lower detail) and the
+// output rows after that painted `unreached`. One whose data reaches no
+// row fails.
+PictureDecoder::Partial DecodeCutShortJpegWithLibjpeg(std::span<const std::uint8_t> file,
+                                                      int coverWidth, int coverHeight,
+                                                      Surface& target, PictureSize* natural,
+                                                      std::string* reason, Pixel unreached,
+                                                      long memoryLimit = kLibjpegMemoryLimit);
 
 }  // namespace glyph::linux_host

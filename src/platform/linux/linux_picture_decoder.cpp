@@ -23,7 +23,8 @@ bool LinuxPictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t>
     case PictureKind::kJpeg:
       return DecodeJpegWithLibjpeg(file, coverWidth, coverHeight, target, natural, reason);
     case PictureKind::kGif:
-      return DecodeGifWithGiflib(file, target, natural, reason);
+      return DecodeGifWithGiflib(file, coverWidth, coverHeight, target, natural, reason) ==
+             GifOutcome::kDecoded;
     case PictureKind::kPlaceableMetafile:
     case PictureKind::kPlainMetafile:
       return DecodeMetafileWithLibwmf(file, coverWidth, coverHeight, dotsPerInch_, target,
@@ -34,12 +35,40 @@ bool LinuxPictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t>
   }
 }
 
+PictureDecoder::Partial LinuxPictureDecoder::DecodeCutShort(PictureKind kind,
+                                                            std::span<const std::uint8_t> file,
+                                                            int coverWidth, int coverHeight,
+                                                            Surface& target, PictureSize* natural,
+                                                            std::string* reason, Pixel unreached) {
+  switch (kind) {
+    case PictureKind::kJpeg:
+      return DecodeCutShortJpegWithLibjpeg(file, coverWidth, coverHeight, target, natural, reason,
+                                           unreached);
+    case PictureKind::kGif:
+      switch (
+          DecodeGifWithGiflib(file, coverWidth, coverHeight, target, natural, reason, &unreached)) {
+        case GifOutcome::kDecoded:
+          return Partial::kDecoded;
+        case GifOutcome::kCutShort:
+          return Partial::kCutShort;
+        case GifOutcome::kFailed:
+          return Partial::kFailed;
+      }
+      return Partial::kFailed;
+    default:
+      // A metafile's records are drawn as a whole: one cut short is not shown.
+      if (reason) *reason = "truncated";
+      return Partial::kFailed;
+  }
+}
+
 StreamedJpeg LinuxPictureDecoder::DecodeJpegStream(std::span<const std::uint8_t> start,
                                                    ByteSource& rest, int coverWidth,
                                                    int coverHeight, Surface& target,
-                                                   PictureSize* natural, std::string* reason) {
-  return DecodeJpegStreamWithLibjpeg(start, rest, coverWidth, coverHeight, target, natural,
-                                     reason);
+                                                   PictureSize* natural, std::string* reason,
+                                                   const Pixel* unreached) {
+  return DecodeJpegStreamWithLibjpeg(start, rest, coverWidth, coverHeight, target, natural, reason,
+                                     unreached);
 }
 
 bool LinuxPictureDecoder::TakesJpeg(bool progressive, PictureSize natural, std::int64_t fileBytes,

@@ -7,9 +7,9 @@
 namespace glyph::linux_host {
 
 // The Linux host's decoders behind the picture pipeline: JPEG through
-// libjpeg-turbo, GIF through giflib, metafiles (placeable and plain)
-// through libwmf. Bitmaps never reach it: the pipeline reads them itself.
-// Decodes may run on several threads at once (metafiles take turns).
+// libjpeg-turbo, GIF through giflib (reduced row by row to the asked size), metafiles (placeable
+// and plain) through libwmf. Bitmaps never reach it: the pipeline reads them itself. Decodes may
+// run on several threads at once (metafiles take turns).
 class LinuxPictureDecoder final : public PictureDecoder {
  public:
   // The resolution a metafile's inches are shown at; 0 or less means 96.
@@ -21,10 +21,17 @@ class LinuxPictureDecoder final : public PictureDecoder {
               int coverHeight, Surface& target, PictureSize* natural,
               std::string* reason) override;
 
+  // JPEG and GIF cut short show the rows their data reaches; metafiles
+  // are not shown in part.
+  Partial DecodeCutShort(PictureKind kind, std::span<const std::uint8_t> file, int coverWidth,
+                         int coverHeight, Surface& target, PictureSize* natural,
+                         std::string* reason, Pixel unreached) override;
+
   // JPEGs through libjpeg-turbo, read as they are decoded.
   StreamedJpeg DecodeJpegStream(std::span<const std::uint8_t> start, ByteSource& rest,
                                 int coverWidth, int coverHeight, Surface& target,
-                                PictureSize* natural, std::string* reason) override;
+                                PictureSize* natural, std::string* reason,
+                                const Pixel* unreached) override;
 
   // libjpeg-turbo takes a baseline JPEG but for one of at least
   // kParallelJpegBytes reduced to 1/8 on a machine of kParallelJpegThreads

@@ -346,7 +346,7 @@ std::vector<std::uint8_t> RowStripes(int width, int height) {
 MemorySurface DecodeGif(const Bytes& gif, PictureSize* natural = nullptr) {
   MemorySurface s;
   std::string reason;
-  EXPECT_TRUE(DecodeGifWithGiflib(gif, s, natural, &reason)) << reason;
+  EXPECT_EQ(DecodeGifWithGiflib(gif, 0, 0, s, natural, &reason), GifOutcome::kDecoded) << reason;
   return s;
 }
 
@@ -362,6 +362,123 @@ TEST(GifDecoder, InterlacedRowsLandWhereTheyBelong) {
     EXPECT_EQ(a.Row(y)[0], byRow[y % 4]) << y;
     EXPECT_EQ(b.Row(y)[3], byRow[y % 4]) << y;
   }
+}
+
+// The mean of each channel over the block of `from` that out pixel (x, y)
+// covers when from is reduced by `step` each way.
+Pixel BlockMean(const MemorySurface& from, int x, int y, int step) {
+  Pixel mean = 0;
+  for (int shift : {16, 8, 0}) {
+    int sum = 0;
+    for (int dy = 0; dy < step; ++dy) {
+      for (int dx = 0; dx < step; ++dx)
+        sum += from.Row(y * step + dy)[x * step + dx] >> shift & 0xFF;
+    }
+    mean |= static_cast<Pixel>((sum + step * step / 2) / (step * step)) << shift;
+  }
+  return mean;
+}
+
+TEST(GifDecoder, ARowsDecodeIsReducedAsItComesInEitherRowOrder) {
+  // Colours that change along both sides, so that a row or a column in the
+  // wrong output cell shows.
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 64; ++x) indices.push_back(static_cast<std::uint8_t>((x / 3 + y * 5) % 4));
+  }
+  for (const bool interlaced : {false, true}) {
+    GifFrame f = Frame(64, 40, indices);
+    f.interlaced = interlaced;
+    const Bytes gif = MakeGif(64, 40, kGlobal, {f});
+    const MemorySurface full = DecodeGif(gif);
+    MemorySurface reduced;
+    PictureSize natural;
+    std::string reason;
+    ASSERT_EQ(DecodeGifWithGiflib(gif, 16, 10, reduced, &natural, &reason), GifOutcome::kDecoded)
+        << reason;
+    EXPECT_EQ(natural.width, 64);
+    EXPECT_EQ(natural.height, 40);
+    ASSERT_EQ(reduced.Width(), 16) << interlaced;
+    ASSERT_EQ(reduced.Height(), 10) << interlaced;
+    int worst = 0;
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        worst = std::max(worst, ChannelDistance(reduced.Row(y)[x], BlockMean(full, x, y, 4)));
+      }
+    }
+    // Rows in one direction are averaged exactly; the four passes of an
+    // interlaced frame within a step.
+    EXPECT_LE(worst, interlaced ? 1 : 0) << interlaced;
+  }
+}
+
+// A GIF of the given screen whose only frame is one white pixel at its
+// corner, padded with a comment so that its data could fill the screen.
+Bytes CornerPixelGif(int width, int height) {
+  Bytes gif = MakeGif(width, height, kGlobal, {Frame(1, 1, {3})});
+  Bytes comment = {0x21, 0xFE};
+  const std::int64_t padding = std::int64_t{width} * height / 4096 + 1;
+  for (std::int64_t done = 0; done < padding; done += 255) {
+    comment.push_back(255);
+    comment.insert(comment.end(), 255, 'x');
+  }
+  comment.push_back(0);
+  gif.insert(gif.begin() + 13 + 768, comment.begin(), comment.end());
+  return gif;
+}
+
+TEST(GifDecoder, ScreensUpTo2To28PixelsAreReadAndLargerOnesSaidTooLarge) {
+  const struct {
+    int width, height;
+    bool read;
+  } cases[] = {
+      {11586, 11586, true},  // just over 2^27
+      {16384, 16384, true},  // 2^28
+      {65535, 4096, true},   // the widest a header holds
+      {16385, 16384, false}, {65535, 65535, false},
+  };
+  for (const auto& c : cases) {
+    MemorySurface s;
+    PictureSize natural;
+    std::string reason;
+    const GifOutcome outcome =
+        DecodeGifWithGiflib(CornerPixelGif(c.width, c.height), 100, 100, s, &natural, &reason);
+    if (c.read) {
+      ASSERT_EQ(outcome, GifOutcome::kDecoded) << c.width << " x " << c.height << ": " << reason;
+      EXPECT_EQ(natural.width, c.width);
+      EXPECT_EQ(natural.height, c.height);
+      // Reduced as it is decoded: the output covers the asked size only.
+      EXPECT_EQ(std::min(s.Width(), s.Height()), 100) << c.width << " x " << c.height;
+    } else {
+      EXPECT_EQ(outcome, GifOutcome::kFailed) << c.width << " x " << c.height;
+      EXPECT_EQ(reason, "it is too large") << c.width << " x " << c.height;
+    }
+  }
+}
+
+TEST(GifDecoder, AFrameCutShortShowsItsRowsWhenAskedAndFailsOtherwise) {
+  const Bytes good = MakeGif(16, 64, kGlobal, {Frame(16, 64, RowStripes(16, 64))});
+  // Cut in the third of the frame's sub-blocks of 255 bytes (9 bits an
+  // index, 16 indices a row): giflib reads a sub-block whole or not at all.
+  const Bytes cut(good.begin(), good.begin() + 13 + 768 + 10 + 1 + 2 * 256 + 50);
+  const Pixel paper = 0x123456;
+  MemorySurface s;
+  std::string reason;
+  EXPECT_EQ(DecodeGifWithGiflib(cut, 0, 0, s, nullptr, &reason), GifOutcome::kFailed);
+  PictureSize natural;
+  ASSERT_EQ(DecodeGifWithGiflib(cut, 0, 0, s, &natural, &reason, &paper), GifOutcome::kCutShort)
+      << reason;
+  EXPECT_EQ(natural.height, 64);
+  const Pixel byRow[] = {kRed, kGreen, kBlue, kWhitePixel};
+  EXPECT_EQ(s.Row(0)[0], kRed);
+  EXPECT_EQ(s.Row(5)[3], byRow[1]);
+  EXPECT_EQ(s.Row(63)[0], paper);
+  int firstPaper = 0;
+  while (firstPaper < 64 && s.Row(firstPaper)[0] != paper) ++firstPaper;
+  EXPECT_GT(firstPaper, 10);
+  EXPECT_LT(firstPaper, 40);
+  for (int y = 0; y < firstPaper; ++y) EXPECT_EQ(s.Row(y)[1], byRow[y % 4]) << y;
+  for (int y = firstPaper; y < 64; ++y) EXPECT_EQ(s.Row(y)[2], paper) << y;
 }
 
 TEST(GifDecoder, LocalColourTableComesBeforeTheGlobalOne) {
@@ -424,13 +541,14 @@ TEST(GifDecoder, BadGifsFailWithAReason) {
   for (const auto& c : cases) {
     MemorySurface s;
     std::string reason;
-    EXPECT_FALSE(DecodeGifWithGiflib(c.bytes, s, nullptr, &reason)) << c.name;
+    EXPECT_EQ(DecodeGifWithGiflib(c.bytes, 0, 0, s, nullptr, &reason), GifOutcome::kFailed)
+        << c.name;
     EXPECT_FALSE(reason.empty()) << c.name;
   }
   // Refused before a row of it is decompressed, not when its data runs out.
   MemorySurface s;
   std::string reason;
-  EXPECT_FALSE(DecodeGifWithGiflib(hugeFrame, s, nullptr, &reason));
+  EXPECT_EQ(DecodeGifWithGiflib(hugeFrame, 0, 0, s, nullptr, &reason), GifOutcome::kFailed);
   EXPECT_EQ(reason, "its image is larger than its data can hold");
 }
 
@@ -904,6 +1022,53 @@ TEST_F(PictureFiles, StreamedJpegCutAnywhereIsTruncated) {
     // The whole-file path says the same.
     EXPECT_EQ(loader.LoadBytes(cutOff, 100, 70, surface).failure, PictureFailure::kTruncated)
         << cut;
+  }
+}
+
+TEST_F(PictureFiles, AJpegCutShortShowsWhatItHoldsWhenAsked) {
+  constexpr Pixel kPaper = 0x123456;
+  LinuxPictureLoader showing(96, {.showCutShort = kPaper});
+  const Bytes photo = ReadBytes(File("photo.jpg"));
+  MemorySurface whole;
+  ASSERT_TRUE(loader.LoadBytes(photo, 100, 70, whole));
+  const auto rowIs = [](const Surface& s, int y, auto test) {
+    for (int x = 0; x < s.Width(); ++x) {
+      if (!test(s.Row(y)[x], x)) return false;
+    }
+    return true;
+  };
+  for (const bool streamed : {true, false}) {
+    SCOPED_TRACE(streamed ? "streamed" : "read whole");
+    const auto load = [&](const Bytes& file, MemorySurface& out) {
+      CountingSource source(file);
+      return streamed ? showing.LoadSource(source, 100, 70, out)
+                      : showing.LoadBytes(file, 100, 70, out);
+    };
+    // Only the end-of-image marker missing: every row is there.
+    MemorySurface s;
+    PictureResult result = load(Bytes(photo.begin(), photo.end() - 2), s);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_TRUE(SamePixels(s, whole));
+    // Cut in the middle: the top rows as decoded whole, the bottom ones paper.
+    result = load(Bytes(photo.begin(), photo.begin() + photo.size() / 2), s);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_EQ(result.natural.width, 640);
+    ASSERT_EQ(s.Height(), whole.Height());
+    EXPECT_TRUE(rowIs(s, 0, [&](Pixel p, int x) { return p == whole.Row(0)[x]; }));
+    const int last = s.Height() - 1;
+    EXPECT_TRUE(rowIs(s, last, [&](Pixel p, int) { return p == kPaper; }));
+    int firstPaper = 0;
+    while (firstPaper < s.Height() && s.Row(firstPaper)[0] != kPaper) ++firstPaper;
+    EXPECT_GT(firstPaper, s.Height() / 5);
+    for (int y = 0; y < firstPaper; ++y) {
+      EXPECT_TRUE(rowIs(s, y, [&](Pixel p, int x) { return p == whole.Row(y)[x]; })) << y;
+    }
+    // A whole file is not cut short.
+    result = load(photo, s);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_FALSE(result.cutShort);
   }
 }
 

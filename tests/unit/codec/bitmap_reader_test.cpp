@@ -471,5 +471,61 @@ TEST(BitmapReader, ReductionAveragesAndAgreesAcrossStorageOrders) {
   EXPECT_LE(worst, 48);
 }
 
+TEST(BitmapReader, AFileCutShortShowsTheRowsItHoldsWhenAsked) {
+  // 40 x 20, every pixel green; each file keeps 12 of its 20 stored rows.
+  Crafted bottomUp;
+  bottomUp.width = 40;
+  bottomUp.height = 20;
+  bottomUp.data.assign(40 * 20, 2);
+  Crafted topDown = bottomUp;
+  topDown.height = -20;
+  Crafted coded = bottomUp;
+  coded.compression = 1;
+  coded.data.clear();
+  for (int y = 0; y < 20; ++y) coded.data.insert(coded.data.end(), {40, 2, 0, 0});
+  coded.data.insert(coded.data.end(), {0, 1});
+  const auto cut = [](const Crafted& c, std::size_t keep) {
+    Bytes file = c.Build();
+    file.resize(file.size() - c.data.size() + keep);
+    return file;
+  };
+  constexpr Pixel kPaper = 0xABCDEF;
+  const struct {
+    const char* what;
+    Bytes file;
+    int firstReached, lastReached;  // image rows, top-based, at natural size
+  } cases[] = {
+      // Bottom-up rows: the top of the picture is what is missing.
+      {"bottom-up", cut(bottomUp, 40 * 12), 8, 19},
+      {"top-down", cut(topDown, 40 * 12), 0, 11},
+      {"run lengths", cut(coded, 4 * 12 + 1), 8, 19},
+  };
+  for (const auto& c : cases) {
+    MemorySurface out;
+    PictureSize natural;
+    ASSERT_EQ(DecodeBitmap(c.file, 0, 0, out, &natural, &kPaper), BitmapStatus::kOk) << c.what;
+    ASSERT_EQ(out.Height(), 20) << c.what;
+    for (int y = 0; y < 20; ++y) {
+      const bool reached = y >= c.firstReached && y <= c.lastReached;
+      EXPECT_EQ(out.Row(y)[7], reached ? G : kPaper) << c.what << " row " << y;
+    }
+    // Reduced to 10 x 5, an output row of four source rows is reached
+    // when one of them is.
+    MemorySurface reduced;
+    ASSERT_EQ(DecodeBitmap(c.file, 10, 4, reduced, &natural, &kPaper), BitmapStatus::kOk);
+    ASSERT_EQ(reduced.Height(), 5) << c.what;
+    for (int y = 0; y < 5; ++y) {
+      const bool reached = y * 4 + 3 >= c.firstReached && y * 4 <= c.lastReached;
+      EXPECT_EQ(reduced.Row(y)[3], reached ? G : kPaper) << c.what << " reduced row " << y;
+    }
+  }
+  // Without a colour for the rows not reached, uncoded rows cut short are
+  // refused, and coded ones show black.
+  MemorySurface out;
+  EXPECT_EQ(Decode(cases[0].file, out), BitmapStatus::kCorrupt);
+  ASSERT_EQ(Decode(cases[2].file, out), BitmapStatus::kOk);
+  EXPECT_EQ(out.Row(0)[0], K);
+}
+
 }  // namespace
 }  // namespace glyph

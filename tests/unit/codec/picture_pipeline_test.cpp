@@ -303,8 +303,8 @@ class StreamingDecoder final : public PictureDecoder {
   }
   bool TakesJpeg(bool, PictureSize, std::int64_t, int, int) const override { return true; }
   StreamedJpeg DecodeJpegStream(std::span<const std::uint8_t> begin, ByteSource& rest, int cw,
-                                int ch, Surface& target, PictureSize* natural,
-                                std::string* reason) override {
+                                int ch, Surface& target, PictureSize* natural, std::string* reason,
+                                const Pixel*) override {
     ++streams;
     start.assign(begin.begin(), begin.end());
     file = start;
@@ -398,8 +398,8 @@ TEST_F(StreamedJpegTest, JpegsTheReducedDecoderServesAreNotStreamed) {
                 std::string*) override {
       return false;
     }
-    StreamedJpeg DecodeJpegStream(std::span<const std::uint8_t>, ByteSource&, int, int,
-                                  Surface&, PictureSize*, std::string*) override {
+    StreamedJpeg DecodeJpegStream(std::span<const std::uint8_t>, ByteSource&, int, int, Surface&,
+                                  PictureSize*, std::string*, const Pixel*) override {
       ++streams;
       return StreamedJpeg::kFailed;
     }
