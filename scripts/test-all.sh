@@ -31,10 +31,8 @@ for preset in linux windows fuzz sanitize; do
 done
 
 # The release files: the Debian package and the .zip of Glyphorama.scr.
-for preset in linux windows; do
-  echo "=== package $preset"
-  cmake --build --preset "$preset" --target package || failed+=("package-$preset")
-done
+echo "=== release files"
+scripts/make-release.sh || failed+=(release)
 
 echo "=== test linux"
 ctest --preset linux -j "$cores" || failed+=(linux)

@@ -47,6 +47,9 @@ dpkg-deb -c "$deb" | awk '$1 ~ /^d/ { sub(/^\./, "", $NF); sub(/\/$/, "", $NF); 
 apt_get install "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install $deb"; }
 installed "$package" || fail "apt-get install left $package not installed"
 dpkg -L "$package" >"$work/files"
+# What a user reads about it.
+apt-cache show "$package" >"$work/shown"
+grep -q "^ Glyphorama turns pictures" "$work/shown" || fail "apt-cache show gives no long description"
 
 # From PATH, as a user would type it.
 version=$(env -i PATH=/usr/local/bin:/usr/bin:/bin glyphorama-art --version) ||
