@@ -134,6 +134,21 @@ std::vector<std::string> OutputStems(const std::vector<PictureInput>& inputs,
   return stems;
 }
 
+// A failed picture or write removes nothing, so that an output of an
+// earlier run is never lost; but it is named, so that it is not taken for
+// this run's. "" when none of the paths is there.
+std::string LeftFromBefore(const std::vector<std::string>& outputs) {
+  std::string named;
+  for (const std::string& path : outputs) {
+    std::error_code ignored;
+    if (!fs::is_regular_file(path, ignored)) continue;
+    named += (named.empty() ? "" : " and ") + path;
+  }
+  if (named.empty()) return {};
+  return " (" + named + (named.find(" and ") == std::string::npos ? " is" : " are") +
+         " left from an earlier run)";
+}
+
 // One run of the command on pictures, step by step: the pictures listed,
 // the font measured, the outputs prepared, every picture converted on the
 // workers and delivered in input order, and the outcome told.
@@ -147,7 +162,9 @@ class ArtRun {
       SayError(io_.err, "--png -", "standard output is a terminal; send it to a file or a pipe");
       return 2;
     }
-    inputs_ = ListPictures(options_.pictures, options_.recursive);
+    std::vector<std::string> emptyFolders;
+    inputs_ = ListPictures(options_.pictures, options_.recursive, &emptyFolders);
+    for (const std::string& folder : emptyFolders) Warn(folder, "no pictures in this folder or below it");
     stems_ = OutputStems(inputs_, options_.outputDir);
     if (!OutputsAreSafe() || !FontFileServes()) return 2;
     StartEarly(inputs_, ColumnsWithoutFont(options_, io_), services_, early_);
@@ -190,14 +207,20 @@ class ArtRun {
     return why.empty();
   }
 
+  // One line on standard error that does not fail the run; none with --quiet.
+  void Warn(std::string_view name, std::string_view text) {
+    if (!options_.quiet) io_.err << kProgram << ": warning: " << name << ": " << text << '\n';
+  }
+
   void WarnOfAStandIn() {
-    if (!options_.fontGiven || options_.quiet || options_.font.find('/') != std::string::npos ||
+    if (!options_.fontGiven || options_.font.find('/') != std::string::npos ||
         services_.HasFontFamily(options_.font)) {
       return;
     }
-    io_.err << kProgram << ": warning: " << options_.font << ": no such font family; the art is printed in "
-            << Utf16ToUtf8(tones_.font->FaceName()) << '\n';
+    Warn(options_.font,
+         "no such font family; the art is printed in " + Utf16ToUtf8(tones_.font->FaceName()));
   }
+
 
   // The font is measured once; every conversion reads the same table.
   bool MeasureFont() {
@@ -323,11 +346,14 @@ class ArtRun {
   // text written to its file or to standard output.
   void Deliver(std::size_t i, Converted&& result) {
     if (!result.error.empty()) {
-      Fail(inputs_[i].name, result.error);
+      std::vector<std::string> outputs;
+      if (!stems_[i].empty()) outputs.push_back(stems_[i] + ".txt");
+      if (options_.pngEach && !stems_[i].empty()) outputs.push_back(stems_[i] + ".png");
+      Fail(inputs_[i].name, result.error + LeftFromBefore(outputs));
     } else if (!stems_[i].empty()) {
       const std::string path = stems_[i] + ".txt";
       if (std::string error = WriteFileAtomically(path, result.text); !error.empty()) {
-        Fail(path, error);
+        Fail(path, error + LeftFromBefore({path}));
       }
     } else {
       // Pictures one after another are set apart by an empty line. With
@@ -342,7 +368,8 @@ class ArtRun {
     }
     if (!result.pngError.empty()) {
       const PngPath png = PngPathOf(i);
-      Fail(png == "-" ? "standard output" : png, result.pngError);
+      Fail(png == "-" ? "standard output" : png,
+           result.pngError + (png == "-" ? "" : LeftFromBefore({png})));
     }
     progress_->Update(++done_);
   }

@@ -59,8 +59,8 @@ bool HasPictureExtension(const std::string& fileName) {
   return !PictureKindOfName(fileName).empty();
 }
 
-std::vector<PictureInput> ListPictures(const std::vector<std::string>& arguments,
-                                       bool recursive) {
+std::vector<PictureInput> ListPictures(const std::vector<std::string>& arguments, bool recursive,
+                                       std::vector<std::string>* emptyFolders) {
   std::vector<PictureInput> out;
   for (const std::string& argument : arguments) {
     if (argument == "-") {
@@ -72,7 +72,9 @@ std::vector<PictureInput> ListPictures(const std::vector<std::string>& arguments
       if (!recursive) {
         out.push_back({argument, argument, {}, "is a folder (add --recursive to convert its pictures)"});
       } else {
+        const std::size_t before = out.size();
         Walk(argument, argument, {}, out);
+        if (out.size() == before && emptyFolders) emptyFolders->push_back(argument);
       }
       continue;
     }

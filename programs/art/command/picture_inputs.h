@@ -18,8 +18,10 @@ struct PictureInput {
 // catalog/picture_extensions.h (in any case), sorted by path, with outputName their path
 // below that folder; links to folders are not followed, so a loop of links
 // cannot make the walk endless. Without recursive a folder is an error
-// entry, as is a folder that cannot be read.
-std::vector<PictureInput> ListPictures(const std::vector<std::string>& arguments, bool recursive);
+// entry, as is a folder that cannot be read. A folder given that holds no
+// picture at all, below it either, is added to emptyFolders when given.
+std::vector<PictureInput> ListPictures(const std::vector<std::string>& arguments, bool recursive,
+                                       std::vector<std::string>* emptyFolders = nullptr);
 
 // Whether the name ends in one of the picture extensions.
 bool HasPictureExtension(const std::string& fileName);

@@ -502,6 +502,36 @@ TEST_F(ArtCommandTest, AFontThatIsNotThereIsToldAndAFileThatIsNoneRefused) {
   EXPECT_EQ(Command({"-c", "10", "-q", "--font", "NoSuchFont", folder / "a.bmp"}).err, "");
 }
 
+// A folder without pictures is a warning; a picture that fails keeps the
+// outputs an earlier run left, and names them.
+TEST_F(ArtCommandTest, BatchesWarnOfEmptyFoldersAndNameOutputsLeftFromBefore) {
+  fs::create_directories(folder / "empty/sub");
+  WriteFile(folder / "empty/sub/notes.txt", "not a picture by its name");
+  fs::create_directories(folder / "in");
+  WriteFile(folder / "in/a.bmp", Picture(40, 40, 1));
+  WriteFile(folder / "in/b.bmp", Picture(40, 40, 2));
+  const std::string out = folder / "out";
+  ASSERT_EQ(Command({"-c", "10", "-r", "-o", out, "--png", folder / "in"}).status, 0);
+  const std::string oldText = fakes::ReadAll(out + "/a.bmp.txt");
+  WriteFile(folder / "in/a.bmp", "damaged now");
+  fs::remove(out + "/b.bmp.png");
+  WriteFile(folder / "in/b.bmp", "damaged too");
+
+  const Outcome run = Command({"-c", "10", "-r", "-o", out, "--png", folder / "empty", folder / "in"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "glyphorama-art: warning: " + folder / "empty" + ": no pictures in this folder or below it\n" +
+                "glyphorama-art: " + folder / "in/a.bmp" + ": not a picture (BMP, GIF, JPEG or WMF) (" + out +
+                "/a.bmp.txt and " + out + "/a.bmp.png are left from an earlier run)\n" +
+                "glyphorama-art: " + folder / "in/b.bmp" + ": not a picture (BMP, GIF, JPEG or WMF) (" + out +
+                "/b.bmp.txt is left from an earlier run)\n");
+  EXPECT_EQ(fakes::ReadAll(out + "/a.bmp.txt"), oldText);  // nothing removed
+
+  const Outcome quiet = Command({"-q", "-r", folder / "empty"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
 TEST_F(ArtCommandTest, AnOutputFolderThatCannotBeMadeFails) {
   WriteFile(folder / "file", "x");
   WriteFile(folder / "a.bmp", Picture(40, 40, 1));

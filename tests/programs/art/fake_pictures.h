@@ -49,6 +49,11 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Reads the BMPs Bmp24 writes, and nothing else, as a loader of the host
 // would: false for anything it cannot read.
 class FakeBmpLoader : public PictureLoader {

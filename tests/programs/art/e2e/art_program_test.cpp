@@ -333,7 +333,8 @@ TEST_F(ArtProgramTest, WritesThatFailSayWhyAndLeaveNoPartialFile) {
   const Ran limited = Art({"-c", "300", "-o", out, "--png", At("photo.jpg")}, "/dev/null",
                           "sh -c 'ulimit -f 1 && exec \"$0\" \"$@\"'");
   EXPECT_EQ(limited.status, 1);
-  EXPECT_EQ(limited.err, "glyphorama-art: " + out + "/photo.jpg.txt: File too large\n"
+  EXPECT_EQ(limited.err, "glyphorama-art: " + out +
+                             "/photo.jpg.txt: File too large (" + out + "/photo.jpg.txt is left from an earlier run)\n"
                          "glyphorama-art: " + out + "/photo.jpg.png: File too large\n");
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(out)) names.insert(entry.path().filename());
