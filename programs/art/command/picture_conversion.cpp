@@ -1,5 +1,7 @@
 #include "art/command/picture_conversion.h"
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <sstream>
 
@@ -48,12 +50,19 @@ Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& ser
   try {
     if (loaded.error = CheckBeforeLoading(loadPath); !loaded.error.empty()) return loaded;
     if (!worker.loader) worker.loader = services.MakePictures();
+    errno = 0;
     // The art needs no more pixels across than it has columns: each column
     // averages the pixels it covers. So a large picture may be decoded
     // smaller, to at least that width, which keeps memory bounded.
     if (!worker.loader->Load(Utf8ToUtf16(loadPath), worker.original, &loaded.natural, columns, 1) ||
         loaded.natural.width <= 0 || loaded.natural.height <= 0) {
-      loaded.error = WhyNotLoaded(loadPath);
+      // A loader that found no descriptor to spare failed the process, not
+      // the picture: say so, where looking at the file would blame it.
+      const int error = errno;
+      loaded.error = error == EMFILE || error == ENFILE
+                         ? std::string("cannot be decoded now: ") + std::strerror(error) +
+                               " (too many files open at once)"
+                         : WhyNotLoaded(loadPath);
     }
   } catch (const std::bad_alloc&) {
     loaded.error = "out of memory";

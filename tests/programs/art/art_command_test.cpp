@@ -532,6 +532,20 @@ TEST_F(ArtCommandTest, BatchesWarnOfEmptyFoldersAndNameOutputsLeftFromBefore) {
   EXPECT_EQ(quiet.err, "");
 }
 
+// A loader out of file descriptors fails that picture with the reason, not
+// as damage, and the run goes on.
+TEST_F(ArtCommandTest, ALoaderOutOfFileDescriptorsSaysSoAndTheRunGoesOn) {
+  WriteFile(folder / "a.bmp", Picture(40, 40, 1));
+  WriteFile(folder / "b.bmp", Picture(40, 40, 2));
+  WriteFile(folder / "c.bmp", Picture(40, 40, 3));
+  services.outOfDescriptorsAt = folder / "b.bmp";
+  const Outcome run = Command({"-c", "10", folder / "a.bmp", folder / "b.bmp", folder / "c.bmp"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "glyphorama-art: " + folder / "b.bmp" +
+                         ": cannot be decoded now: Too many open files (too many files open at once)\n");
+  EXPECT_EQ(run.out, SaverArt(folder / "a.bmp", 10) + "\n" + SaverArt(folder / "c.bmp", 10));
+}
+
 TEST_F(ArtCommandTest, AnOutputFolderThatCannotBeMadeFails) {
   WriteFile(folder / "file", "x");
   WriteFile(folder / "a.bmp", Picture(40, 40, 1));

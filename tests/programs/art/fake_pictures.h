@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -58,7 +59,15 @@ inline std::string ReadAll(const std::string& path) {
 // would: false for anything it cannot read.
 class FakeBmpLoader : public PictureLoader {
  public:
+  FakeBmpLoader() = default;
+  // Fails on that one file as a loader out of file descriptors does.
+  explicit FakeBmpLoader(std::string outOfDescriptorsAt) : outOfDescriptorsAt_(std::move(outOfDescriptorsAt)) {}
+
   bool Load(const std::u16string& path, Surface& target, PictureSize* natural, int, int) override {
+    if (!outOfDescriptorsAt_.empty() && Utf16ToUtf8(path) == outOfDescriptorsAt_) {
+      errno = EMFILE;
+      return false;
+    }
     std::ifstream in(Utf16ToUtf8(path), std::ios::binary);
     const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (b.size() < 54 || b.compare(0, 2, "BM") != 0) return false;
@@ -82,6 +91,9 @@ class FakeBmpLoader : public PictureLoader {
     *natural = {width, height};
     return true;
   }
+
+ private:
+  std::string outOfDescriptorsAt_;
 };
 
 // The fake fonts of support/fake_text.h and the loader above; counts what
@@ -99,7 +111,7 @@ class FakeArtServices : public ArtServices {
   }
   std::unique_ptr<PictureLoader> MakePictures() override {
     ++loaders;
-    return std::make_unique<FakeBmpLoader>();
+    return std::make_unique<FakeBmpLoader>(outOfDescriptorsAt);
   }
 
   // A font file is one that starts "fake font". The families are those of
@@ -116,6 +128,7 @@ class FakeArtServices : public ArtServices {
   }
 
   std::vector<std::string> families = {"Lucida Console"};
+  std::string outOfDescriptorsAt;  // the file every loader fails on for want of descriptors
   std::atomic<int> textServices{0};
   std::atomic<int> loaders{0};
 

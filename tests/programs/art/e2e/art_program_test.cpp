@@ -342,6 +342,29 @@ TEST_F(ArtProgramTest, WritesThatFailSayWhyAndLeaveNoPartialFile) {
   EXPECT_EQ(ReadAll(out + "/photo.jpg.txt"), "an earlier run");
 }
 
+// 200 pictures with at most 64 descriptors open: every load gives its
+// descriptors back, so the batch converts them all.
+TEST_F(ArtProgramTest, ABatchOf200PicturesRunsUnderALimitOf64OpenFiles) {
+  const std::string many = folder_ + "/many";
+  fs::create_directories(many);
+  const char* const kinds[] = {"photo.jpg", "night.bmp", "scene.gif", "house.wmf"};
+  std::string expected[4];
+  for (int k = 0; k < 4; ++k) expected[k] = SaverArt(At(kinds[k]), 20);
+  std::vector<std::string> args = {"-c", "20"};
+  std::string all;
+  for (int i = 0; i < 200; ++i) {
+    const std::string path = many + "/" + std::to_string(i) + "-" + kinds[i % 4];
+    fs::copy_file(At(kinds[i % 4]), path);
+    args.push_back(path);
+    all += (i ? "\n" : "") + expected[i % 4];
+  }
+  const Ran ran = Art(args, "/dev/null", "sh -c 'ulimit -n 64 && exec \"$0\" \"$@\"'");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.err, "");
+  EXPECT_TRUE(ran.out == all) << "the art of 200 pictures differs";
+  fs::remove_all(many);
+}
+
 TEST_F(ArtProgramTest, UsageErrorsExitWith2AndOneLineWithTheWayToHelp) {
   const std::vector<std::vector<std::string>> cases = {{},
                                                        {"--columns", "0", "a.jpg"},
