@@ -358,6 +358,69 @@ TEST_F(StreamedJpegTest, DecoderGetsTheHeadersAndReadsTheRestFromTheSource) {
   EXPECT_EQ(decoder.file, jpeg);
 }
 
+// The JPEG with an EXIF segment after its start marker whose one entry is
+// the orientation, little-endian.
+Bytes WithOrientation(Bytes jpeg, int orientation) {
+  const Bytes exif = {0xFF,
+                      0xE1,
+                      0,
+                      34,
+                      'E',
+                      'x',
+                      'i',
+                      'f',
+                      0,
+                      0,  // APP1, 34 bytes
+                      'I',
+                      'I',
+                      42,
+                      0,
+                      8,
+                      0,
+                      0,
+                      0,  // TIFF header
+                      1,
+                      0,  // one entry:
+                      0x12,
+                      0x01,
+                      3,
+                      0,
+                      1,
+                      0,
+                      0,
+                      0,  // orientation, a short,
+                      static_cast<std::uint8_t>(orientation),
+                      0,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0};  // no next directory
+  jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+  return jpeg;
+}
+
+TEST_F(StreamedJpegTest, APictureOnItsSideIsAskedToCoverTheSidesTurned) {
+  // Orientations 5 to 8 are stored on their side: the stored picture must
+  // cover 30 x 40 to cover 40 x 30 once turned upright.
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    const bool onItsSide = orientation >= 5;
+    decoder.streams = 0;
+    FakeSource source(WithOrientation(LongJpeg(300000), orientation));
+    source.piece = 5000;
+    const PictureResult result = pipeline.Load(source, 40, 30, target);
+    ASSERT_TRUE(result) << result.reason;
+    ASSERT_EQ(decoder.streams, 1);
+    EXPECT_EQ(decoder.coverWidth, onItsSide ? 30 : 40);
+    EXPECT_EQ(decoder.coverHeight, onItsSide ? 40 : 30);
+    // The decoder's 40 x 30 (and its 3 x 2 pixels) come out upright.
+    EXPECT_EQ(result.natural.width, onItsSide ? 30 : 40);
+    EXPECT_EQ(target.Width(), onItsSide ? 2 : 3);
+  }
+}
+
 TEST_F(StreamedJpegTest, FilesThatAreNotStreamedAreReadWhole) {
   Bytes headerless = LongJpeg(300000);
   headerless[4 + (headerless[4] << 8 | headerless[5])] = 0x00;  // no marker after the first segment
