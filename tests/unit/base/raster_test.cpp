@@ -271,6 +271,43 @@ TEST(StretchCopyColorOnColor, ClipsToTheDestination) {
   EXPECT_EQ(RowOf(dst), (std::vector<Pixel>{Grey(10), Grey(20), Grey(20)}));
 }
 
+// A surface whose pixels sit inside a frame of guard pixels, in the same
+// buffer: a write past any edge lands in the frame, where Intact() sees it
+// (a write past a plain surface's last row leaves it unseen).
+class GuardedSurface final : public Surface {
+ public:
+  static constexpr int kGuard = 4;
+  static constexpr Pixel kGuardPixel = 0x00ABCDEF;
+
+  GuardedSurface(int width, int height)
+      : width_(width),
+        height_(height),
+        buffer_(static_cast<std::size_t>(Stride()) * (height + 2 * kGuard), kGuardPixel) {
+    for (int y = 0; y < height; ++y) std::fill_n(Row(y), width, Pixel{0});
+  }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  int Stride() const override { return width_ + 2 * kGuard; }
+  Pixel* Pixels() override { return buffer_.data() + kGuard * Stride() + kGuard; }
+  const Pixel* Pixels() const override { return buffer_.data() + kGuard * Stride() + kGuard; }
+  bool Resize(int, int) override { return false; }
+
+  // Whether every guard pixel is as it was made.
+  bool Intact() const {
+    for (int y = -kGuard; y < height_ + kGuard; ++y) {
+      for (int x = -kGuard; x < width_ + kGuard; ++x) {
+        const bool inside = x >= 0 && x < width_ && y >= 0 && y < height_;
+        if (!inside && Row(y)[x] != kGuardPixel) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  int width_, height_;
+  std::vector<Pixel> buffer_;
+};
+
 TEST(BlockCopy, CopiesTheBlockClippedToBothSurfaces) {
   MemorySurface src(3, 3);
   for (int y = 0; y < 3; ++y)
@@ -285,10 +322,12 @@ TEST(BlockCopy, CopiesTheBlockClippedToBothSurfaces) {
       {"destination off the top left", 0, 0, 3, 3, -1, -2, {22, 23, 0, 0, 0, 0, 0, 0, 0}},
       {"source off the top left", -1, -1, 2, 2, 0, 0, {0, 0, 0, 0, 1, 0, 0, 0, 0}},
       {"past the bottom right", 1, 1, 5, 5, 2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 12}},
+      {"past the destination's right edge", 0, 0, 3, 3, 1, 0, {0, 1, 2, 0, 11, 12, 0, 21, 22}},
+      {"past the destination's bottom edge", 0, 0, 3, 3, 0, 2, {0, 0, 0, 0, 0, 0, 1, 2, 3}},
       {"nothing", 0, 0, 0, 3, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
-    MemorySurface dst(3, 3);
+    GuardedSurface dst(3, 3);
     BlockCopy(src, c.sx, c.sy, c.w, c.h, dst, c.dx, c.dy);
     std::vector<Pixel> got;
     for (int y = 0; y < 3; ++y) {
@@ -296,6 +335,7 @@ TEST(BlockCopy, CopiesTheBlockClippedToBothSurfaces) {
       got.insert(got.end(), row.begin(), row.end());
     }
     EXPECT_EQ(got, c.expected) << c.name;
+    EXPECT_TRUE(dst.Intact()) << c.name << ": written outside the destination";
   }
 }
 
