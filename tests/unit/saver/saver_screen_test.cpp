@@ -539,8 +539,11 @@ TEST(SaverScreen, ASlideDefersWhileTheNextPictureIsDecodedOnlyWhenToldTo) {
     EXPECT_TRUE(screen.WaitingForPicture());
     EXPECT_EQ(delay, SaverScreen::kReadyRetry);
     EXPECT_EQ(f.pictures.calls.size(), 1u) << "nothing loaded meanwhile";
+    // Run at the very deadline, the retry is made and the next one set:
+    // a retry left for later would be due at once, again and again.
     f.now += delay;
-    screen.Run(f.now);
+    EXPECT_EQ(screen.Run(f.now), SaverScreen::kReadyRetry);
+    EXPECT_THAT(ahead.asked, ElementsAre(u"b.bmp", u"b.bmp"));
     EXPECT_TRUE(Due(screen)) << "still decoding";
     ahead.ready = true;
     f.now += SaverScreen::kReadyRetry;
