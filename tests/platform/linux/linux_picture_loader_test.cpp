@@ -16,6 +16,7 @@
 #include "platform/linux/libjpeg_decoder.h"
 #include "platform/linux/libwmf_decoder.h"
 #include "platform/linux/linux_picture_decoder.h"
+#include "platform/linux/metafile_check.h"
 #include "test_pictures.h"
 #include "tools/saver/wmf_writer.h"
 
@@ -723,6 +724,44 @@ TEST(MetafileDecoder, UnsoundMetafilesAreRefusedBeforeLibwmfSeesThem) {
     std::string reason;
     EXPECT_FALSE(DecodeMetafileWithLibwmf(c.bytes, 0, 0, 96, s, nullptr, &reason)) << c.name;
     EXPECT_FALSE(reason.empty()) << c.name;
+  }
+}
+
+// Words as a record's parameters, little-endian.
+Bytes Parameters(const std::vector<std::uint16_t>& words) {
+  Bytes bytes;
+  for (const std::uint16_t w : words) {
+    bytes.push_back(static_cast<std::uint8_t>(w));
+    bytes.push_back(static_cast<std::uint8_t>(w >> 8));
+  }
+  return bytes;
+}
+
+// A count is checked against the words its record really holds: the record
+// that holds what its counts say is sound, the same one word short is not.
+TEST(MetafileCheck, CountsMustFitTheirRecordToTheLastWord) {
+  const Bytes good = Metafile(MiddleRectangle());
+  const struct {
+    const char* name;
+    std::uint16_t function;
+    std::vector<std::uint16_t> parameters;  // exactly what the counts ask for
+  } cases[] = {
+      {"polygon", 0x0324, {3, 0, 0, 50, 0, 50, 50}},
+      {"polyline", 0x0325, {2, 0, 0, 50, 50}},
+      {"poly-polygon", 0x0538, {2, 3, 2, 0, 0, 50, 0, 50, 50, 10, 10, 20, 20}},
+      {"text", 0x0521, {3, 'A' | 'B' << 8, 'C', 10, 10}},
+      {"text at a place", 0x0A32, {10, 10, 3, 0, 'A' | 'B' << 8, 'C'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string reason;
+    EXPECT_TRUE(
+        CheckMetafile(WithRecord(good, c.function, Parameters(c.parameters)), nullptr, &reason))
+        << reason;
+    std::vector<std::uint16_t> shorter = c.parameters;
+    shorter.pop_back();
+    EXPECT_FALSE(
+        CheckMetafile(WithRecord(good, c.function, Parameters(shorter)), nullptr, &reason));
   }
 }
 
