@@ -5,8 +5,9 @@ namespace glyph::art {
 const std::string_view kUsage =
     R"(Usage: glyphorama-art [OPTION]... PICTURE...
 Turns pictures (BMP, GIF, JPEG, WMF) into character art, as the Glyphorama
-screen saver shows them. PICTURE "-" reads standard input. The art goes to
-standard output in UTF-8, one line per row.
+screen saver shows them. PICTURE "-" reads standard input; a pipe named
+(/dev/stdin, <(...)) is read the same way. The art goes to standard output
+in UTF-8, one line per row.
 
   -c, --columns N       characters per row, 1 to 10000 (default: the
                         terminal's width when the art goes to one, else the
@@ -47,7 +48,9 @@ may be shortened to any unambiguous beginning (--col 40). An option given
 twice takes its last value. "--" ends the options.
 
 Exit status: 0 when every picture was converted, 1 when any failed (each
-failure is one line on standard error), 2 for a wrong command line.
+failure is one line on standard error), 2 for a wrong command line, a
+--font FILE that is no font, or an output that would replace a picture or a
+file that is not a PNG (told before anything is converted).
 )";
 
 }  // namespace glyph::art
