@@ -1,5 +1,7 @@
 #include "art/art_renderer.h"
 
+#include <algorithm>
+
 #include "art/art_charset.h"
 #include "art/picture_art.h"
 
@@ -7,6 +9,10 @@ namespace glyph {
 
 ArtRenderer::ArtRenderer(Surface& charScan, Surface& resized)
     : charScan_(charScan), resized_(resized) {}
+
+void ArtRenderer::ReverseToneTable() {
+  std::reverse(tones_.toneToGlyph.begin(), tones_.toneToGlyph.end());
+}
 
 int ArtRenderer::ArtColumnsFor(int screenPixelsX) const {
   const int cellWidth = CellWidth();

@@ -37,6 +37,10 @@ class ArtRenderer {
 
   void CalibrateGlyphs() { tones_.CalibrateGlyphs(charScan_); }
   void BuildToneTable() { tones_.BuildToneTable(); }
+  // For light ink on a dark background, after BuildToneTable: grey g then
+  // prints the character grey 255 - g would, so that the art still reads
+  // as the picture.
+  void ReverseToneTable();
   const GlyphToneTable& Tones() const { return tones_; }
 
   // The art cell in pixels (the size of "A" in the art font), known after

@@ -1,6 +1,9 @@
 #include "saver/saver_screen.h"
 
 #include <algorithm>
+
+#include "base/raster.h"
+#include "saver/fit_picture.h"
 #include <limits>
 
 namespace glyph {
@@ -46,6 +49,7 @@ bool SaverScreen::Load(int screenWidth, int screenHeight) {
   SetArtFont(renderer_.CharScan(), text_, look_.artFace, look_.artPoints);
   renderer_.CalibrateGlyphs();
   renderer_.BuildToneTable();
+  if (look_.reversedTones) renderer_.ReverseToneTable();
   return ConvertNextPicture();
 }
 
@@ -79,9 +83,7 @@ SaverDelay SaverScreen::Resize(int screenWidth, int screenHeight, SaverTime now)
   if (state_ == State::kEnded) return kNeverDue;
   TakeScreenSize(screenWidth, screenHeight);
   artColumns_ = renderer_.ArtColumnsFor(screenWidth_);
-  if (holdsPicture_) {
-    renderer_.RenderArt(surfaces_.original, natural_, artColumns_, artTarget_);
-  }
+  if (holdsPicture_) PrintArt();
   view_.ArtChanged();
   // An overlay still fading takes the new size; one that has finished is
   // closed already, and one about to open fits itself when it does.
@@ -159,14 +161,32 @@ bool SaverScreen::LoadPicture(const std::u16string& path) {
 bool SaverScreen::ConvertNextPicture() {
   if (!cycle_.LoadNextPicture()) return false;
   holdsPicture_ = true;
-  artColumns_ = renderer_.ArtColumnsFor(screenWidth_);
-  renderer_.RenderArt(surfaces_.original, natural_, artColumns_, artTarget_);
+  PrintArt();
   view_.ArtChanged();
   if (loadAhead_) {
     const std::u16string next = cycle_.NextPath();
     if (!next.empty()) loadAhead_->LoadAhead(next, screenWidth_, screenHeight_);
   }
   return true;
+}
+
+void SaverScreen::PrintArt() {
+  if (!look_.artOverPicture) {
+    artColumns_ = renderer_.ArtColumnsFor(screenWidth_);
+    renderer_.RenderArt(surfaces_.original, natural_, artColumns_, artTarget_);
+    return;
+  }
+  // The art of the rectangle's width, cut to its height, at its place.
+  const OverlayPlacement place = PlaceOverlay(natural_, screenWidth_, screenHeight_);
+  artColumns_ = renderer_.ArtColumnsFor(place.width);
+  placedArt_.Resize(std::max(place.width, 0), std::max(place.height, 0));
+  TextTarget placed(placedArt_);
+  placed.background = look_.artBackground;
+  placed.ink = look_.artInk;
+  renderer_.RenderArt(surfaces_.original, natural_, artColumns_, placed);
+  surfaces_.art.Clear(look_.artBackground);
+  BlockCopy(placedArt_, 0, 0, placedArt_.Width(), placedArt_.Height(), surfaces_.art, place.left,
+            place.top);
 }
 
 void SaverScreen::OnKey() { End(); }

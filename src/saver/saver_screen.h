@@ -6,6 +6,7 @@
 #include "art/art_renderer.h"
 #include "art/text_target.h"
 #include "base/random.h"
+#include "base/memory_surface.h"
 #include "base/surface.h"
 #include "catalog/catalogue.h"
 #include "platform/pictures.h"
@@ -52,6 +53,13 @@ struct SaverLook {
   int artPoints = 0;
   Colour artBackground = kWhite;
   Colour artInk = kBlack;
+  // Light ink on a dark background: the tone table reversed, so that the
+  // art still reads as the picture (ArtRenderer::ReverseToneTable).
+  bool reversedTones = false;
+  // Where the art lies: from the screen's top-left corner at the screen's
+  // width (the saver's own layout), or over exactly the rectangle the
+  // picture fades in at (PlaceOverlay), the rest of the screen background.
+  bool artOverPicture = false;
 };
 
 // The saver: converts one picture after another into character art, fades
@@ -151,6 +159,9 @@ class SaverScreen final : public FadeListener {
 
  private:
   bool LoadPicture(const std::u16string& path);
+  // Prints the art of the picture held onto the art surface, laid out as
+  // the look says.
+  void PrintArt();
   // LoadNextPicture and RenderArt: true when a new picture was converted.
   bool ConvertNextPicture();
   void SlideCheck(SaverTime now);
@@ -174,6 +185,7 @@ class SaverScreen final : public FadeListener {
   TextTarget artTarget_;
   SlideCycle cycle_;
   ExitWatch exitWatch_;
+  MemorySurface placedArt_;  // the art over the picture's rectangle, before it goes on the screen
   std::optional<FadeOverlay> fade_;
   State state_ = State::kLoading;
   SaverTime slideDue_{};

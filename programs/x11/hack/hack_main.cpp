@@ -138,6 +138,8 @@ int HackMain(const std::vector<std::string>& arguments) {
   showOptions.folder = settings.imageFolder;
   if (!options.font.empty()) showOptions.artFont = Utf8ToUtf16(options.font);
   showOptions.verbose = options.verbose;
+  showOptions.invert = options.invert;
+  showOptions.fit = options.fit;
   SlideShow show(settings, scan, text, *ahead, ahead.get(), random, showOptions);
 
   HackLoop loop(display, window, borrowed, show, CatchEndSignals());

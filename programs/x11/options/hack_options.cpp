@@ -27,6 +27,8 @@ constexpr KnownOption kOptions[] = {
     {"random", Takes::kNothing},  {"kinds", Takes::kValue},      {"font", Takes::kValue},
     {"verbose", Takes::kNothing}, {"help", Takes::kNothing},     {"h", Takes::kNothing},
     {"no-subfolders", Takes::kNothing},
+    {"invert", Takes::kNothing},
+    {"fit", Takes::kNothing},
     // Given to every hack; nothing to do here.
     {"mono", Takes::kNothing},    {"install", Takes::kNothing},  {"noinstall", Takes::kNothing},
     {"visual", Takes::kValue},    {"fps", Takes::kNothing},      {"no-fps", Takes::kNothing},
@@ -100,6 +102,8 @@ std::string Apply(std::string_view name, std::string_view given, const std::stri
   else if (name == "font") o.font = value;
   else if (name == "verbose") o.verbose = true;
   else if (name == "no-subfolders") o.noSubfolders = true;
+  else if (name == "invert") o.invert = true;
+  else if (name == "fit") o.fit = true;
   else if (name == "help" || name == "h") o.help = true;
   else if (name == kKindOffSwitch.name) o.kindsOff.emplace(given.substr(3));
   else if (name == "fades" || name == "fade-speed") {
@@ -185,6 +189,9 @@ std::string UsageText() {
          "  --fade-speed MS     milliseconds per fade step (default 1; 0 never fades)\n"
          "  --random            random order (default: by name)\n"
          "  --no-subfolders     only the folder itself (default: its subfolders too)\n"
+         "  --invert            light ink on black, the tones reversed (default: black on white)\n"
+         "  --fit               the art over the picture's own rectangle, the rest paper\n"
+         "                      (default: the art from the top-left corner, the screen's width)\n"
          "  --kinds LIST        picture kinds from " + KindList() + " (default all)\n"
          "  --no-KIND           leave that kind out (--no-bmp, --no-jpg, ...)\n"
          "  --font NAME-OR-FILE the art font (default Lucida Console or a fixed-pitch stand-in)\n"

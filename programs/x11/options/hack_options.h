@@ -23,6 +23,8 @@ struct HackOptions {
   std::optional<std::int16_t> fadeSpeed;
   bool random = false;
   bool noSubfolders = false;  // the folder only, not the folders below it
+  bool invert = false;        // light ink on a dark background
+  bool fit = false;           // the art laid out over the picture's rectangle
   // Kinds by the names of catalog/picture_extensions.h.
   std::optional<std::set<std::string>> kinds;  // --kinds: only these
   std::set<std::string> kindsOff;              // --no-bmp and the like, after --kinds

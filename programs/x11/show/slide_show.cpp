@@ -103,7 +103,7 @@ void SlideShow::Start(SaverTime now, int width, int height) {
   // Nothing is drawn until the walk has found a picture that shows, or has
   // ended without one: it is then the message's turn.
   art_.Resize(width, height);
-  art_.Clear(kWhite);
+  art_.Clear(Paper());
   artChanged_ = true;
   WaitForPictures(now);
 }
@@ -247,7 +247,9 @@ bool SlideShow::Begin(SaverTime now) {
   shown_ = false;
   opacity_ = 0;
   fadeChanged_ = true;
-  const SaverLook look{options_.artFont, kSaverArtFont.points, kWhite, kBlack};
+  SaverLook look{options_.artFont, kSaverArtFont.points, Paper(), Ink()};
+  look.reversedTones = options_.invert;
+  look.artOverPicture = options_.fit;
   screen_ = std::make_unique<SaverScreen>(
       settings_, catalogue_, text_, pictures_, random_,
       SaverSurfaces{original_, resized_, charScan_, art_}, *artView_, look,
@@ -260,7 +262,7 @@ bool SlideShow::Begin(SaverTime now) {
       ShowMessage();
     } else {
       art_.Resize(width_, height_);
-      art_.Clear(kWhite);
+      art_.Clear(Paper());
       artChanged_ = true;
     }
     return false;
@@ -320,9 +322,10 @@ void SlideShow::ShowMessage() {
   SetArtFont(renderer.CharScan(), text_, options_.artFont, kSaverArtFont.points);
   renderer.CalibrateGlyphs();
   renderer.BuildToneTable();
+  if (options_.invert) renderer.ReverseToneTable();
   TextTarget target(art_);
-  target.background = kWhite;
-  target.ink = kBlack;
+  target.background = Paper();
+  target.ink = Ink();
   renderer.RenderArt(page, renderer.ArtColumnsFor(width), target);
 }
 

@@ -27,6 +27,8 @@ struct ShowOptions {
   std::u16string folder;                       // the picture folder, as the message names it
   std::u16string artFont{kSaverArtFont.face};  // a face name or a font file
   bool verbose = false;                        // a folder that cannot be read is told on stderr
+  bool invert = false;                         // light ink on a dark background, the tones reversed
+  bool fit = false;  // the art over the picture's rectangle, not from the top-left corner
 };
 
 // The saver for a window we draw ourselves: the shared saver state machine
@@ -98,6 +100,8 @@ class SlideShow {
   // false (and the message shown) when no picture loads.
   bool Begin(SaverTime now);
   void ShowMessage();
+  Colour Paper() const { return options_.invert ? kBlack : kWhite; }
+  Colour Ink() const { return options_.invert ? kWhite : kBlack; }
 
   SaverSettings settings_;
   BackgroundScan& scan_;

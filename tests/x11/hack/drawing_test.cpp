@@ -156,5 +156,40 @@ TEST_F(HackTest, ResizedWindowIsLaidOutAgain) {
   EXPECT_TRUE(hack->Running());
 }
 
+// --invert prints light ink on black with the tones reversed, as
+// glyphorama-art --invert does: the black half of the picture is bare
+// black, the white half dense light ink.
+TEST_F(HackTest, InvertedArtIsLightInkOnBlackAndStillReadsAsThePicture) {
+  folder_.Add("half-400x300.jpg");
+  const Window window = MakeWindow(320, 240);
+  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0", "--invert"});
+  const auto inverted = [](const Frame& f) {
+    return f.MaxGrey(0, 0, 150, 240) < 20 && f.MeanGrey(170, 0, 320, 240) > 128 &&
+           f.MinGrey(170, 0, 320, 240) < 20;
+  };
+  const auto frame = WaitForFrame(window, milliseconds(5000), inverted);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(inverted(*frame)) << "left max " << frame->MaxGrey(0, 0, 150, 240) << ", right mean "
+                                << frame->MeanGrey(170, 0, 320, 240);
+}
+
+// --fit lays the art over the rectangle the picture fades in at: a
+// portrait picture on a landscape window is 160 x 240 in its middle, its
+// art's ink (the black left half) within 80..160, paper on either side.
+TEST_F(HackTest, FittedArtLiesWithinThePicturesRectangle) {
+  folder_.Add("half-200x300.jpg");
+  const Window window = MakeWindow(320, 240);
+  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0", "--fit"});
+  const auto fitted = [](const Frame& f) {
+    return f.MinGrey(0, 0, 80, 240) > 245 && f.MinGrey(164, 0, 320, 240) > 245 &&
+           f.MeanGrey(82, 0, 156, 240) < 128;
+  };
+  const auto frame = WaitForFrame(window, milliseconds(5000), fitted);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(fitted(*frame)) << "left of the rectangle " << frame->MinGrey(0, 0, 80, 240)
+                              << ", right of its ink " << frame->MinGrey(164, 0, 320, 240)
+                              << ", its ink " << frame->MeanGrey(82, 0, 156, 240);
+}
+
 }  // namespace
 }  // namespace glyph::testing
