@@ -253,7 +253,8 @@ struct Api {
 
 bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth,
                               int coverHeight, int dotsPerInch, Surface& target,
-                              PictureSize* natural, std::string* reason) {
+                              PictureSize* natural, std::string* reason,
+                              std::chrono::milliseconds playLimit) {
   MetafileLayout layout;
   if (!CheckMetafile(file, &layout, reason)) return false;
   if (dotsPerInch <= 0) dotsPerInch = 96;
@@ -338,7 +339,7 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
   functions->draw_polygon = StrokeNarrowed<&Play::polygon, wmfPolyLine_t>;
   functions->draw_polypolygon = StrokeNarrowed<&Play::polyPolygon, wmfPolyPoly_t>;
   functions->draw_rectangle = StrokeNarrowed<&Play::rectangle, wmfDrawRectangle_t>;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMetafilePlayMilliseconds);
+  Clock::time_point deadline = Clock::now() + playLimit;
   wmf->statusFunction(api.api, &deadline, PastDeadline);
   const wmf_error_t played = wmf->play(api.api, 0, &page);
   if (played != wmf_E_None || !gd->gd_image) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,7 +14,8 @@ namespace glyph::linux_host {
 inline constexpr std::int64_t kMaxMetafilePixels = std::int64_t{1} << 25;
 // libwmf's own allocations for one metafile are capped at this.
 inline constexpr std::size_t kLibwmfMemoryLimit = std::size_t{256} << 20;
-// Playing stops (and fails) after this many milliseconds.
+// Playing stops (and fails) after this many milliseconds, unless the
+// caller gives another limit.
 inline constexpr int kMetafilePlayMilliseconds = 5000;
 // Pens are drawn at most this wide, in pixels of the output.
 inline constexpr double kWidestPenPixels = 32;
@@ -28,11 +30,12 @@ inline constexpr double kWidestPenPixels = 32;
 // them), over black where it draws nothing: the Windows picture object
 // draws a metafile onto a black bitmap and paints no page of its own.
 // The file is walked by CheckMetafile first; libwmf's allocations are
-// capped, pens are narrowed to kWidestPenPixels and a play that runs too
-// long is stopped. On failure the target's
+// capped, pens are narrowed to kWidestPenPixels and a play that runs
+// longer than playLimit is stopped. On failure the target's
 // contents are undefined and *reason says why.
-bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth,
-                              int coverHeight, int dotsPerInch, Surface& target,
-                              PictureSize* natural, std::string* reason);
+bool DecodeMetafileWithLibwmf(
+    std::span<const std::uint8_t> file, int coverWidth, int coverHeight, int dotsPerInch,
+    Surface& target, PictureSize* natural, std::string* reason,
+    std::chrono::milliseconds playLimit = std::chrono::milliseconds(kMetafilePlayMilliseconds));
 
 }  // namespace glyph::linux_host

@@ -912,14 +912,18 @@ TEST(MetafileDecoder, PensAreDrawnAtMostTheWidestPenWide) {
 }
 
 // A metafile that would take minutes to play: every record fills the
-// whole picture again. Playing stops at its time limit with a reason.
+// whole picture again. Playing stops at its time limit with a reason (a
+// limit of a tenth of a second here, so the test need not wait out the
+// program's five seconds; the test's own time limit catches a play that
+// is never stopped).
 TEST(MetafileDecoder, PlayThatRunsTooLongIsStopped) {
   tools::WmfWriter w(1500, 1500, 96);
   w.Select(w.CreateBrush(0x00FF00));
   for (int i = 0; i < 200000; ++i) w.Ellipse(0, 0, 1500, 1500);
   MemorySurface s;
   std::string reason;
-  EXPECT_FALSE(DecodeMetafileWithLibwmf(ToBytes(w.Bytes()), 0, 0, 96, s, nullptr, &reason));
+  EXPECT_FALSE(DecodeMetafileWithLibwmf(ToBytes(w.Bytes()), 0, 0, 96, s, nullptr, &reason,
+                                        std::chrono::milliseconds(100)));
   EXPECT_EQ(reason, "it takes too long to draw");
 }
 
