@@ -12,6 +12,7 @@
 #include "platform/x11/frame_presenter.h"
 #include "platform/x11/window_choice.h"
 #include "platform/x11/window_facts.h"
+#include "x11/hack/frame_report.h"
 
 namespace glyph::x11 {
 namespace {
@@ -40,6 +41,7 @@ int HackLoop::Run() {
   width_ = facts.width;
   height_ = facts.height;
   FramePresenter presenter(display_, window_, facts);
+  FrameReport report;
   show_.Start(SaverClock::now(), width_, height_);
 
   const int connection = ConnectionNumber(display_);
@@ -61,6 +63,7 @@ int HackLoop::Run() {
     if (everything || fade) {
       presenter.Present(composer_.Compose(show_.Art(), show_.OverlayPicture(), show_.Placement(),
                                           show_.Opacity(), everything, presenter.Frame()));
+      report.Frame(width_, height_, show_.Opacity());
     }
     pollfd watched[2] = {{connection, POLLIN, 0}, {endSignalFd_, POLLIN, 0}};
     const int count = endSignalFd_ >= 0 ? 2 : 1;

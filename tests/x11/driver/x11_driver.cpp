@@ -271,6 +271,20 @@ std::filesystem::path TempFolder::Write(const std::string& name, const std::stri
   return target;
 }
 
+std::vector<ReportedFrame> ReadFrameReport(const std::filesystem::path& file) {
+  std::vector<ReportedFrame> frames;
+  std::ifstream in(file);
+  std::string line;
+  // A line the hack is still writing has no newline yet: getline then hits
+  // the end of the file and the stream fails, so it is not taken.
+  while (std::getline(in, line) && !in.eof()) {
+    ReportedFrame f;
+    std::istringstream fields(line);
+    if (fields >> f.ms >> f.width >> f.height >> f.opacity) frames.push_back(f);
+  }
+  return frames;
+}
+
 std::optional<long> ResidentKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;

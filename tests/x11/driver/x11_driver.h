@@ -102,6 +102,17 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// One line of the hack's frame report (GLYPHORAMA_FRAME_REPORT names its
+// file): a frame it put on its window, at `ms` on its steady clock.
+struct ReportedFrame {
+  long long ms = 0;
+  int width = 0;
+  int height = 0;
+  int opacity = 0;
+};
+// The report's whole lines so far (none while there is no file).
+std::vector<ReportedFrame> ReadFrameReport(const std::filesystem::path& file);
+
 // VmRSS of a process from /proc, in kB; nothing when it cannot be read.
 std::optional<long> ResidentKb(pid_t pid);
 

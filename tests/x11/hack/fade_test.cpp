@@ -20,10 +20,21 @@ std::optional<int> OpacityOf(const Frame& f) {
   return std::clamp(static_cast<int>(opacity / 5.0 + 0.5) * 5, 0, 255);
 }
 
-struct Change {
-  int opacity;
-  Clock::time_point at;
-};
+// The opacities the hack reported in turn, each with the time of its first
+// frame; a run of frames at one opacity is one step.
+std::vector<ReportedFrame> Steps(const std::vector<ReportedFrame>& frames) {
+  std::vector<ReportedFrame> steps;
+  for (const ReportedFrame& f : frames) {
+    if (steps.empty() || steps.back().opacity != f.opacity) steps.push_back(f);
+  }
+  return steps;
+}
+
+std::vector<int> Opacities(const std::vector<ReportedFrame>& steps) {
+  std::vector<int> opacities;
+  for (const ReportedFrame& s : steps) opacities.push_back(s.opacity);
+  return opacities;
+}
 
 std::vector<int> OneCycle() {
   std::vector<int> cycle;
@@ -35,49 +46,55 @@ std::vector<int> OneCycle() {
 
 // Two fade cycles of one picture as the Windows program runs them: 10 up
 // to 250, 255, 245 down to 5, one second at 5, the second cycle, one second
-// at 5, then the picture goes and the art alone stands.
+// at 5, then the picture goes and the art alone stands. The steps are read
+// from the frames the hack reports, so that none is missed however busy the
+// machine; the window, read back meanwhile, shows only opacities reported.
 TEST_F(HackTest, FadeRunsTheOpacitySequenceWithItsTiming) {
   constexpr int kFadeSpeedMs = 40;
   const Window window = MakeWindow(320, 240);
   folder_.Add("grey96-400x300.jpg");
-  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed",
-                             std::to_string(kFadeSpeedMs), "--fades", "2"});
-  std::vector<Change> changes;
-  const auto end = Clock::now() + std::chrono::seconds(15);
-  bool faded = false;
-  while (Clock::now() < end) {
-    const auto frame = FrameOf(window);
-    if (!frame) break;
-    const std::optional<int> opacity = OpacityOf(*frame);
-    if (opacity && (changes.empty() || changes.back().opacity != *opacity)) {
-      changes.push_back({*opacity, Clock::now()});
-      if (*opacity > 0) faded = true;
-      if (faded && *opacity == 0) break;  // the second cycle's end
-    }
-  }
-  std::vector<int> seen;
-  for (const Change& c : changes) seen.push_back(c.opacity);
-  // Before the first tick the art may stand alone for a moment.
-  if (!seen.empty() && seen.front() == 0) {
-    seen.erase(seen.begin());
-    changes.erase(changes.begin());
-  }
+  auto hack = StartReporting(window, {"--folder", folder_.path().string(), "--fade-speed",
+                                      std::to_string(kFadeSpeedMs), "--fades", "2"});
   std::vector<int> expected = OneCycle();
   const std::vector<int> cycle = OneCycle();
   expected.insert(expected.end(), cycle.begin(), cycle.end());
   expected.push_back(0);
-  ASSERT_EQ(seen, expected);
+
+  // Before the first tick the art may stand alone for a moment.
+  const auto fadeSteps = [&] {
+    std::vector<ReportedFrame> steps = Steps(FramesReported());
+    if (!steps.empty() && steps.front().opacity == 0) steps.erase(steps.begin());
+    return steps;
+  };
+  // The two cycles take about 2 x (52 x 40 ms + 1 s), 6 s: ten times that.
+  std::vector<int> shown;
+  std::vector<ReportedFrame> steps;
+  Eventually(milliseconds(60000), [&] {
+    if (const auto frame = FrameOf(window)) {
+      if (const std::optional<int> opacity = OpacityOf(*frame)) shown.push_back(*opacity);
+    }
+    steps = fadeSteps();
+    return steps.size() >= expected.size();
+  });
+  ASSERT_EQ(Opacities(steps), expected);
+  for (int opacity : shown) {
+    EXPECT_NE(std::find(expected.begin(), expected.end(), opacity), expected.end())
+        << "the window showed opacity " << opacity << ", which was never reported";
+  }
+  EXPECT_TRUE(ShowsWithin(window, milliseconds(5000),
+                          [](const Frame& f) { return OpacityOf(f) == 0; }))
+      << "the art alone stands at the end";
 
   // Each step stands for one tick, the last step of each cycle for the
-  // pause as well.
-  std::vector<double> steps;
+  // pause as well, on the hack's own clock.
+  std::vector<double> ticks;
   std::vector<double> pauses;
-  for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
-    const double ms = std::chrono::duration<double, std::milli>(changes[i + 1].at - changes[i].at).count();
-    (changes[i].opacity == 5 ? pauses : steps).push_back(ms);
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+    const double ms = static_cast<double>(steps[i + 1].ms - steps[i].ms);
+    (steps[i].opacity == 5 ? pauses : ticks).push_back(ms);
   }
-  std::sort(steps.begin(), steps.end());
-  const double median = steps[steps.size() / 2];
+  std::sort(ticks.begin(), ticks.end());
+  const double median = ticks[ticks.size() / 2];
   EXPECT_GT(median, kFadeSpeedMs * 0.6);
   EXPECT_LT(median, kFadeSpeedMs * 2.0);
   ASSERT_EQ(pauses.size(), 2u);
@@ -94,32 +111,44 @@ TEST_F(HackTest, FadeRunsTheOpacitySequenceWithItsTiming) {
 TEST_F(HackTest, FadeGoesOnAcrossAResize) {
   const Window window = MakeWindow(320, 240);
   folder_.Add("grey96-400x300.jpg");
-  auto hack = Start(window,
-                    {"--folder", folder_.path().string(), "--fade-speed", "40", "--fades", "1"});
-  std::optional<int> before;
-  const auto fading = WaitForFrame(window, milliseconds(5000), [&](const Frame& f) {
-    before = OpacityOf(f);
-    return before && *before >= 60 && *before <= 150;
-  });
-  ASSERT_TRUE(fading && before) << "no frame in the middle of the fade-in";
+  auto hack = StartReporting(
+      window, {"--folder", folder_.path().string(), "--fade-speed", "40", "--fades", "1"});
+  // The fade-in reaches 60 in about 6 x 40 ms after the first picture:
+  // waited for up to 20 s, from what the hack reports.
+  int before = 0;
+  ASSERT_TRUE(Eventually(milliseconds(20000), [&] {
+    const std::vector<ReportedFrame> frames = FramesReported();
+    if (frames.empty() || frames.back().opacity < 60 || frames.back().opacity > 150) return false;
+    before = frames.back().opacity;
+    return true;
+  })) << "no frame in the middle of the fade-in";
   XResizeWindow(display_.display(), window, 480, 240);
   XSync(display_.display(), False);
 
+  // From the first frame at the new size to the top of the fade-in, as
+  // reported; the window read back meanwhile for the picture's cover.
   int lowest = 255;
   bool top = false, coversNewPart = false;
-  const auto end = Clock::now() + std::chrono::seconds(4);
-  while (Clock::now() < end && !top) {
-    const auto frame = FrameOf(window);
-    ASSERT_TRUE(frame);
-    const std::optional<int> opacity = OpacityOf(*frame);
-    if (!opacity || frame->width != 480) continue;  // not drawn at the new size yet
-    lowest = std::min(lowest, *opacity);
-    top = *opacity == 255;
-    // Paper under the picture at 100 or more reads 193 or less.
-    if (*opacity >= 100 && frame->MaxGrey(400, 0, 480, 240) < 230) coversNewPart = true;
-  }
+  Eventually(milliseconds(20000), [&] {
+    if (const auto frame = FrameOf(window)) {
+      const std::optional<int> opacity = OpacityOf(*frame);
+      // Paper under the picture at 100 or more reads 193 or less.
+      if (opacity && *opacity >= 100 && frame->width == 480 &&
+          frame->MaxGrey(400, 0, 480, 240) < 230) {
+        coversNewPart = true;
+      }
+    }
+    lowest = 255;
+    top = false;
+    for (const ReportedFrame& f : FramesReported()) {
+      if (f.width != 480 || top) continue;  // not drawn at the new size yet, or past the top
+      lowest = std::min(lowest, f.opacity);
+      top = f.opacity == 255;
+    }
+    return top && coversNewPart;
+  });
   EXPECT_TRUE(top) << "the fade-in reaches 255";
-  EXPECT_GE(lowest, *before) << "the fade started over";
+  EXPECT_GE(lowest, before) << "the fade started over";
   EXPECT_TRUE(coversNewPart) << "the picture was not fitted to the new width";
   EXPECT_TRUE(hack->Running());
 }
@@ -132,22 +161,23 @@ TEST_F(HackTest, FadeSpeedBelowTenStepsEveryTenMsAndZeroNeverFades) {
   {
     SCOPED_TRACE("FadeSpeed 1");
     const Window window = MakeWindow(320, 240);
-    auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "1"});
-    // From the top of a fade (235 or more) to its end at 5, which then
-    // stands for the one-second pause: 23 steps or more.
-    std::optional<Clock::time_point> top, bottom;
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end && !bottom) {
-      const auto frame = FrameOf(window);
-      ASSERT_TRUE(frame);
-      const std::optional<int> opacity = OpacityOf(*frame);
-      if (!opacity) continue;
-      if (!top && *opacity >= 235) top = Clock::now();
-      if (top && *opacity == 5) bottom = Clock::now();
-    }
+    auto hack = StartReporting(window, {"--folder", folder_.path().string(), "--fade-speed", "1"});
+    // From the top of the fade (255) to its end at 5, which then stands for
+    // the one-second pause: 25 steps, on the hack's clock. The fade takes
+    // about half a second: waited for up to 20 s.
+    std::optional<long long> top, bottom;
+    Eventually(milliseconds(20000), [&] {
+      top.reset();
+      bottom.reset();
+      for (const ReportedFrame& f : FramesReported()) {
+        if (!top && f.opacity == 255) top = f.ms;
+        if (top && !bottom && f.opacity == 5) bottom = f.ms;
+      }
+      return bottom.has_value();
+    });
     ASSERT_TRUE(top && bottom);
-    const double fadeOutMs = std::chrono::duration<double, std::milli>(*bottom - *top).count();
-    // About 230 ms at 10 ms a step; 1 ms steps would take about 23.
+    const double fadeOutMs = static_cast<double>(*bottom - *top);
+    // About 250 ms at 10 ms a step; 1 ms steps would take about 25.
     EXPECT_GT(fadeOutMs, 150.0);
   }
   {

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +49,16 @@ class HackTest : public ::testing::Test {
                                          std::map<std::string, std::string>{}, false, asNobody);
   }
 
+  // As Start, with the hack reporting every frame it puts out to
+  // FramesReported().
+  std::unique_ptr<HackProcess> StartReporting(Window window, std::vector<std::string> arguments,
+                                              std::map<std::string, std::string> environment = {}) {
+    arguments.insert(arguments.begin(), {"--window-id", Hex(window)});
+    environment["GLYPHORAMA_FRAME_REPORT"] = ReportFile().string();
+    return std::make_unique<HackProcess>(display_.name(), arguments, environment);
+  }
+  std::vector<ReportedFrame> FramesReported() const { return ReadFrameReport(ReportFile()); }
+
   std::optional<Frame> FrameOf(Window window) { return Grab(display_.display(), window); }
 
   // Waits for a frame that satisfies check; the last frame read.
@@ -81,6 +93,11 @@ class HackTest : public ::testing::Test {
 
   TestDisplay display_;
   TempFolder folder_;
+
+ private:
+  // Beside the picture folder, not in it, where the hack would list it.
+  std::filesystem::path ReportFile() const { return reports_.path() / "frames"; }
+  TempFolder reports_;
 };
 
 }  // namespace glyph::testing

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <thread>
 
 #ifdef GLYPH_HAVE_XRES
 #include <X11/extensions/XRes.h>
@@ -63,19 +62,30 @@ TEST_F(HackTest, MemoryAndServerResourcesDoNotGrowOverALongFastRun) {
   folder_.Add("grey96-400x300.jpg", "b.jpg");
   folder_.Add("grey160-400x300.jpg", "c.jpg");
   const Window window = MakeWindow(320, 240);
-  auto hack = std::make_unique<HackProcess>(
-      display_.name(),
-      std::vector<std::string>{"--window-id", Hex(window), "--folder", folder_.path().string(),
-                               "--fade-speed", "1", "--fades", "1"},
+  auto hack = StartReporting(
+      window, {"--folder", folder_.path().string(), "--fade-speed", "1", "--fades", "1"},
       MemoryReturnedWhenFreed());
   ASSERT_TRUE(
       ShowsWithin(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }));
+  // The slides shown so far, counted from the frames the hack reports: a
+  // fade starts (the picture comes over the art) once a slide.
+  const auto slides = [&] {
+    int count = 0, opacity = 0;
+    for (const ReportedFrame& f : FramesReported()) {
+      if (opacity == 0 && f.opacity > 0) ++count;
+      opacity = f.opacity;
+    }
+    return count;
+  };
   // A slide comes about every 2 s (52 ticks of 10 ms, the pause, the slide
-  // timer): by 5 s every picture has been loaded once.
-  std::this_thread::sleep_for(std::chrono::seconds(5));
+  // timer); each wait below allows five times that for every slide. Both
+  // counts are taken as a slide begins, so they see the hack at one point of
+  // its cycle. By the fourth slide every picture has been loaded once.
+  ASSERT_TRUE(Eventually(milliseconds(40000), [&] { return slides() >= 4; }));
   const std::optional<long> early = ResidentKb(hack->pid());
   const auto earlyResources = ServerResources(display_.display());
-  std::this_thread::sleep_for(std::chrono::seconds(12));
+  // Six slides more, two of each picture.
+  ASSERT_TRUE(Eventually(milliseconds(60000), [&] { return slides() >= 10; }));
   const std::optional<long> late = ResidentKb(hack->pid());
   const auto lateResources = ServerResources(display_.display());
   ASSERT_TRUE(hack->Running());
