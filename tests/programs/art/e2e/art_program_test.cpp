@@ -326,11 +326,13 @@ TEST_F(ArtProgramTest, WritesThatFailSayWhyAndLeaveNoPartialFile) {
   EXPECT_EQ(closed.status, 1);
   EXPECT_EQ(closed.err, "glyphorama-art: standard output: cannot be written: Broken pipe\n");
 
-  // 512 bytes at most per file: the art of 300 columns and its PNG are larger.
+  // 512 bytes at most per file. The art of 40 columns and its PNG are
+  // larger, but small enough to wait in the stream's buffer until the
+  // commit flushes it, which is where the limit is met.
   const std::string out = folder_ + "/limited";
   fs::create_directories(out);
   std::ofstream(out + "/photo.jpg.txt") << "an earlier run";
-  const Ran limited = Art({"-c", "300", "-o", out, "--png", At("photo.jpg")}, "/dev/null",
+  const Ran limited = Art({"-c", "40", "-o", out, "--png", At("photo.jpg")}, "/dev/null",
                           "sh -c 'ulimit -f 1 && exec \"$0\" \"$@\"'");
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(limited.err, "glyphorama-art: " + out +
