@@ -98,7 +98,12 @@ done
 if [[ -z $up ]]; then
   echo "FAIL: the xscreensaver daemon did not answer within 30 s"
   if kill -0 "$daemon" 2>/dev/null; then echo "(it is still running)"
-  else wait "$daemon"; echo "(it ended with status $?)"; fi
+  else
+    # The shell may no longer know the daemon's status; the log says why.
+    status=0
+    wait "$daemon" 2>/dev/null || status=$?
+    echo "(it ended with status $status)"
+  fi
   cat "$work/daemon.log"
   exit 1
 fi
