@@ -19,8 +19,8 @@ std::filesystem::path NativePath(std::u16string_view path) {
         if (c == u'\\') c = u'/';
       }
     }
-    const std::string utf8 = Utf16ToUtf8(text);
-    return std::filesystem::path(utf8);
+    // Bytes that are not UTF-8 came as escapes and go back as they were.
+    return std::filesystem::path(Utf16ToFileName(text));
   }
 }
 

@@ -35,6 +35,19 @@ constexpr Utf16Character Utf16CharacterAt(std::u16string_view text, std::size_t 
   return {first, 1};
 }
 
+// File names as POSIX systems store them (bytes, UTF-8 by convention) and
+// the UTF-16 program paths the platform interfaces carry, reversibly: valid
+// UTF-8 becomes its characters, and each byte that is not part of valid
+// UTF-8 (0x80 to 0xFF) becomes the lone surrogate kEscapedByteBase + byte,
+// U+DC80 to U+DCFF, which valid UTF-8 never yields. Utf16ToFileName turns
+// those back into their bytes, so Utf16ToFileName(FileNameToUtf16(b)) == b
+// for any bytes b. Other unpaired surrogates (from UTF-16 text that is not
+// a file name) get their three-byte form.
+inline constexpr char32_t kEscapedByteBase = 0xDC00;
+constexpr bool IsEscapedByte(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+std::u16string FileNameToUtf16(std::string_view bytes);
+std::string Utf16ToFileName(std::u16string_view utf16);
+
 // Appends the UTF-8 form of a code point up to U+10FFFF; a surrogate's
 // value gets the three-byte form it would have, for the callers that keep
 // unpaired surrogates.

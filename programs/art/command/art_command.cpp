@@ -21,6 +21,7 @@
 #include "art/command/output_names.h"
 #include "art/command/picture_conversion.h"
 #include "art/command/picture_inputs.h"
+#include "art/command/printable_name.h"
 #include "art/command/progress_line.h"
 #include "art/command/standard_input.h"
 #include "art/command/usage.h"
@@ -39,8 +40,9 @@ namespace {
 
 constexpr std::string_view kProgram = "glyphorama-art";
 
+// name is printed escaped, so that the message stays one line.
 void SayError(std::ostream& err, std::string_view name, std::string_view reason) {
-  err << kProgram << ": " << name << ": " << reason << '\n';
+  err << kProgram << ": " << PrintableName(name) << ": " << reason << '\n';
 }
 
 // The same while a progress line may be showing: the line is wiped first,
@@ -209,7 +211,9 @@ class ArtRun {
 
   // One line on standard error that does not fail the run; none with --quiet.
   void Warn(std::string_view name, std::string_view text) {
-    if (!options_.quiet) io_.err << kProgram << ": warning: " << name << ": " << text << '\n';
+    if (!options_.quiet) {
+      io_.err << kProgram << ": warning: " << PrintableName(name) << ": " << text << '\n';
+    }
   }
 
   void WarnOfAStandIn() {
@@ -360,7 +364,7 @@ class ArtRun {
       // "--png -" the one picture's text is its PNG.
       const char* end = options_.crlf ? "\r\n" : "\n";
       if (printedAny_) io_.out << end;
-      if (options_.names) io_.out << "==> " << inputs_[i].name << " <==" << end;
+      if (options_.names) io_.out << "==> " << PrintableName(inputs_[i].name) << " <==" << end;
       errno = 0;
       io_.out << result.text;
       printedAny_ = true;

@@ -54,7 +54,8 @@ Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& ser
     // The art needs no more pixels across than it has columns: each column
     // averages the pixels it covers. So a large picture may be decoded
     // smaller, to at least that width, which keeps memory bounded.
-    if (!worker.loader->Load(Utf8ToUtf16(loadPath), worker.original, &loaded.natural, columns, 1) ||
+    if (!worker.loader->Load(FileNameToUtf16(loadPath), worker.original, &loaded.natural, columns,
+                             1) ||
         loaded.natural.width <= 0 || loaded.natural.height <= 0) {
       // A loader that found no descriptor to spare failed the process, not
       // the picture: say so, where looking at the file would blame it.

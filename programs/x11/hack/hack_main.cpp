@@ -48,7 +48,7 @@ SaverSettings SettingsFrom(const HackOptions& options, const std::string& folder
   settings.changeMode = options.random ? 1 : 0;
   settings.fadeCount = options.fades.value_or(3);
   settings.fadeSpeed = options.fadeSpeed.value_or(1);
-  settings.imageFolder = Utf8ToUtf16(folder);
+  settings.imageFolder = FileNameToUtf16(folder);
   return settings;
 }
 

@@ -14,13 +14,6 @@ namespace {
 
 bool IsDotEntry(std::string_view name) { return name == "." || name == ".."; }
 
-// Whether the UTF-8 name survives the trip through a UTF-16 program path.
-std::optional<std::u16string> ProgramName(std::string_view name) {
-  std::u16string text = Utf8ToUtf16(name);
-  if (Utf16ToUtf8(text) != name) return std::nullopt;
-  return text;
-}
-
 }  // namespace
 
 // One open directory, read entry by entry; the entries that match the
@@ -55,8 +48,9 @@ class PosixFileListing final : public FileListing {
 
  private:
   std::optional<std::u16string> Qualifying(std::string_view name) const {
-    std::optional<std::u16string> text = ProgramName(name);
-    if (!text || !WildcardMatches(wildcard_, *text)) return std::nullopt;
+    // Any name comes back as the bytes it was (PosixPathOf).
+    std::u16string text = FileNameToUtf16(name);
+    if (!WildcardMatches(wildcard_, text)) return std::nullopt;
     struct stat status {};
     const std::string path = folder_ + "/" + std::string(name);
     if (stat(path.c_str(), &status) != 0) return std::nullopt;
@@ -97,7 +91,7 @@ std::unique_ptr<FileListing> PosixFileSystem::List(const std::u16string& pattern
     return nullptr;
   }
   return std::make_unique<PosixFileListing>(*this, dir, std::move(split.folder),
-                                            Utf8ToUtf16(split.wildcard), mask);
+                                            FileNameToUtf16(split.wildcard), mask);
 }
 
 std::optional<std::uint32_t> PosixFileSystem::Attributes(const std::u16string& path) {

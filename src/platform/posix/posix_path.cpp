@@ -12,7 +12,7 @@ std::string PosixPathOf(std::u16string_view path) {
     if (c == u'/' && !text.empty() && text.back() == u'/') continue;
     text.push_back(c);
   }
-  return Utf16ToUtf8(text);
+  return Utf16ToFileName(text);
 }
 
 SplitPattern SplitAtLastSeparator(const std::string& pattern) {

@@ -6,7 +6,8 @@ namespace glyph::posix {
 
 // The POSIX form of a program path: every "\" becomes "/", a run of
 // separators becomes one (so a doubled separator after a drive-root style
-// folder lists the same folder), and the text is UTF-8.
+// folder lists the same folder), and the text is UTF-8 with the bytes
+// FileNameToUtf16 escaped given back as they were.
 std::string PosixPathOf(std::u16string_view path);
 
 // A POSIX pattern split at its last separator: the folder to open ("." when

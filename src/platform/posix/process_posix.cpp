@@ -32,7 +32,7 @@ std::u16string PosixProcessInfo::JoinArguments(int argc, const char* const* argv
 std::u16string PosixProcessInfo::FolderOf(std::string_view programPath) {
   const std::size_t slash = programPath.rfind('/');
   if (slash == std::string_view::npos) return {};
-  return Utf8ToUtf16(programPath.substr(0, slash == 0 ? 1 : slash));
+  return FileNameToUtf16(programPath.substr(0, slash == 0 ? 1 : slash));
 }
 
 }  // namespace glyph::posix

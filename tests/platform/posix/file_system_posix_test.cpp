@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/posix/file_system_posix.h"
+#include "platform/posix/posix_path.h"
 #include "base/utf.h"
 #include "support/temp_folder.h"
 
@@ -148,7 +149,6 @@ TEST(PosixFileSystemEntriesTest, OddEntriesAreNotListedAndDoNotEndTheListing) {
   ASSERT_EQ(mkfifo((folder + "/pipe.bmp").c_str(), 0644), 0);
   ASSERT_EQ(symlink("a.bmp", (folder + "/link.bmp").c_str()), 0);
   ASSERT_EQ(symlink("gone.bmp", (folder + "/broken.bmp").c_str()), 0);
-  temp.File("latin1-\xE9.bmp");  // not UTF-8: no program path can name it
   PosixFileSystem files;
   const std::u16string programFolder = Utf8ToUtf16(folder);
   EXPECT_EQ(ListAll(files, programFolder + u"\\*.bmp", 0),
@@ -166,6 +166,41 @@ TEST(PosixFileSystemEntriesTest, NamesRoundTripAsUtf16) {
   const std::u16string folder = Utf8ToUtf16(japanese.string());
   EXPECT_EQ(ListAll(files, folder + u"\\*.JPG", 0), Names{u"写真.jpg"});
   EXPECT_EQ(files.Attributes(folder + u"\\写真.jpg"), std::optional<std::uint32_t>(kAttrReadOnly));
+}
+
+// Names of any bytes, in folders of any bytes: each is listed as the text
+// FileNameToUtf16 makes of it, and that text, made a path again, names the
+// file.
+TEST(PosixFileSystemEntriesTest, NamesThatAreNotUtf8AreListedAndNameTheirFiles) {
+  const char* const names[] = {
+      "caf\xE9.jpg",           // Latin-1
+      "\x89\xE6\x91\x9C.jpg",  // Shift_JIS
+      "line\nbreak.jpg",       // a newline
+      "\x1B[31mred.jpg",       // an escape sequence
+      "\xC0\xAF.jpg",          // an overlong '/'
+      "\xED\xA0\x80.jpg",      // the UTF-8 form of a surrogate
+      "写真.jpg",
+  };
+  for (const char* folderName : {"plain", "fold\xE9r", "\x89\xE6\x91\x9C"}) {
+    TempFolder temp;
+    ASSERT_FALSE(temp.path().empty());
+    const std::filesystem::path folder = temp.Folder(folderName);
+    Names expected;
+    for (const char* name : names) {
+      temp.File(std::string(folderName) + "/" + name, 0444);
+      expected.push_back(FileNameToUtf16(name));
+    }
+    std::sort(expected.begin(), expected.end());
+    PosixFileSystem files;
+    const std::u16string programFolder = FileNameToUtf16(folder.string());
+    EXPECT_EQ(ListAll(files, programFolder + u"\\*.jpg", 0), expected) << folderName;
+    for (const std::u16string& listed : expected) {
+      const std::u16string path = programFolder + u"\\" + listed;
+      EXPECT_EQ(files.Attributes(path), std::optional<std::uint32_t>(kAttrReadOnly))
+          << Utf16ToFileName(path);
+      EXPECT_EQ(PosixPathOf(path), folder.string() + "/" + Utf16ToFileName(listed));
+    }
+  }
 }
 
 }  // namespace

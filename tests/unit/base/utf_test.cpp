@@ -67,5 +67,51 @@ TEST(Utf, ASurrogatePairIsOneCharacterAndAnUnpairedHalfIsItself) {
   }
 }
 
+// File names of bytes that are not UTF-8, as old cameras and Windows zips
+// leave them.
+TEST(FileNameUtf16, AnyBytesComeBackAsTheyWereAndOnlyTheFaultyOnesAreEscaped) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"Latin-1", "caf\xE9.jpg", {u'c', u'a', u'f', char16_t(0xDCE9), u'.', u'j', u'p', u'g'}},
+      // 画像 in Shift_JIS: its last three bytes happen to be UTF-8 of U+645C.
+      {"Shift_JIS", "\x89\xE6\x91\x9C", {char16_t(0xDC89), char16_t(0x645C)}},
+      {"cut short before a letter",
+       "\xC3"
+       "a",
+       {char16_t(0xDCC3), u'a'}},
+      {"overlong form of '/'", "\xC0\xAF", {char16_t(0xDCC0), char16_t(0xDCAF)}},
+      {"UTF-8 of a surrogate",
+       "\xED\xA0\x80",
+       {char16_t(0xDCED), char16_t(0xDCA0), char16_t(0xDC80)}},
+      {"valid UTF-8 beside", "\xE9\xE5\x86\x99", {char16_t(0xDCE9), u'写'}},
+      {"astral", "\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"control characters are bytes like others", "a\nb\x1B", u"a\nb\x1B"},
+      {"the replacement character itself", "\xEF\xBF\xBD", u"\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNameToUtf16(c.bytes), c.text) << c.what;
+    EXPECT_EQ(Utf16ToFileName(c.text), c.bytes) << c.what;
+  }
+  // Every byte alone, and every pair of bytes.
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) {
+      const std::string bytes = {static_cast<char>(a), static_cast<char>(b)};
+      ASSERT_EQ(Utf16ToFileName(FileNameToUtf16(bytes)), bytes) << a << " " << b;
+    }
+  }
+}
+
+TEST(FileNameUtf16, ValidTextIsAsUtf8AndOtherLoneSurrogatesGetTheirThreeByteForm) {
+  const std::string text = "C:/画像/\xF0\x9F\x98\x80.jpg";
+  EXPECT_EQ(FileNameToUtf16(text), Utf8ToUtf16(text));
+  EXPECT_EQ(Utf16ToFileName(Utf8ToUtf16(text)), text);
+  EXPECT_EQ(Utf16ToFileName(std::u16string{char16_t(0xD800)}), "\xED\xA0\x80");
+  EXPECT_EQ(Utf16ToFileName(std::u16string{char16_t(0xDC7F)}), "\xED\xB1\xBF");
+}
+
 }  // namespace
 }  // namespace glyph

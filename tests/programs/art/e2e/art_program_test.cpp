@@ -215,6 +215,58 @@ TEST_F(ArtProgramTest, EveryBadPictureGetsOneLineAndTheRestIsConverted) {
   }
 }
 
+// Names of bytes that are not UTF-8 or that a terminal would act on, for
+// every kind, in a folder whose name is not UTF-8 either.
+TEST_F(ArtProgramTest, EveryNameOpensWhateverItsBytesAndMessagesPrintItEscaped) {
+  const struct {
+    const char* stem;
+    const char* printed;
+  } names[] = {
+      {"caf\xE9", "caf\\xe9"},                           // Latin-1
+      {"\x89\xE6\x91\x9C", "\\x89\xE6\x91\x9C"},         // Shift_JIS (its tail is UTF-8)
+      {"two\nlines", "two\\x0alines"},                   // a newline
+      {"\x1B]0;title\x07red", "\\x1b]0;title\\x07red"},  // an escape sequence
+  };
+  const std::string odd = folder_ + "/odd-\xE9";
+  const std::string shownOdd = folder_ + "/odd-\\xe9";
+  fs::create_directories(odd);
+  const char* const kinds[] = {"photo.jpg", "night.bmp", "scene.gif", "house.wmf"};
+  std::vector<std::string> args = {"-c", "20"};
+  std::string expected;
+  for (const auto& name : names) {
+    for (const char* kind : kinds) {
+      const std::string path = odd + "/" + name.stem + fs::path(kind).extension().string();
+      fs::copy_file(At(kind), path, fs::copy_options::overwrite_existing);
+      args.push_back(path);
+      expected += (expected.empty() ? "" : "\n") + SaverArt(At(kind), 20);
+    }
+  }
+  const Ran named = Art(args);
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.err, "");
+  EXPECT_EQ(named.out, expected);
+  // Found by the folder walk too, each written under its own name.
+  const std::string out = folder_ + "/odd-out";
+  const Ran walked = Art({"-c", "20", "-r", "-o", out, odd});
+  EXPECT_EQ(walked.status, 0) << walked.err;
+  for (const auto& name : names) {
+    for (const char* kind : kinds) {
+      const std::string file = name.stem + fs::path(kind).extension().string();
+      EXPECT_EQ(ReadAll(out + "/" + file + ".txt"), SaverArt(At(kind), 20)) << name.printed;
+    }
+  }
+  // A failure names the file in one line, with nothing a terminal acts on.
+  for (const auto& name : names) {
+    const std::string missing = odd + "/" + name.stem + ".missing.jpg";
+    const Ran ran = Art({missing});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, "glyphorama-art: " + shownOdd + "/" + name.printed +
+                           ".missing.jpg: No such file or directory\n");
+  }
+  fs::remove_all(odd);
+  fs::remove_all(out);
+}
+
 TEST_F(ArtProgramTest, AnUnreadablePictureSaysSo) {
   // Root reads any file; then the program runs as nobody, who cannot.
   std::string as;
