@@ -28,7 +28,8 @@ class PictureDecoder {
   virtual ~PictureDecoder() = default;
 
   // Decodes the whole file, of the kind sniffed, onto target over black
-  // (transparent parts stay black): at its natural size, or, when coverWidth
+  // (transparent parts stay black) or over the paper the platform's decoder
+  // was made with: at its natural size, or, when coverWidth
   // and coverHeight are both positive, possibly reduced in proportion while
   // still covering coverWidth x coverHeight. *natural receives the full size.
   // On failure returns false with a short reason for a person ("not a GIF

@@ -1,5 +1,6 @@
 #include "codec/picture_signature.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "codec/jpeg_reduced_decoder.h"
@@ -12,6 +13,10 @@ std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
 }
 std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
   return Le16(b, at) | Le16(b, at + 2) << 16;
+}
+
+std::uint32_t Be32(std::span<const std::uint8_t> b, std::size_t at) {
+  return std::uint32_t{b[at]} << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
 }
 
 bool StartsWith(std::span<const std::uint8_t> b, const char* magic, std::size_t n) {
@@ -98,6 +103,90 @@ bool GifComplete(std::span<const std::uint8_t> b) {
   return false;
 }
 
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1A\n";
+
+bool IsType(std::span<const std::uint8_t> b, std::size_t at, const char* type) {
+  return std::memcmp(b.data() + at, type, 4) == 0;
+}
+
+// The chunks from the header to the end chunk must all be there: a header
+// chunk first, of 13 bytes, then every chunk whole (length, type, data,
+// check value) up to IEND. What the header says libpng judges.
+bool PngComplete(std::span<const std::uint8_t> b) {
+  constexpr std::uint32_t kLargestChunk = 0x7FFFFFFF;
+  std::size_t at = 8;
+  if (b.size() < at + 8 + 13 + 4 || Be32(b, at) != 13 || !IsType(b, at + 4, "IHDR")) return false;
+  while (b.size() - at >= 12) {
+    const std::uint32_t length = Be32(b, at);
+    if (length > kLargestChunk || b.size() - at - 12 < length) return false;
+    if (IsType(b, at + 4, "IEND")) return true;
+    at += 12 + std::size_t{length};
+  }
+  return false;
+}
+
+bool IsWebp(std::span<const std::uint8_t> b) {
+  return b.size() >= 12 && StartsWith(b, "RIFF", 4) && IsType(b, 8, "WEBP");
+}
+
+// The RIFF form's length must lie within the file, and its first chunk be
+// one of WebP's three kinds of picture header.
+bool WebpComplete(std::span<const std::uint8_t> b) {
+  if (!IsWebp(b) || b.size() < 20) return false;
+  const std::uint64_t formBytes = Le32(b, 4);
+  if (formBytes < 12 || 8 + formBytes > b.size()) return false;
+  return IsType(b, 12, "VP8 ") || IsType(b, 12, "VP8L") || IsType(b, 12, "VP8X");
+}
+
+// The brands of a HEIF file's leading file type box, major brand first,
+// give its coding: AVIF for AV1 pictures, HEIC for HEVC ones; a file that
+// names only the generic image brands is taken as HEIC.
+PictureKind HeifKind(std::span<const std::uint8_t> b) {
+  if (b.size() < 16 || !IsType(b, 4, "ftyp")) return PictureKind::kUnknown;
+  const std::size_t boxEnd = std::min<std::size_t>(Be32(b, 0), b.size());
+  if (boxEnd < 16) return PictureKind::kUnknown;
+  auto brandIn = [&](std::span<const char* const> brands) {
+    for (std::size_t at = 8; at + 4 <= boxEnd; at += at == 8 ? 8 : 4) {
+      for (const char* brand : brands) {
+        if (IsType(b, at, brand)) return true;
+      }
+    }
+    return false;
+  };
+  if (IsType(b, 8, "avif") || IsType(b, 8, "avis")) return PictureKind::kAvif;
+  static constexpr const char* kHevcBrands[] = {"heic", "heix", "heim", "heis",
+                                                "hevc", "hevx", "hevm", "hevs"};
+  static constexpr const char* kAvifBrands[] = {"avif", "avis"};
+  static constexpr const char* kGenericBrands[] = {"mif1", "msf1"};
+  for (const char* brand : kHevcBrands) {
+    if (IsType(b, 8, brand)) return PictureKind::kHeic;
+  }
+  if (brandIn(kAvifBrands)) return PictureKind::kAvif;
+  if (brandIn(kHevcBrands) || brandIn(kGenericBrands)) return PictureKind::kHeic;
+  return PictureKind::kUnknown;
+}
+
+// Every top-level box must end within the file: a box of size 0 runs to
+// the end, size 1 gives a 64-bit size after the type.
+bool HeifComplete(std::span<const std::uint8_t> b) {
+  std::size_t at = 0;
+  while (at < b.size()) {
+    if (b.size() - at < 8) return false;
+    std::uint64_t size = Be32(b, at);
+    if (size == 0) return true;
+    if (size == 1) {
+      if (b.size() - at < 16) return false;
+      size = std::uint64_t{Be32(b, at + 8)} << 32 | Be32(b, at + 12);
+      if (size < 16) return false;
+    } else if (size < 8) {
+      return false;
+    }
+    if (size > b.size() - at) return false;
+    at += static_cast<std::size_t>(size);
+  }
+  return true;
+}
+
 }  // namespace
 
 PictureKind SniffPicture(std::span<const std::uint8_t> b) {
@@ -106,7 +195,9 @@ PictureKind SniffPicture(std::span<const std::uint8_t> b) {
   if (StartsWith(b, "\xFF\xD8\xFF", 3)) return PictureKind::kJpeg;
   if (StartsWith(b, "\xD7\xCD\xC6\x9A", 4)) return PictureKind::kPlaceableMetafile;
   if (IsPlainMetafileHeader(b)) return PictureKind::kPlainMetafile;
-  return PictureKind::kUnknown;
+  if (StartsWith(b, kPngSignature, 8)) return PictureKind::kPng;
+  if (IsWebp(b)) return PictureKind::kWebp;
+  return HeifKind(b);
 }
 
 bool PictureLooksComplete(PictureKind kind, std::span<const std::uint8_t> b) {
@@ -116,6 +207,13 @@ bool PictureLooksComplete(PictureKind kind, std::span<const std::uint8_t> b) {
     case PictureKind::kJpeg: return JpegHasEndOfImage(b);
     case PictureKind::kPlaceableMetafile: return MetafileComplete(b, 22);
     case PictureKind::kPlainMetafile: return IsPlainMetafileHeader(b) && MetafileComplete(b, 0);
+    case PictureKind::kPng:
+      return StartsWith(b, kPngSignature, 8) && PngComplete(b);
+    case PictureKind::kWebp:
+      return WebpComplete(b);
+    case PictureKind::kHeic:
+    case PictureKind::kAvif:
+      return HeifKind(b) == kind && HeifComplete(b);
     case PictureKind::kUnknown: break;
   }
   return false;

@@ -6,8 +6,20 @@ namespace glyph {
 
 // What a picture file's first bytes say it is. A plain metafile is one
 // without the placeable header: it starts with the metafile header itself
-// and carries no size of its own.
-enum class PictureKind { kUnknown, kBitmap, kGif, kJpeg, kPlaceableMetafile, kPlainMetafile };
+// and carries no size of its own. HEIC and AVIF are the two codings of the
+// HEIF container (ISO base media boxes), told apart by its brands.
+enum class PictureKind {
+  kUnknown,
+  kBitmap,
+  kGif,
+  kJpeg,
+  kPlaceableMetafile,
+  kPlainMetafile,
+  kPng,
+  kWebp,
+  kHeic,
+  kAvif,
+};
 
 PictureKind SniffPicture(std::span<const std::uint8_t> bytes);
 

@@ -90,14 +90,14 @@ std::optional<int> ColumnsWithoutFont(const Options& options, const CommandIo& i
 // Starts decoding the first picture when the column count is known without
 // the font and the picture is a regular file (streams are read later).
 void StartEarly(const std::vector<PictureInput>& inputs, std::optional<int> columns,
-                ArtServices& services, EarlyPicture& early) {
+                Pixel paper, ArtServices& services, EarlyPicture& early) {
   if (!columns || inputs.empty() || !inputs[0].error.empty() || inputs[0].path == "-") return;
   struct stat info;
   if (::stat(inputs[0].path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   try {
     early.loaded = std::async(std::launch::async, [&early, &services, path = inputs[0].path,
-                                                   count = *columns] {
-      return LoadPicture(path, early.worker, services, count);
+                                                   count = *columns, paper] {
+      return LoadPicture(path, early.worker, services, count, paper);
     });
   } catch (const std::system_error&) {
     // No thread to spare: the picture is decoded in its turn.
@@ -169,7 +169,7 @@ class ArtRun {
     for (const std::string& folder : emptyFolders) Warn(folder, "no pictures in this folder or below it");
     stems_ = OutputStems(inputs_, options_.outputDir);
     if (!OutputsAreSafe() || !FontFileServes()) return 2;
-    StartEarly(inputs_, ColumnsWithoutFont(options_, io_), services_, early_);
+    StartEarly(inputs_, ColumnsWithoutFont(options_, io_), PaperOf(options_), services_, early_);
     if (!MeasureFont() || !PrepareOutputs()) return 1;
     ConvertAll();
     return Finish();
@@ -337,8 +337,9 @@ class ArtRun {
       workers_[w].original = std::move(early_.worker.original);
       return MakeArt(loaded, PngPathOf(i), workers_[w], w, job);
     }
-    return MakeArt(LoadPicture(loadPath, workers_[w], services_, job.columns), PngPathOf(i),
-                   workers_[w], w, job);
+    return MakeArt(
+        LoadPicture(loadPath, workers_[w], services_, job.columns, PaperOf(job.options)),
+        PngPathOf(i), workers_[w], w, job);
   }
 
   PngPath PngPathOf(std::size_t i) const {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "base/colour.h"
 #include "platform/pictures.h"
 #include "platform/text.h"
 
@@ -14,7 +15,9 @@ class ArtServices {
  public:
   virtual ~ArtServices() = default;
   virtual std::unique_ptr<TextService> MakeText() = 0;
-  virtual std::unique_ptr<PictureLoader> MakePictures() = 0;
+  // paper (0x00RRGGBB): what the pictures' transparent parts, and the
+  // parts they leave undrawn, are loaded as.
+  virtual std::unique_ptr<PictureLoader> MakePictures(Pixel paper) = 0;
   // Why the file cannot be the art font: the system's reason when it cannot
   // be opened, "not a font ..." when it opens but holds no face the text
   // service reads; "" when it serves.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -60,6 +62,41 @@ std::optional<PictureSize> JpegSize(std::span<const std::uint8_t> b) {
   return std::nullopt;
 }
 
+std::uint32_t Be32(std::span<const std::uint8_t> b, std::size_t at) {
+  return Be16(b, at) << 16 | Be16(b, at + 2);
+}
+std::uint32_t Le24(std::span<const std::uint8_t> b, std::size_t at) {
+  return Le16(b, at) | std::uint32_t{b[at + 2]} << 16;
+}
+
+// The header chunk's sides, which may be up to 2^31 - 1 each.
+std::optional<PictureSize> PngSize(std::span<const std::uint8_t> b) {
+  if (b.size() < 24) return std::nullopt;
+  const auto side = [&](std::size_t at) {
+    return static_cast<int>(std::min<std::uint32_t>(Be32(b, at), INT32_MAX));
+  };
+  return PictureSize{side(16), side(20)};
+}
+
+// The first chunk's: the extended header's canvas, or a lossless or lossy
+// picture's own header.
+std::optional<PictureSize> WebpSize(std::span<const std::uint8_t> b) {
+  if (b.size() < 30) return std::nullopt;
+  if (std::memcmp(&b[12], "VP8X", 4) == 0) {
+    return PictureSize{static_cast<int>(Le24(b, 24)) + 1, static_cast<int>(Le24(b, 27)) + 1};
+  }
+  if (std::memcmp(&b[12], "VP8L", 4) == 0) {
+    const std::uint32_t bits = Le16(b, 21) | Le16(b, 23) << 16;
+    return PictureSize{static_cast<int>((bits & 0x3FFF) + 1),
+                       static_cast<int>((bits >> 14 & 0x3FFF) + 1)};
+  }
+  if (std::memcmp(&b[12], "VP8 ", 4) == 0) {
+    return PictureSize{static_cast<int>(Le16(b, 26) & 0x3FFF),
+                       static_cast<int>(Le16(b, 28) & 0x3FFF)};
+  }
+  return std::nullopt;
+}
+
 std::optional<PictureSize> MetafileSize(std::span<const std::uint8_t> b) {
   if (b.size() < 16) return std::nullopt;
   auto s16 = [&](std::size_t at) { return static_cast<std::int16_t>(Le16(b, at)); };
@@ -69,6 +106,8 @@ std::optional<PictureSize> MetafileSize(std::span<const std::uint8_t> b) {
   const long long height = std::llabs(static_cast<long long>(s16(12)) - s16(8)) * 96 / inch;
   return PictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
+
+constexpr const char* kNotAPicture = "not a picture (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF or WMF)";
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -105,7 +144,13 @@ std::optional<PictureSize> HeaderSize(PictureKind kind, std::span<const std::uin
       return PictureSize{static_cast<int>(Le16(head, 6)), static_cast<int>(Le16(head, 8))};
     case PictureKind::kJpeg: return JpegSize(head);
     case PictureKind::kPlaceableMetafile: return MetafileSize(head);
+    case PictureKind::kPng:
+      return PngSize(head);
+    case PictureKind::kWebp:
+      return WebpSize(head);
     case PictureKind::kPlainMetafile:  // no size of its own: drawn at the size asked for
+    case PictureKind::kHeic:  // sizes lie in boxes anywhere in the file: libheif checks them
+    case PictureKind::kAvif:
     case PictureKind::kUnknown: break;
   }
   return std::nullopt;
@@ -142,15 +187,17 @@ std::string CheckBeforeLoading(const std::string& path) {
     const std::span<const std::uint8_t> bytes(head.data(), have);
     kind = have > 0 ? SniffPicture(bytes) : PictureKind::kUnknown;
     size = HeaderSize(kind, bytes);
-    // A plain metafile's header holds no size, whatever is read.
-    if (ended || size || kind == PictureKind::kUnknown || kind == PictureKind::kPlainMetafile ||
-        want == kHeadBytes) {
+    // A plain metafile's header holds no size, whatever is read, and a
+    // HEIF file's is not read here.
+    const bool sizeless = kind == PictureKind::kPlainMetafile || kind == PictureKind::kHeic ||
+                          kind == PictureKind::kAvif;
+    if (ended || size || kind == PictureKind::kUnknown || sizeless || want == kHeadBytes) {
       break;
     }
   }
   ::close(fd);
   if (have == 0) return "empty file";
-  if (kind == PictureKind::kUnknown) return "not a picture (BMP, GIF, JPEG or WMF)";
+  if (kind == PictureKind::kUnknown) return kNotAPicture;
   if (size) {
     const std::int64_t w = size->width, h = size->height;
     const std::span<const std::uint8_t> bytes(head.data(), have);
@@ -175,7 +222,7 @@ std::string WhyNotLoaded(const std::string& path) {
     const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(mapped), size);
     const PictureKind kind = SniffPicture(bytes);
     if (kind == PictureKind::kUnknown) {
-      reason = "not a picture (BMP, GIF, JPEG or WMF)";
+      reason = kNotAPicture;
     } else if (!PictureLooksComplete(kind, bytes)) {
       reason = "truncated: the file ends before its picture does";
     }

@@ -44,12 +44,14 @@ void PrintPng(const std::string& art, const PngPath& pngPath, Worker& worker, un
 
 }  // namespace
 
-Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services,
-                   int columns) {
+Pixel PaperOf(const Options& options) { return ColourToPixel(options.invert ? kBlack : kWhite); }
+
+Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
+                   Pixel paper) {
   Loaded loaded;
   try {
     if (loaded.error = CheckBeforeLoading(loadPath); !loaded.error.empty()) return loaded;
-    if (!worker.loader) worker.loader = services.MakePictures();
+    if (!worker.loader) worker.loader = services.MakePictures(paper);
     errno = 0;
     // The art needs no more pixels across than it has columns: each column
     // averages the pixels it covers. So a large picture may be decoded

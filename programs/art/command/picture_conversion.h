@@ -44,10 +44,17 @@ struct Loaded {
 // ("-": the PNG's bytes come back in Converted::text instead of the art).
 using PngPath = std::string;
 
+// What the art's transparent and undrawn parts are loaded as: its
+// background, white paper, or the dark ground of light ink with --invert,
+// so that they print as blanks.
+Pixel PaperOf(const Options& options);
+
 // The first half of a conversion, which needs no font: the file at
-// loadPath checked and decoded into worker.original, at least `columns`
-// pixels across when it is larger. Errors come back as text, never thrown.
-Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns);
+// loadPath checked and decoded into worker.original over paper, at least
+// `columns` pixels across when it is larger. Errors come back as text,
+// never thrown.
+Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
+                   Pixel paper);
 
 // The second half: the picture in worker.original to art, and printed into
 // a PNG when pngPath is not empty. Worker `index` 0 prints with the

@@ -21,6 +21,14 @@ const char* ExtensionOf(std::span<const std::uint8_t> head) {
     case PictureKind::kJpeg: return ".jpg";
     case PictureKind::kPlaceableMetafile:
     case PictureKind::kPlainMetafile: return ".wmf";
+    case PictureKind::kPng:
+      return ".png";
+    case PictureKind::kWebp:
+      return ".webp";
+    case PictureKind::kHeic:
+      return ".heic";
+    case PictureKind::kAvif:
+      return ".avif";
     case PictureKind::kUnknown: break;
   }
   return ".bin";

@@ -35,8 +35,9 @@ class LinuxArtServices final : public ArtServices {
   std::unique_ptr<TextService> MakeText() override {
     return std::make_unique<linux_host::FreeTypeTextService>(kArtDotsPerInch, ArtCharacters());
   }
-  std::unique_ptr<PictureLoader> MakePictures() override {
-    return std::make_unique<linux_host::LinuxPictureLoader>(kArtDotsPerInch);
+  std::unique_ptr<PictureLoader> MakePictures(Pixel paper) override {
+    return std::make_unique<linux_host::LinuxPictureLoader>(kArtDotsPerInch,
+                                                            PicturePipelineOptions{}, paper);
   }
   std::string WhyNotAFontFile(const std::string& path) override {
     // Opened first, for the system's own reason (missing, a folder, no

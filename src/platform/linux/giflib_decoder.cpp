@@ -61,12 +61,12 @@ std::vector<int> StoredRowOrder(int height, bool interlaced) {
   return rows;
 }
 
-// Gives the screen's rows to rows: those above the frame black, the
+// Gives the screen's rows to rows: those above the frame paper, the
 // frame's rows in the order they are stored (the frame's columns at their
-// place in a black screen row), those below black. A frame cut off gives
+// place in a screen row of paper), those below paper. A frame cut off gives
 // the rows it holds and fails; the rows it never reached are not given.
-bool DrawImage(GifFileType* gif, int transparent, std::int64_t dataBytes, PictureRows& rows,
-               int screenWidth, int screenHeight, std::string* reason) {
+bool DrawImage(GifFileType* gif, int transparent, std::int64_t dataBytes, Pixel paper,
+               PictureRows& rows, int screenWidth, int screenHeight, std::string* reason) {
   const GifImageDesc& image = gif->Image;
   const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
   if (!map || !map->Colors || map->ColorCount <= 0) return Fail(reason, "it has no colour table");
@@ -83,14 +83,15 @@ bool DrawImage(GifFileType* gif, int transparent, std::int64_t dataBytes, Pictur
     const GifColorType& c = map->Colors[i];
     palette[i] = static_cast<Pixel>(c.Red) << 16 | static_cast<Pixel>(c.Green) << 8 | c.Blue;
   }
-  if (transparent >= 0 && transparent < 256) palette[transparent] = 0;
+  if (transparent >= 0 && transparent < 256) palette[transparent] = paper;
 
   const int top = std::clamp(image.Top, 0, screenHeight);
   const int bottom = static_cast<int>(
       std::clamp<std::int64_t>(std::int64_t{image.Top} + image.Height, top, screenHeight));
-  for (int y = 0; y < top; ++y) rows.Row(y, nullptr);
+  const std::vector<Pixel> paperRow(static_cast<std::size_t>(screenWidth), paper);
+  for (int y = 0; y < top; ++y) rows.Row(y, paperRow.data());
   std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width));
-  std::vector<Pixel> screenRow(static_cast<std::size_t>(screenWidth), 0);
+  std::vector<Pixel> screenRow = paperRow;
   for (int y : StoredRowOrder(image.Height, image.Interlace)) {
     if (DGifGetLine(gif, line.data(), image.Width) != GIF_OK) {
       return Fail(reason, "its image data is cut off or corrupt");
@@ -103,7 +104,7 @@ bool DrawImage(GifFileType* gif, int transparent, std::int64_t dataBytes, Pictur
     }
     rows.Row(row, screenRow.data());
   }
-  for (int y = bottom; y < screenHeight; ++y) rows.Row(y, nullptr);
+  for (int y = bottom; y < screenHeight; ++y) rows.Row(y, paperRow.data());
   return true;
 }
 
@@ -118,7 +119,7 @@ int TransparentIndex(GifByteType* extension) {
 
 GifOutcome DecodeGifWithGiflib(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
                                Surface& target, PictureSize* natural, std::string* reason,
-                               const Pixel* unreached) {
+                               const Pixel* unreached, Pixel paper) {
   MemoryInput input{file};
   int error = 0;
   GifFile gif(DGifOpen(&input, ReadMemory, &error));
@@ -159,9 +160,10 @@ GifOutcome DecodeGifWithGiflib(std::span<const std::uint8_t> file, int coverWidt
     if (!rows.Begin(screen, CoveringSize(screen, coverWidth, coverHeight), target)) {
       return Failed(reason, "not enough memory for the picture");
     }
-    target.Clear(0);
+    target.Clear(PixelToColour(paper));
     const auto dataBytes = static_cast<std::int64_t>(file.size());
-    const bool whole = DrawImage(gif.get(), transparent, dataBytes, rows, width, height, reason);
+    const bool whole =
+        DrawImage(gif.get(), transparent, dataBytes, paper, rows, width, height, reason);
     rows.Finish();
     if (!whole) {
       // Only a frame cut off after some of its rows is shown in part.

@@ -20,13 +20,13 @@ enum class GifOutcome {
   kFailed,
 };
 
-// Decodes the first image of a GIF with giflib onto a black canvas of the
-// file's screen size, or, when coverWidth and coverHeight are both
+// Decodes the first image of a GIF with giflib onto a canvas of paper of
+// the file's screen size, or, when coverWidth and coverHeight are both
 // positive, of the size that covers them (CoveringSize), each row averaged
 // into it as it is decompressed: memory is the output and one row,
 // whatever the screen's size. Interlaced images go to their right rows,
 // the local colour table before the global one, the transparent colour of
-// the image's graphic control left black. Reads records one by one and
+// the image's graphic control left paper. Reads records one by one and
 // stops after the first image, so the frames that follow cost nothing. A
 // canvas larger than the data could ever fill (LZW gives at most 4096
 // pixels a code) is refused as absurd.
@@ -37,6 +37,6 @@ enum class GifOutcome {
 // the target's contents are undefined and *reason says why.
 GifOutcome DecodeGifWithGiflib(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
                                Surface& target, PictureSize* natural, std::string* reason,
-                               const Pixel* unreached = nullptr);
+                               const Pixel* unreached = nullptr, Pixel paper = 0);
 
 }  // namespace glyph::linux_host

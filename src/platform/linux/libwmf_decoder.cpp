@@ -79,11 +79,11 @@ int PastDeadline(void* context, float) {
 // Two faults of libwmf's gd device are mended around it, through its
 // device functions. It paints its image white when playing begins, where
 // the Windows picture object paints nothing (what a metafile leaves
-// undrawn stays black): its begin is wrapped to blacken the image straight
-// after. And it fills no ellipse (it draws a full ellipse as a chord from
-// one point to itself): its ellipse is wrapped to fill with the solid brush
-// first, then let the device draw the outline. Only one play runs at a
-// time, so the play's state can wait here.
+// undrawn shows what lies behind): its begin is wrapped to clear the image
+// straight after, so that the undrawn part shows the paper. And it fills no ellipse (it draws a
+// full ellipse as a chord from one point to itself): its ellipse is wrapped to fill with the solid
+// brush first, then let the device draw the outline. Only one play runs at a time, so the play's
+// state can wait here.
 struct Play {
   void (*begin)(wmfAPI*) = nullptr;
   void (*ellipse)(wmfAPI*, wmfDrawArc_t*) = nullptr;
@@ -115,11 +115,16 @@ gdImage* DeviceImage(wmfAPI* api) {
   return image;
 }
 
-void BeginOnBlack(wmfAPI* api) {
+// gd's fully clear pixel (transparency 127 above the colour).
+constexpr int kClearGdPixel = 0x7F000000;
+
+void BeginClear(wmfAPI* api) {
   play.begin(api);
   play.image = DeviceImage(api);
   if (!play.image) return;
-  for (int y = 0; y < play.height; ++y) std::fill_n(play.image->tpixels[y], play.width, 0);
+  for (int y = 0; y < play.height; ++y) {
+    std::fill_n(play.image->tpixels[y], play.width, kClearGdPixel);
+  }
 }
 
 // The gd device strokes a wide pen by stamping a pen-sized brush at every
@@ -216,14 +221,15 @@ void DestroyImage(gdImage* image) {
 }
 
 // gd keeps 7 bits of transparency above the colour (0 opaque, 127 clear);
-// anything not opaque is shown over black.
-Pixel OverBlack(int gdPixel) {
+// anything not opaque is shown over the paper.
+Pixel OverPaper(int gdPixel, Pixel paper) {
   const auto p = static_cast<std::uint32_t>(gdPixel);
   const std::uint32_t clear = p >> 24 & 0x7F;
   if (clear == 0) return p & 0x00FFFFFFu;
   Pixel out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
-    out |= ((p >> shift & 0xFF) * (127 - clear) / 127) << shift;
+    out |= ((p >> shift & 0xFF) * (127 - clear) / 127 + (paper >> shift & 0xFF) * clear / 127)
+           << shift;
   }
   return out;
 }
@@ -254,7 +260,7 @@ struct Api {
 bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth,
                               int coverHeight, int dotsPerInch, Surface& target,
                               PictureSize* natural, std::string* reason,
-                              std::chrono::milliseconds playLimit) {
+                              std::chrono::milliseconds playLimit, Pixel paper) {
   MetafileLayout layout;
   if (!CheckMetafile(file, &layout, reason)) return false;
   if (dotsPerInch <= 0) dotsPerInch = 96;
@@ -329,7 +335,7 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
               functions->draw_polypolygon, functions->draw_rectangle,
               page,                    out.width,
               out.height};
-  functions->device_begin = BeginOnBlack;
+  functions->device_begin = BeginClear;
   functions->draw_ellipse = FilledEllipse;
   functions->draw_pie = StrokeNarrowed<&Play::pie, wmfDrawArc_t>;
   functions->draw_chord = StrokeNarrowed<&Play::chord, wmfDrawArc_t>;
@@ -353,7 +359,7 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
   for (int y = 0; y < out.height; ++y) {
     Pixel* row = target.Row(y);
     const int* from = pixels + static_cast<std::size_t>(y) * out.width;
-    for (int x = 0; x < out.width; ++x) row[x] = OverBlack(from[x]);
+    for (int x = 0; x < out.width; ++x) row[x] = OverPaper(from[x], paper);
   }
   if (natural) *natural = size;
   return true;

@@ -27,8 +27,9 @@ inline constexpr double kWidestPenPixels = 32;
 // what it draws in logical units taken as pixels at 96 dpi. It is drawn
 // at its natural size, or smaller when that exceeds coverWidth x
 // coverHeight both ways (the smallest proportional size still covering
-// them), over black where it draws nothing: the Windows picture object
-// draws a metafile onto a black bitmap and paints no page of its own.
+// them), over paper where it draws nothing (black by default, as the
+// Windows picture object draws a metafile onto a black bitmap and paints
+// no page of its own).
 // The file is walked by CheckMetafile first; libwmf's allocations are
 // capped, pens are narrowed to kWidestPenPixels and a play that runs
 // longer than playLimit is stopped. On failure the target's
@@ -36,6 +37,7 @@ inline constexpr double kWidestPenPixels = 32;
 bool DecodeMetafileWithLibwmf(
     std::span<const std::uint8_t> file, int coverWidth, int coverHeight, int dotsPerInch,
     Surface& target, PictureSize* natural, std::string* reason,
-    std::chrono::milliseconds playLimit = std::chrono::milliseconds(kMetafilePlayMilliseconds));
+    std::chrono::milliseconds playLimit = std::chrono::milliseconds(kMetafilePlayMilliseconds),
+    Pixel paper = 0);
 
 }  // namespace glyph::linux_host

@@ -4,17 +4,21 @@
 
 #include "codec/jpeg_reduced_decoder.h"
 #include "platform/linux/giflib_decoder.h"
+#include "platform/linux/libheif_decoder.h"
 #include "platform/linux/libjpeg_decoder.h"
+#include "platform/linux/libpng_decoder.h"
+#include "platform/linux/libwebp_decoder.h"
 #include "platform/linux/libwmf_decoder.h"
 
 namespace glyph::linux_host {
 
-LinuxPictureDecoder::LinuxPictureDecoder(int dotsPerInch, unsigned hardwareThreads)
+LinuxPictureDecoder::LinuxPictureDecoder(int dotsPerInch, unsigned hardwareThreads, Pixel paper)
     : dotsPerInch_(dotsPerInch > 0 ? dotsPerInch : 96),
       reducedJpegThreads_(
           hardwareThreads >= kParallelJpegThreads
               ? static_cast<int>(std::min<unsigned>(hardwareThreads, kParallelJpegMostThreads))
-              : 1) {}
+              : 1),
+      paper_(paper & 0xFFFFFF) {}
 
 bool LinuxPictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t> file,
                                  int coverWidth, int coverHeight, Surface& target,
@@ -23,12 +27,20 @@ bool LinuxPictureDecoder::Decode(PictureKind kind, std::span<const std::uint8_t>
     case PictureKind::kJpeg:
       return DecodeJpegWithLibjpeg(file, coverWidth, coverHeight, target, natural, reason);
     case PictureKind::kGif:
-      return DecodeGifWithGiflib(file, coverWidth, coverHeight, target, natural, reason) ==
-             GifOutcome::kDecoded;
+      return DecodeGifWithGiflib(file, coverWidth, coverHeight, target, natural, reason, nullptr,
+                                 paper_) == GifOutcome::kDecoded;
     case PictureKind::kPlaceableMetafile:
     case PictureKind::kPlainMetafile:
-      return DecodeMetafileWithLibwmf(file, coverWidth, coverHeight, dotsPerInch_, target,
-                                      natural, reason);
+      return DecodeMetafileWithLibwmf(file, coverWidth, coverHeight, dotsPerInch_, target, natural,
+                                      reason,
+                                      std::chrono::milliseconds(kMetafilePlayMilliseconds), paper_);
+    case PictureKind::kPng:
+      return DecodePngWithLibpng(file, coverWidth, coverHeight, paper_, target, natural, reason);
+    case PictureKind::kWebp:
+      return DecodeWebpWithLibwebp(file, coverWidth, coverHeight, paper_, target, natural, reason);
+    case PictureKind::kHeic:
+    case PictureKind::kAvif:
+      return DecodeHeifWithLibheif(file, coverWidth, coverHeight, paper_, target, natural, reason);
     default:
       if (reason) *reason = "not a kind this decoder reads";
       return false;
@@ -46,7 +58,8 @@ PictureDecoder::Partial LinuxPictureDecoder::DecodeCutShort(PictureKind kind,
                                            unreached);
     case PictureKind::kGif:
       switch (
-          DecodeGifWithGiflib(file, coverWidth, coverHeight, target, natural, reason, &unreached)) {
+          DecodeGifWithGiflib(file, coverWidth, coverHeight, target, natural, reason, &unreached,
+                              paper_)) {
         case GifOutcome::kDecoded:
           return Partial::kDecoded;
         case GifOutcome::kCutShort:

@@ -7,15 +7,25 @@
 namespace glyph::linux_host {
 
 // The Linux host's decoders behind the picture pipeline: JPEG through
-// libjpeg-turbo, GIF through giflib (reduced row by row to the asked size), metafiles (placeable
-// and plain) through libwmf. Bitmaps never reach it: the pipeline reads them itself. Decodes may
-// run on several threads at once (metafiles take turns).
+// libjpeg-turbo, GIF through giflib (reduced row by row to the asked
+// size), metafiles (placeable and plain) through libwmf, PNG through
+// libpng, WebP through libwebp, HEIC and AVIF through libheif. Bitmaps
+// never reach it: the pipeline reads them itself. Decodes may run on
+// several threads at once (metafiles take turns).
+//
+// What a picture leaves uncovered or transparent (a GIF's transparent
+// colour and its canvas outside the first image, a metafile's undrawn
+// background, the alpha of PNG, WebP and HEIF) shows the paper, a colour
+// given here for every kind alike. Black, the default, is what the savers
+// show.
 class LinuxPictureDecoder final : public PictureDecoder {
  public:
   // The resolution a metafile's inches are shown at; 0 or less means 96.
   // hardwareThreads: the threads the machine runs at once (0: not known).
+  // paper: 0x00RRGGBB.
   explicit LinuxPictureDecoder(int dotsPerInch = 96,
-                               unsigned hardwareThreads = std::thread::hardware_concurrency());
+                               unsigned hardwareThreads = std::thread::hardware_concurrency(),
+                               Pixel paper = 0);
 
   bool Decode(PictureKind kind, std::span<const std::uint8_t> file, int coverWidth,
               int coverHeight, Surface& target, PictureSize* natural,
@@ -74,6 +84,7 @@ class LinuxPictureDecoder final : public PictureDecoder {
  private:
   int dotsPerInch_;
   int reducedJpegThreads_;
+  Pixel paper_;
 };
 
 }  // namespace glyph::linux_host

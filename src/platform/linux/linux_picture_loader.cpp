@@ -1,5 +1,7 @@
 #include "platform/linux/linux_picture_loader.h"
 
+#include <thread>
+
 #include "base/memory_surface.h"
 #include "base/native_path.h"
 #include "base/raster.h"
@@ -7,8 +9,9 @@
 
 namespace glyph::linux_host {
 
-LinuxPictureLoader::LinuxPictureLoader(int dotsPerInch, PicturePipelineOptions options)
-    : decoder_(dotsPerInch), pipeline_(decoder_, options) {}
+LinuxPictureLoader::LinuxPictureLoader(int dotsPerInch, PicturePipelineOptions options, Pixel paper)
+    : decoder_(dotsPerInch, std::thread::hardware_concurrency(), paper),
+      pipeline_(decoder_, options) {}
 
 template <typename Decode>
 PictureResult LinuxPictureLoader::IntoTarget(Surface& target, Decode decode) const {

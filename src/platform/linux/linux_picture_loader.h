@@ -12,7 +12,8 @@
 
 namespace glyph::linux_host {
 
-// Loads .bmp, .gif, .jpg and .wmf files on Linux: the portable picture
+// Loads BMP, GIF, JPEG, WMF, PNG, WebP, HEIC and AVIF files on Linux,
+// each known by its content whatever its name: the portable picture
 // pipeline (capped read, sniffing by content, completeness check, bitmap
 // reader, reduced JPEG decoder, EXIF orientation) with LinuxPictureDecoder
 // for the rest. A failed load leaves the target as it was: pictures are
@@ -21,7 +22,11 @@ namespace glyph::linux_host {
 class LinuxPictureLoader final : public PictureLoader {
  public:
   // dotsPerInch sizes metafiles (0 or less: 96); options cap the file size.
-  explicit LinuxPictureLoader(int dotsPerInch = 96, PicturePipelineOptions options = {});
+  // paper (0x00RRGGBB) shows wherever a picture is transparent or leaves
+  // its canvas undrawn, for every kind (LinuxPictureDecoder): black, the
+  // default, for the savers; the art command gives its own background.
+  explicit LinuxPictureLoader(int dotsPerInch = 96, PicturePipelineOptions options = {},
+                              Pixel paper = 0);
 
   bool Load(const std::u16string& path, Surface& target, PictureSize* natural,
             int maxWidth = 0, int maxHeight = 0) override;

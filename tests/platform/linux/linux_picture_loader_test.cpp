@@ -662,6 +662,32 @@ TEST(MetafileDecoder, UndrawnPartsAreBlack) {
   EXPECT_EQ(s.Row(48)[96], kBlue);
 }
 
+// What a GIF or metafile leaves uncovered is the paper the loader was
+// made with (black by default, as above): the GIF's transparent colour and
+// its screen outside the image, the metafile's undrawn background.
+TEST(LoaderPaper, GifAndMetafileShowThePaperWhereTheyDrawNothing) {
+  GifFrame frame = Frame(3, 2, {3, 0, 3, 3, 3, 0});
+  frame.left = 1;
+  frame.top = 1;
+  frame.transparent = 0;  // red
+  const Bytes gif = MakeGif(5, 4, kGlobal, {frame});
+  const Bytes metafile = Metafile(MiddleRectangle());
+  for (const Pixel paper : {Pixel{0}, Pixel{0xFFFFFF}, Pixel{0x336699}}) {
+    SCOPED_TRACE(paper);
+    const LinuxPictureLoader loader(96, {}, paper);
+    MemorySurface s;
+    ASSERT_TRUE(loader.LoadBytes(gif, 0, 0, s));
+    EXPECT_EQ(s.Row(0)[0], paper);  // outside the image
+    EXPECT_EQ(s.Row(1)[2], paper);  // transparent red
+    EXPECT_EQ(s.Row(3)[4], paper);
+    EXPECT_EQ(s.Row(1)[1], kWhitePixel);  // index 3
+    ASSERT_TRUE(loader.LoadBytes(metafile, 0, 0, s));
+    EXPECT_EQ(s.Row(2)[2], paper);
+    EXPECT_EQ(s.Row(93)[189], paper);
+    EXPECT_EQ(s.Row(48)[96], kBlue);
+  }
+}
+
 TEST(MetafileDecoder, SoundBitmapRecordIsPlayed) {
   MemorySurface s;
   std::string reason;

@@ -14,11 +14,43 @@ convert quadrants.ppm -colorspace Gray -quality 95 grey.jpg
 convert quadrants.ppm quadrants.gif
 convert quadrants.ppm -interlace GIF interlaced.gif
 convert quadrants.ppm bmp3:quadrants.bmp
+# The newer kinds as ImageMagick writes them: PNG of every layout, WebP
+# lossy and lossless, HEIC and AVIF through libheif.
+convert quadrants.ppm quadrants.png
+convert quadrants.ppm -interlace PNG interlaced.png
+convert quadrants.ppm png8:palette.png
+convert quadrants.ppm -depth 16 png48:deep.png
+convert quadrants.ppm -colorspace Gray png:grey.png
+convert quadrants.ppm -colorspace Gray -depth 8 png:grey8.png
+convert quadrants.ppm -quality 90 quadrants.webp
+convert quadrants.ppm -define webp:lossless=true lossless.webp
+convert quadrants.ppm -quality 90 quadrants.heic
+convert quadrants.ppm -quality 90 quadrants.avif
+# Transparent on the right half, half transparent bottom-left: the
+# quadrants seen through alpha, of every kind that keeps it.
+convert quadrants.ppm \( -size 64x48 xc:white -fill black -draw "rectangle 32,0 63,47" \
+  -fill gray50 -draw "rectangle 0,24 31,47" \) -alpha off -compose CopyOpacity -composite \
+  alpha.miff
+convert alpha.miff png32:alpha.png
+convert alpha.miff -depth 16 png64:alpha16.png
+convert alpha.miff png8:alpha_palette.png
+convert alpha.miff -define webp:lossless=true alpha_lossless.webp
+convert alpha.miff -quality 95 alpha.webp
+rm alpha.miff
+# ImageMagick's HEIF writer drops alpha; libheif's own encoder keeps it.
+heif-enc -q 95 alpha.png -o alpha.heic >/dev/null
+heif-enc -A -q 95 alpha.png -o alpha.avif >/dev/null
+# An animation of two frames, red then blue: its first frame is shown.
+convert -size 64x48 xc:red -size 64x48 xc:blue -delay 10 animated.webp
 # The quadrants stored turned left; the tests give it the EXIF orientation
 # that turns it upright again.
 convert quadrants.ppm -rotate -90 -quality 95 turned.jpg
 rm quadrants.ppm
 convert -seed 3 -size 640x480 plasma:fractal -quality 90 photo.jpg
+# The same photo in every newer kind, for art that follows the picture.
+for kind in png webp heic avif; do
+  convert photo.jpg -quality 90 "photo.$kind"
+done
 convert -seed 4 -size 600x500 plasma:fractal -resize 2400x2000! -quality 85 -interlace JPEG \
   large_progressive.jpg
 # Baseline and over 2 MB: reduced to 1/8 on a machine of several threads it

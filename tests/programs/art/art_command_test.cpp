@@ -130,12 +130,15 @@ TEST_F(ArtCommandTest, EveryBadFileGetsOneLineAndTheOthersAreStillConverted) {
   const Outcome run = Command({"-c", "10", folder / "a.bmp", folder / "missing.bmp", folder / "text.bmp",
                            folder / "cut.bmp", folder / "huge.bmp", folder / "dir", folder / "z.bmp"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "glyphorama-art: " + folder / "missing.bmp" + ": No such file or directory\n" +
-            "glyphorama-art: " + folder / "text.bmp" + ": not a picture (BMP, GIF, JPEG or WMF)\n" +
-            "glyphorama-art: " + folder / "cut.bmp" + ": truncated: the file ends before its picture does\n" +
-            "glyphorama-art: " + folder / "huge.bmp" + ": too large: its header claims 2130706472 x 40 pixels\n" +
-            "glyphorama-art: " + folder / "dir" + ": is a folder (add --recursive to convert its pictures)\n");
+  EXPECT_EQ(run.err, "glyphorama-art: " + folder / "missing.bmp" + ": No such file or directory\n" +
+                         "glyphorama-art: " + folder / "text.bmp" +
+                         ": not a picture (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF or WMF)\n" +
+                         "glyphorama-art: " + folder / "cut.bmp" +
+                         ": truncated: the file ends before its picture does\n" +
+                         "glyphorama-art: " + folder / "huge.bmp" +
+                         ": too large: its header claims 2130706472 x 40 pixels\n" +
+                         "glyphorama-art: " + folder / "dir" +
+                         ": is a folder (add --recursive to convert its pictures)\n");
   const std::string art = SaverArt(folder / "a.bmp", 10);
   EXPECT_EQ(run.out, art + "\n" + art);
 }
@@ -215,7 +218,9 @@ TEST_F(ArtCommandTest, StandardInputIsAPictureLikeAnyOther) {
 
   const Outcome junk = Command({"-c", "15", "-"}, 4, "plain text");
   EXPECT_EQ(junk.status, 1);
-  EXPECT_EQ(junk.err, "glyphorama-art: standard input: not a picture (BMP, GIF, JPEG or WMF)\n");
+  EXPECT_EQ(junk.err,
+            "glyphorama-art: standard input: not a picture (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF "
+            "or WMF)\n");
   const Outcome empty = Command({"-c", "15", "-"}, 4, "");
   EXPECT_EQ(empty.err, "glyphorama-art: standard input: empty file\n");
 }
@@ -243,6 +248,32 @@ TEST_F(ArtCommandTest, InvertedArtPrintsBlackAsBlankAndWhiteAsBlock) {
   EXPECT_EQ(Command({"-c", "4", "--invert", folder / "black.bmp"}).out, "    \n    \n");
   EXPECT_EQ(Command({"-c", "4", "--invert", folder / "white.bmp"}).out, "████\n████\n");
   EXPECT_EQ(Command({"-c", "4", folder / "black.bmp"}).out, "████\n████\n");
+}
+
+// Transparent and undrawn parts print as the art's background: the loaders
+// are asked for white paper, or black under light ink, on every thread.
+TEST_F(ArtCommandTest, LoadersAreAskedForTheArtsBackgroundAsPaper) {
+  std::vector<std::string> pictures;
+  for (int i = 0; i < 4; ++i) {
+    pictures.push_back(folder / ("p" + std::to_string(i) + ".bmp"));
+    WriteFile(pictures.back(), Picture(40, 30, i));
+  }
+  const struct {
+    std::vector<std::string> options;
+    Pixel paper;
+  } cases[] = {{{"-c", "8"}, 0xFFFFFF}, {{"-c", "8", "--invert"}, 0x000000}};
+  for (const auto& c : cases) {
+    const std::size_t before = services.papers.Papers().size();
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), pictures.begin(), pictures.end());
+    const Outcome run = Command(args, 3);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Pixel> papers = services.papers.Papers();
+    ASSERT_GT(papers.size(), before);
+    for (std::size_t i = before; i < papers.size(); ++i) {
+      EXPECT_EQ(papers[i], c.paper) << c.options.back();
+    }
+  }
 }
 
 TEST_F(ArtCommandTest, OutputFolderGetsOneTextPerPictureNamedAfterIt) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,23 @@ class FakeBmpLoader : public PictureLoader {
   std::string outOfDescriptorsAt_;
 };
 
+// The paper asked of each loader made, from whatever thread made it.
+class PaperLog {
+ public:
+  void push(Pixel paper) {
+    std::lock_guard lock(mutex_);
+    papers_.push_back(paper);
+  }
+  std::vector<Pixel> Papers() const {
+    std::lock_guard lock(mutex_);
+    return papers_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Pixel> papers_;
+};
+
 // The fake fonts of support/fake_text.h and the loader above; counts what
 // was made, so tests can see each thread got its own.
 class FakeArtServices : public ArtServices {
@@ -109,8 +127,9 @@ class FakeArtServices : public ArtServices {
     for (const std::string& family : families) text->installedFaces.push_back(Utf8ToUtf16(family));
     return text;
   }
-  std::unique_ptr<PictureLoader> MakePictures() override {
+  std::unique_ptr<PictureLoader> MakePictures(Pixel paper) override {
     ++loaders;
+    papers.push(paper);
     return std::make_unique<FakeBmpLoader>(outOfDescriptorsAt);
   }
 
@@ -131,6 +150,7 @@ class FakeArtServices : public ArtServices {
   std::string outOfDescriptorsAt;  // the file every loader fails on for want of descriptors
   std::atomic<int> textServices{0};
   std::atomic<int> loaders{0};
+  PaperLog papers;  // the paper each loader was asked for
 
  private:
   int cellWidth_, cellHeight_;

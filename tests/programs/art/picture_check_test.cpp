@@ -117,7 +117,7 @@ TEST(PictureCheckTest, EachBadFileGetsItsReason) {
       {"wide.gif", ""},
       {"missing.bmp", "No such file or directory"},
       {"empty.bmp", "empty file"},
-      {"text.bmp", "not a picture (BMP, GIF, JPEG or WMF)"},
+      {"text.bmp", "not a picture (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF or WMF)"},
       {"huge.bmp", "too large: its header claims 8355711 x 4 pixels"},
       {"none.bmp", "empty: its header gives 0 x 0 pixels"},
       {"none.gif", "empty: its header gives 0 x 5 pixels"},

@@ -157,11 +157,12 @@ TEST_F(PicturePipelineTest, ContentDecidesBeforeAnyDecoderSeesTheFile) {
     PictureFailure failure;
   } cases[] = {
       {"garbage", Bytes(300, 0x5A), PictureFailure::kNotAPicture},
-      {"png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},
+      {"png signature bent", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\r', 0, 0, 0, 13},
        PictureFailure::kNotAPicture},
-      {"cut gif", Bytes(gif.begin(), gif.end() - 6), PictureFailure::kTruncated},
-      {"cut jpeg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2),
+      {"cut png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},
        PictureFailure::kTruncated},
+      {"cut gif", Bytes(gif.begin(), gif.end() - 6), PictureFailure::kTruncated},
+      {"cut jpeg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), PictureFailure::kTruncated},
   };
   for (const auto& c : cases) {
     const PictureResult result = pipeline.Decode(c.bytes, 0, 0, target);

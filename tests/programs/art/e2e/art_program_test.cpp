@@ -189,7 +189,7 @@ struct BadCase {
 TEST_F(ArtProgramTest, EveryBadPictureGetsOneLineAndTheRestIsConverted) {
   std::vector<BadCase> cases = {
       {"missing.jpg", "No such file or directory"},
-      {"notes.jpg", "not a picture (BMP, GIF, JPEG or WMF)"},
+      {"notes.jpg", "not a picture (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF or WMF)"},
       {"cut.jpg", "truncated: the file ends before its picture does"},
       {"huge.bmp", "too large: its header claims 100000 x 100000 pixels"},
       {"vast.gif", "too large: its header claims 65535 x 65535 pixels"},
