@@ -17,8 +17,10 @@ struct PictureExtension {
 // are worth opening. (The Windows saver lists its four kinds by their
 // wildcards in picture_kinds.h instead.)
 inline constexpr PictureExtension kPictureExtensions[] = {
-    {".bmp", "bmp"},  {".dib", "bmp"}, {".gif", "gif"},  {".jpg", "jpg"},
-    {".jpeg", "jpg"}, {".jpe", "jpg"}, {".jfif", "jpg"}, {".wmf", "wmf"},
+    {".bmp", "bmp"},   {".dib", "bmp"},   {".gif", "gif"},   {".jpg", "jpg"},
+    {".jpeg", "jpg"},  {".jpe", "jpg"},   {".jfif", "jpg"},  {".wmf", "wmf"},
+    {".png", "png"},   {".webp", "webp"}, {".heic", "heic"}, {".heif", "heic"},
+    {".avif", "avif"},
 };
 
 // The kind a file name's extension gives, its letters in any ASCII case;

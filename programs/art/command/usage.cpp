@@ -4,10 +4,10 @@ namespace glyph::art {
 
 const std::string_view kUsage =
     R"(Usage: glyphorama-art [OPTION]... PICTURE...
-Turns pictures (BMP, GIF, JPEG, WMF) into character art, as the Glyphorama
-screen saver shows them. PICTURE "-" reads standard input; a pipe named
-(/dev/stdin, <(...)) is read the same way. The art goes to standard output
-in UTF-8, one line per row.
+Turns pictures (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF, WMF) into character
+art, as the Glyphorama screen saver shows them; transparent parts are paper.
+PICTURE "-" reads standard input; a pipe named (/dev/stdin, <(...)) is read
+the same way. The art goes to standard output in UTF-8, one line per row.
 
   -c, --columns N       characters per row, 1 to 10000 (default: the
                         terminal's width when the art goes to one, else the
@@ -34,7 +34,8 @@ in UTF-8, one line per row.
                         taken earlier in the run gets ~2, ~3...); with --png
                         (no FILE there) also sunset.bmp.png
   -r, --recursive       convert the pictures (.bmp .dib .gif .jpg .jpeg .jpe
-                        .jfif .wmf) of folders and their subfolders
+                        .jfif .png .webp .heic .heif .avif .wmf, in any
+                        case) of folders and their subfolders
       --names           before each picture's art on standard output, a
                         line "==> PICTURE <==" naming it
   -q, --quiet           no progress line and no warnings (errors are

@@ -41,6 +41,28 @@ TEST(PictureInputsTest, AFolderWalkTakesPictureNamesInOrderAndSkipsLinkedFolders
   EXPECT_EQ(inputs[1].path, t / "pics/b/deeper/y.wmf");
 }
 
+// Every extension of a kind the program reads when it is named, in any
+// case; names that only contain one, or end in a kind it does not read, not.
+TEST(PictureInputsTest, AFolderWalkTakesEveryExtensionTheLoaderReads) {
+  const struct {
+    const char* name;
+    bool taken;
+  } cases[] = {
+      {"a.bmp", true},  {"b.DIB", true},   {"c.gif", true}, {"d.jpg", true},   {"e.JPEG", true},
+      {"f.jpe", true},  {"g.Jfif", true},  {"h.png", true}, {"i.WebP", true},  {"j.heic", true},
+      {"k.HEIF", true}, {"l.avif", true},  {"m.wmf", true}, {"n.tiff", false}, {"o.png.txt", false},
+      {"p.emf", false}, {"q.jpgx", false}, {"png", false},
+  };
+  TempFolder t;
+  fs::create_directory(t / "pics");
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    WriteFile(t / (std::string("pics/") + c.name), "x");
+    if (c.taken) expected.push_back(c.name);
+  }
+  EXPECT_EQ(Names(ListPictures({t / "pics"}, true)), expected);
+}
+
 TEST(PictureInputsTest, ArgumentsKeepTheirOrderAndFilesAreTakenWhateverTheirName) {
   TempFolder t;
   fs::create_directory(t / "dir");

@@ -19,7 +19,9 @@ TEST(PictureKindOfNameTest, EveryUsualExtensionInAnyCaseGivesItsKind) {
       {"x.JpEg", "jpg"},       {"a.bmp", "bmp"},
       {"old.DIB", "bmp"},      {"anim.gif", "gif"},
       {"clip.WMF", "wmf"},     {"/p/2026-01-01/b.jpeg", "jpg"},  // the folder part is not the name
-      {"two.dots.gif", "gif"},
+      {"two.dots.gif", "gif"},  {"shot.PNG", "png"},
+      {"web.webp", "webp"},     {"phone.HEIC", "heic"},
+      {"still.heif", "heic"},   {"new.Avif", "avif"},
   };
   for (const NameCase& c : cases) {
     EXPECT_EQ(PictureKindOfName(c.name), c.kind) << c.name;
@@ -44,6 +46,9 @@ TEST(PictureKindNamesTest, EachKindOnceInTableOrder) {
   EXPECT_EQ(kinds[1], "gif");
   EXPECT_EQ(kinds[2], "jpg");
   EXPECT_EQ(kinds[3], "wmf");
+  // The Linux programs' newer kinds come after the saver's four.
+  EXPECT_EQ(std::vector<std::string_view>(kinds.begin() + 4, kinds.end()),
+            (std::vector<std::string_view>{"png", "webp", "heic", "avif"}));
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     for (std::size_t j = i + 1; j < kinds.size(); ++j) EXPECT_NE(kinds[i], kinds[j]);
   }

@@ -47,6 +47,23 @@ class ArtProgramTest : public ::testing::Test {
     ASSERT_TRUE(Shell(convert + scene + " -resize 160x120 -strip -colors 64 " + Quoted(At("scene.gif"))));
     ASSERT_TRUE(Shell(convert + scene + " -resize 160x120 -strip -colors 64 -interlace GIF " + Quoted(At("interlaced.gif"))));
     fs::rename(folder_ + "/house.wmf", At("house.wmf"));
+    // The newer kinds of the same photo, as ImageMagick writes them.
+    const std::string jpeg = Quoted(At("photo.jpg")) + " ";
+    ASSERT_TRUE(Shell(convert + jpeg + Quoted(At("photo.png"))));
+    ASSERT_TRUE(Shell(convert + jpeg + "-colors 200 png8:" + Quoted(At("palette.png"))));
+    ASSERT_TRUE(Shell(convert + jpeg + "-depth 16 png48:" + Quoted(At("deep.png"))));
+    ASSERT_TRUE(Shell(convert + jpeg + "-interlace PNG " + Quoted(At("interlaced.png"))));
+    ASSERT_TRUE(Shell(convert + jpeg + "-alpha set png32:" + Quoted(At("opaque_alpha.png"))));
+    ASSERT_TRUE(Shell(convert + jpeg + "-quality 90 " + Quoted(At("photo.webp"))));
+    ASSERT_TRUE(
+        Shell(convert + jpeg + "-define webp:lossless=true " + Quoted(At("lossless.webp"))));
+    ASSERT_TRUE(Shell(convert + jpeg + "-quality 90 " + Quoted(At("photo.heic"))));
+    ASSERT_TRUE(Shell(convert + jpeg + "-quality 90 " + Quoted(At("photo.avif"))));
+    fs::copy_file(At("photo.png"), At("png-named.jpg"));
+    // Black on the left, the right half clear.
+    ASSERT_TRUE(Shell(
+        convert + "-size 40x20 xc:black -alpha set -region 20x20+20+0 -alpha transparent png32:" +
+        Quoted(At("half_clear.png"))));
 
     // The bad ones.
     std::ofstream(At("notes.jpg")) << "these are notes, not a picture\n";
@@ -67,6 +84,11 @@ class ArtProgramTest : public ::testing::Test {
     std::string wide = ReadAll(At("scene.gif"));
     wide[6] = wide[7] = wide[8] = wide[9] = '\xFF';
     std::ofstream(At("vast.gif"), std::ios::binary) << wide;
+    for (const char* kind : {"png", "webp", "heic", "avif"}) {
+      const std::string whole = ReadAll(At(std::string("photo.") + kind));
+      std::ofstream(At(std::string("cut.") + kind), std::ios::binary)
+          << whole.substr(0, whole.size() / 2);
+    }
   }
 
   static void TearDownTestSuite() {
@@ -124,8 +146,49 @@ std::string SaverArt(const std::string& path, int columns) {
   return lines + "\n";
 }
 
-const char* const kGoodPictures[] = {"photo.jpg",  "progressive.jpg", "night.bmp", "night16.bmp",
-                                     "scene.gif",  "interlaced.gif",  "house.wmf"};
+const char* const kGoodPictures[] = {
+    "photo.jpg",      "progressive.jpg",  "night.bmp",  "night16.bmp",   "scene.gif",
+    "interlaced.gif", "house.wmf",        "photo.png",  "palette.png",   "deep.png",
+    "interlaced.png", "opaque_alpha.png", "photo.webp", "lossless.webp", "photo.heic",
+    "photo.avif",     "png-named.jpg"};
+
+// The same photo in the newer kinds: its art follows the JPEG's, a cell
+// differing only where a lossy coding moved a grey across a tone's edge.
+TEST_F(ArtProgramTest, ArtOfTheNewerKindsFollowsTheJpegOfTheSamePhoto) {
+  const std::u16string jpeg = Utf8ToUtf16(Art({"-c", "80", At("photo.jpg")}).out);
+  ASSERT_FALSE(jpeg.empty());
+  for (const char* name :
+       {"photo.png", "palette.png", "deep.png", "interlaced.png", "opaque_alpha.png", "photo.webp",
+        "lossless.webp", "photo.heic", "photo.avif"}) {
+    const Ran ran = Art({"-c", "80", At(name)});
+    ASSERT_EQ(ran.status, 0) << name << ": " << ran.err;
+    const std::u16string art = Utf8ToUtf16(ran.out);
+    ASSERT_EQ(art.size(), jpeg.size()) << name;
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < art.size(); ++i) same += art[i] == jpeg[i];
+    EXPECT_GE(same * 10, art.size() * 7) << name << ": " << same << " of " << art.size();
+  }
+}
+
+// What a picture leaves clear is the art's paper: blank, on white paper and
+// on the dark background alike, while its black half prints as ink.
+TEST_F(ArtProgramTest, TransparentPartsPrintAsBlankPaper) {
+  for (const bool invert : {false, true}) {
+    std::vector<std::string> args = {"-c", "8", At("half_clear.png")};
+    if (invert) args.insert(args.begin(), "--invert");
+    const Ran ran = Art(args);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::u16string art = Utf8ToUtf16(ran.out);
+    const std::u16string firstRow = art.substr(0, art.find(u'\n'));
+    ASSERT_EQ(firstRow.size(), 8u);
+    EXPECT_EQ(firstRow.substr(4), u"    ") << invert;
+    if (invert) {
+      EXPECT_EQ(firstRow.substr(0, 4), u"    ");  // black is the dark ground too
+    } else {
+      EXPECT_EQ(firstRow.substr(0, 4).find(u' '), std::u16string::npos);
+    }
+  }
+}
 
 TEST_F(ArtProgramTest, TextOfEveryKindIsTheSaversArtOfThePicture) {
   for (const char* name : kGoodPictures) {
@@ -193,6 +256,10 @@ TEST_F(ArtProgramTest, EveryBadPictureGetsOneLineAndTheRestIsConverted) {
       {"cut.jpg", "truncated: the file ends before its picture does"},
       {"huge.bmp", "too large: its header claims 100000 x 100000 pixels"},
       {"vast.gif", "too large: its header claims 65535 x 65535 pixels"},
+      {"cut.png", "truncated: the file ends before its picture does"},
+      {"cut.webp", "truncated: the file ends before its picture does"},
+      {"cut.heic", "truncated: the file ends before its picture does"},
+      {"cut.avif", "truncated: the file ends before its picture does"},
   };
   std::vector<std::string> args = {"-c", "40", At("photo.jpg")};
   std::string expectedErr;
