@@ -72,6 +72,14 @@ std::string_view KindByContent(int folderFd, const char* name) {
     case PictureKind::kPlaceableMetafile:
     case PictureKind::kPlainMetafile:
       return "wmf";
+    case PictureKind::kPng:
+      return "png";
+    case PictureKind::kWebp:
+      return "webp";
+    case PictureKind::kHeic:
+      return "heic";
+    case PictureKind::kAvif:
+      return "avif";
     case PictureKind::kUnknown:
       break;
   }

@@ -60,7 +60,11 @@ TEST_F(HackTest, EveryUsualNameOfAKindShowsItsArt) {
   const NameCase cases[] = {
       {"holiday.jpeg", "half-400x300.jpg"}, {"IMG_0001.JPE", "half-400x300.jpg"},
       {"scan.jfif", "half-400x300.jpg"},    {"Photo.JPG", "half-400x300.jpg"},
-      {"old.DIB", "half-400x300.bmp"},      {"download", "half-400x300.jpg"}};
+      {"old.DIB", "half-400x300.bmp"},      {"download", "half-400x300.jpg"},
+      {"shot.png", "half-400x300.png"},     {"web.WEBP", "half-400x300.webp"},
+      {"phone.heic", "half-400x300.heic"},  {"still.HEIF", "half-400x300.heic"},
+      {"new.avif", "half-400x300.avif"},    {"named-wrong.jpg", "half-400x300.png"},
+      {"download-png", "half-400x300.png"}};
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
@@ -86,6 +90,25 @@ TEST_F(HackTest, BadPicturesAreSkippedAndNamedWhenVerbose) {
   EXPECT_NE(said.find("a-noise.jpg"), std::string::npos) << said;
   EXPECT_NE(said.find("b-truncated.jpg"), std::string::npos) << said;
   EXPECT_EQ(said.find("c-half.jpg"), std::string::npos) << said;
+}
+
+// A cut-off picture of each newer kind is skipped, named when verbose:
+// with nothing else in the folder the message shows once it was tried.
+TEST_F(HackTest, CutOffPicturesOfTheNewerKindsAreSkipped) {
+  for (const char* kind : {"png", "webp", "heic", "avif"}) {
+    SCOPED_TRACE(kind);
+    TempFolder folder;
+    const std::string name = std::string("cut.") + kind;
+    folder.Add(std::string("truncated.") + kind, name);
+    const Window window = MakeWindow(320, 240);
+    auto hack =
+        Start(window, {"--folder", folder.path().string(), "--fade-speed", "0", "--verbose"});
+    ASSERT_TRUE(WaitForFrame(window, milliseconds(5000), ShowsMessage));
+    EXPECT_TRUE(hack->Running());
+    const std::string said = hack->Stderr();
+    EXPECT_NE(said.find((folder.path() / name).string() + ": truncated"), std::string::npos)
+        << said;
+  }
 }
 
 // Pictures removed while the hack shows them: it keeps going and, with

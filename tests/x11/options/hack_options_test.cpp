@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,9 +66,9 @@ TEST(HackOptionsTest, UnderstandsTheLinesItIsGiven) {
          EXPECT_EQ(*o.kinds, (Kinds{"jpg", "wmf"}));
        }},
       {"check boxes leave kinds out",
-       {"--no-gif", "-no-wmf"},
+       {"--no-gif", "-no-wmf", "--no-heic"},
        [](const HackOptions& o) {
-         EXPECT_EQ(KindsToShow(o), (Kinds{"bmp", "jpg"}));
+         EXPECT_EQ(KindsToShow(o), (Kinds{"avif", "bmp", "jpg", "png", "webp"}));
        }},
       {"switches off after a list",
        {"--kinds", "bmp,gif", "--no-bmp"},
@@ -132,6 +134,28 @@ TEST(HackOptionsTest, RefusesLinesItCannotUnderstand) {
   };
   for (const BadCase& c : cases) {
     EXPECT_NE(ParseHackOptions(c.arguments).error, "") << c.name;
+  }
+}
+
+// The settings page has one check box per kind, each leaving its kind out
+// with the switch the hack knows, and none for a kind it does not know.
+TEST(HackSettingsPageTest, OneCheckBoxPerKind) {
+  std::ifstream in(GLYPH_HACK_SETTINGS_PAGE);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(page.empty());
+  std::size_t boxes = 0;
+  for (std::size_t at = 0; (at = page.find("arg-unset=\"--no-", at)) != std::string::npos; ++at) {
+    ++boxes;
+  }
+  const std::vector<std::string_view> kinds = PictureKindNames();
+  EXPECT_EQ(boxes, kinds.size());
+  for (const std::string_view kind : kinds) {
+    const std::string box = "<boolean id=\"" + std::string(kind) + "\"";
+    const std::size_t at = page.find(box);
+    ASSERT_NE(at, std::string::npos) << kind;
+    const std::string unset = "arg-unset=\"--no-" + std::string(kind) + "\"";
+    EXPECT_LT(page.find(unset, at), page.find("/>", at)) << kind;
+    EXPECT_TRUE(ParseHackOptions({"--no-" + std::string(kind)}).error.empty()) << kind;
   }
 }
 
