@@ -138,24 +138,24 @@ TEST(HackOptionsTest, RefusesLinesItCannotUnderstand) {
 }
 
 // The settings page has one check box per kind, each leaving its kind out
-// with the switch the hack knows, and none for a kind it does not know.
+// with the switch the hack knows, and every switch a box sets is the hack's.
 TEST(HackSettingsPageTest, OneCheckBoxPerKind) {
   std::ifstream in(GLYPH_HACK_SETTINGS_PAGE);
   const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(page.empty());
-  std::size_t boxes = 0;
-  for (std::size_t at = 0; (at = page.find("arg-unset=\"--no-", at)) != std::string::npos; ++at) {
-    ++boxes;
+  const std::string unsetMark = "arg-unset=\"";
+  for (std::size_t at = 0; (at = page.find(unsetMark, at)) != std::string::npos; ++at) {
+    const std::size_t from = at + unsetMark.size();
+    const std::string argument = page.substr(from, page.find('"', from) - from);
+    EXPECT_EQ(ParseHackOptions({argument}).error, "") << argument;
   }
   const std::vector<std::string_view> kinds = PictureKindNames();
-  EXPECT_EQ(boxes, kinds.size());
   for (const std::string_view kind : kinds) {
     const std::string box = "<boolean id=\"" + std::string(kind) + "\"";
     const std::size_t at = page.find(box);
     ASSERT_NE(at, std::string::npos) << kind;
     const std::string unset = "arg-unset=\"--no-" + std::string(kind) + "\"";
     EXPECT_LT(page.find(unset, at), page.find("/>", at)) << kind;
-    EXPECT_TRUE(ParseHackOptions({"--no-" + std::string(kind)}).error.empty()) << kind;
   }
 }
 
