@@ -550,12 +550,14 @@ TEST_F(ArtCommandTest, BatchesWarnOfEmptyFoldersAndNameOutputsLeftFromBefore) {
 
   const Outcome run = Command({"-c", "10", "-r", "-o", out, "--png", folder / "empty", folder / "in"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "glyphorama-art: warning: " + folder / "empty" + ": no pictures in this folder or below it\n" +
-                "glyphorama-art: " + folder / "in/a.bmp" + ": not a picture (BMP, GIF, JPEG or WMF) (" + out +
-                "/a.bmp.txt and " + out + "/a.bmp.png are left from an earlier run)\n" +
-                "glyphorama-art: " + folder / "in/b.bmp" + ": not a picture (BMP, GIF, JPEG or WMF) (" + out +
-                "/b.bmp.txt is left from an earlier run)\n");
+  EXPECT_EQ(run.err, "glyphorama-art: warning: " + folder / "empty" +
+                         ": no pictures in this folder or below it\n" +
+                         "glyphorama-art: " + folder / "in/a.bmp" +
+                         ": not a picture (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF or WMF) (" + out +
+                         "/a.bmp.txt and " + out + "/a.bmp.png are left from an earlier run)\n" +
+                         "glyphorama-art: " + folder / "in/b.bmp" +
+                         ": not a picture (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF or WMF) (" + out +
+                         "/b.bmp.txt is left from an earlier run)\n");
   EXPECT_EQ(fakes::ReadAll(out + "/a.bmp.txt"), oldText);  // nothing removed
 
   const Outcome quiet = Command({"-q", "-r", folder / "empty"});
