@@ -205,13 +205,14 @@ class Parser {
   ParsedOptions parsed_;
 };
 
+constexpr const char* kPngWithOutput =
+    "--png takes no FILE with --output (it writes a PNG beside each text file)";
+
 // Checks that hold between options, once all are read.
 std::string CheckTogether(const Options& o) {
   if (o.help || o.version) return {};
   if (o.pictures.empty()) return "no picture given";
-  if (!o.pngFile.empty() && !o.outputDir.empty()) {
-    return "--png takes no FILE with --output (it writes a PNG beside each text file)";
-  }
+  if (!o.pngFile.empty() && !o.outputDir.empty()) return kPngWithOutput;
   if (!o.pngFile.empty() && o.pictures.size() != 1) {
     return "--png FILE takes exactly one picture (use --output DIR --png for many)";
   }
@@ -228,7 +229,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   // it: read the line with --png as a flag first, and again with it taking
   // a file when that reading names no output folder.
   ParsedOptions parsed = Parser(args, Rules(false)).Parse();
-  if (parsed.options.outputDir.empty()) parsed = Parser(args, Rules(true)).Parse();
+  if (parsed.options.outputDir.empty()) {
+    parsed = Parser(args, Rules(true)).Parse();
+  } else if (parsed.error == "--png takes no value") {
+    parsed.error = kPngWithOutput;
+  }
   if (parsed.error.empty()) parsed.error = CheckTogether(parsed.options);
   return parsed;
 }
