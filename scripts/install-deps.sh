@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool imagemagick xcompmgr
   locales util-linux coreutils procps python3
   pkg-config libjpeg62-turbo-dev libgif-dev libwmf-dev libfreetype-dev libfontconfig-dev
-  libpng-dev libwebp-dev libheif-dev libheif-examples fonts-dejavu-core libx11-dev libxext-dev libxres-dev x11-utils libxml2-utils
+  libpng-dev libwebp-dev libheif-dev libheif-examples fonts-dejavu-core libx11-dev libxext-dev libxres-dev libxdamage-dev x11-utils libxml2-utils
   xscreensaver
   python3-skimage python3-pil python3-scipy python3-numpy
   dpkg-dev file lintian man-db

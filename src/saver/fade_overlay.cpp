@@ -2,9 +2,13 @@
 
 namespace glyph {
 
-FadeOverlay::FadeOverlay(const SaverSettings& settings, OverlayView& view,
-                         FadeListener& listener, bool mouseMovesEnd)
-    : settings_(settings), view_(view), listener_(listener), exitWatch_(mouseMovesEnd) {}
+FadeOverlay::FadeOverlay(const SaverSettings& settings, OverlayView& view, FadeListener& listener,
+                         bool mouseMovesEnd, SaverDelay pause)
+    : settings_(settings),
+      view_(view),
+      listener_(listener),
+      exitWatch_(mouseMovesEnd),
+      pause_(pause) {}
 
 int FadeOverlay::IntervalFor(std::int16_t fadeSpeed) {
   return fadeSpeed < 0 ? kInitialIntervalMs : fadeSpeed;
@@ -77,9 +81,9 @@ void FadeOverlay::FadeOutStep(SaverTime now) {
     // The window keeps its last opacity (5) through the pause; the fade-in
     // steps restart from the switch, so their interval runs meanwhile.
     phase_ = Phase::kPausing;
-    pauseEnd_ = now + kPause;
+    pauseEnd_ = now + pause_;
     stepDue_ = FirstStepAfter(now);
-    view_.PauseBegan(kPause);
+    view_.PauseBegan(pause_);
     return;
   }
   stepDue_ = NextPeriodicDeadline(*stepDue_, interval_, now);

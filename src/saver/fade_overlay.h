@@ -71,9 +71,11 @@ class FadeOverlay {
   static constexpr int kInitialIntervalMs = 100;
 
   // settings are read as the overlay goes: FadeSpeed at the load, FadeCount
-  // at the end of every fade-out.
+  // at the end of every fade-out. pause is the length of the pause after
+  // each fade-out: kPause, as the Windows saver keeps it, unless a program
+  // spreads its fades over a time of its own.
   FadeOverlay(const SaverSettings& settings, OverlayView& view, FadeListener& listener,
-              bool mouseMovesEnd);
+              bool mouseMovesEnd, SaverDelay pause = kPause);
 
   // The load at `now`: fits the picture onto display for a screen of
   // screenWidth x screenHeight, places the window centred, makes it
@@ -126,6 +128,7 @@ class FadeOverlay {
   SaverDelay interval_{kInitialIntervalMs};
   std::optional<SaverTime> stepDue_;  // the next fade step
   SaverTime pauseEnd_{};
+  SaverDelay pause_;
 };
 
 }  // namespace glyph

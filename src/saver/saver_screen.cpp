@@ -124,7 +124,7 @@ void SaverScreen::OpenOverlay(SaverTime now) {
     state_ = State::kNextPictureDue;
     return;
   }
-  fade_.emplace(settings_, *overlay, *this, mouseMovesEnd_);
+  fade_.emplace(settings_, *overlay, *this, mouseMovesEnd_, fadePause_);
   fade_->Load(surfaces_.original, natural_, screenWidth_, screenHeight_, overlay->Display(), now);
 }
 

@@ -128,6 +128,10 @@ class SaverScreen final : public FadeListener {
   // Run.
   SaverDelay Resize(int screenWidth, int screenHeight, SaverTime now);
 
+  // The pause after each fade-out of the overlays opened from now on
+  // (FadeOverlay::kPause unless set).
+  void SetFadePause(SaverDelay pause) { fadePause_ = pause; }
+
   // Exit input over the saver window.
   void OnKey();
   void OnMouseButton();
@@ -185,6 +189,7 @@ class SaverScreen final : public FadeListener {
   TextTarget artTarget_;
   SlideCycle cycle_;
   ExitWatch exitWatch_;
+  SaverDelay fadePause_ = FadeOverlay::kPause;
   MemorySurface placedArt_;  // the art over the picture's rectangle, before it goes on the screen
   std::optional<FadeOverlay> fade_;
   State state_ = State::kLoading;

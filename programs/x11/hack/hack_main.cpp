@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -140,6 +141,7 @@ int HackMain(const std::vector<std::string>& arguments) {
   showOptions.verbose = options.verbose;
   showOptions.invert = options.invert;
   showOptions.fit = options.fit;
+  showOptions.duration = std::chrono::seconds(options.durationSeconds);
   SlideShow show(settings, scan, text, *ahead, ahead.get(), random, showOptions);
 
   HackLoop loop(display, window, borrowed, show, CatchEndSignals());

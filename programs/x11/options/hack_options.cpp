@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -29,6 +30,8 @@ constexpr KnownOption kOptions[] = {
     {"no-subfolders", Takes::kNothing},
     {"invert", Takes::kNothing},
     {"fit", Takes::kNothing},
+    {"duration", Takes::kValue},
+    {"fade-time", Takes::kValue},
     // Given to every hack; nothing to do here.
     {"mono", Takes::kNothing},    {"install", Takes::kNothing},  {"noinstall", Takes::kNothing},
     {"visual", Takes::kValue},    {"fps", Takes::kNothing},      {"no-fps", Takes::kNothing},
@@ -72,6 +75,18 @@ std::optional<std::int16_t> ParseCount(std::string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
+// The fade step for a fade (26 steps) of this many seconds, rounded to
+// whole milliseconds; nothing for a value that is not a number in range.
+std::optional<std::int16_t> StepForFadeSeconds(const std::string& text) {
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !(seconds >= 0.01 && seconds <= 800)) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(std::clamp(std::lround(seconds * 1000 / 26), 1L, 32767L));
+}
+
 // Kind names separated by commas, in any order and case, jpeg for jpg; at
 // least one.
 std::optional<std::set<std::string>> ParseKinds(std::string_view text) {
@@ -104,6 +119,19 @@ std::string Apply(std::string_view name, std::string_view given, const std::stri
   else if (name == "no-subfolders") o.noSubfolders = true;
   else if (name == "invert") o.invert = true;
   else if (name == "fit") o.fit = true;
+  else if (name == "duration") {
+    const std::optional<std::int16_t> seconds = ParseCount(value);
+    if (!seconds || *seconds < 0) {
+      return "--duration wants a whole number of seconds, not \"" + value + "\"";
+    }
+    o.durationSeconds = *seconds;
+  } else if (name == "fade-time") {
+    const std::optional<std::int16_t> step = StepForFadeSeconds(value);
+    if (!step) {
+      return "--fade-time wants seconds per fade from 0.01 to 800, not \"" + value + "\"";
+    }
+    o.fadeSpeed = step;
+  }
   else if (name == "help" || name == "h") o.help = true;
   else if (name == kKindOffSwitch.name) o.kindsOff.emplace(given.substr(3));
   else if (name == "fades" || name == "fade-speed") {
@@ -186,7 +214,12 @@ std::string UsageText() {
          "  --folder PATH       the picture folder (a file in it will do); default the\n"
          "                      imageDirectory of ~/.xscreensaver, else the Pictures folder\n"
          "  --fades N           fade cycles per picture (default 3)\n"
-         "  --fade-speed MS     milliseconds per fade step (default 1; 0 never fades)\n"
+         "  --fade-speed MS     milliseconds per fade step (default 1; 0 never fades; the\n"
+         "                      steps come every 10 ms at the fastest)\n"
+         "  --fade-time SECONDS seconds per fade in or out, as a fade step of a 26th of it\n"
+         "                      (default 0.26)\n"
+         "  --duration SECONDS  how long each picture stays, its fades spread over it and\n"
+         "                      the art held between them (default 0: as the fades take)\n"
          "  --random            random order (default: by name)\n"
          "  --no-subfolders     only the folder itself (default: its subfolders too)\n"
          "  --invert            light ink on black, the tones reversed (default: black on white)\n"

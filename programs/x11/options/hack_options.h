@@ -25,6 +25,7 @@ struct HackOptions {
   bool noSubfolders = false;  // the folder only, not the folders below it
   bool invert = false;        // light ink on a dark background
   bool fit = false;           // the art laid out over the picture's rectangle
+  int durationSeconds = 0;    // each picture's time on the screen; 0: as its fades take
   // Kinds by the names of catalog/picture_extensions.h.
   std::optional<std::set<std::string>> kinds;  // --kinds: only these
   std::set<std::string> kindsOff;              // --no-bmp and the like, after --kinds

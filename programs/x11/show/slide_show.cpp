@@ -8,6 +8,7 @@
 #include "art/art_renderer.h"
 #include "art/text_target.h"
 #include "base/utf.h"
+#include "x11/show/picture_pace.h"
 
 namespace glyph::x11 {
 namespace {
@@ -254,6 +255,11 @@ bool SlideShow::Begin(SaverTime now) {
       settings_, catalogue_, text_, pictures_, random_,
       SaverSurfaces{original_, resized_, charScan_, art_}, *artView_, look,
       /*mouseMovesEnd=*/false, ahead_, SaverScreen::SlideWait::kDeferUntilReady);
+  if (options_.duration > SaverDelay::zero()) {
+    screen_->SetFadePause(
+        PauseForDuration(options_.duration, settings_.fadeCount,
+                         SaverDelay(FadeOverlay::IntervalFor(settings_.fadeSpeed))));
+  }
   if (catalogue_.Empty() || !screen_->Load(width_, height_)) {
     // The load may have cleared the art: the message goes up again, or
     // the paper while the walk goes on.

@@ -29,6 +29,7 @@ struct ShowOptions {
   bool verbose = false;                        // a folder that cannot be read is told on stderr
   bool invert = false;                         // light ink on a dark background, the tones reversed
   bool fit = false;  // the art over the picture's rectangle, not from the top-left corner
+  SaverDelay duration{0};  // each picture's time on the screen; 0: as its fades and pauses take
 };
 
 // The saver for a window we draw ourselves: the shared saver state machine

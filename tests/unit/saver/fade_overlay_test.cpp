@@ -37,6 +37,8 @@ class RecordingOverlayView : public OverlayView, public FadeListener {
   std::vector<SaverTime> pauseStarts;
   SaverTime now{};
   std::vector<SaverTime> stepTimes;  // when each opacity was set
+  SaverDelay expectedPause = 1000ms;
+  SaverTime finishedAt{};
 
   Surface& Display() override { return display; }
   void Place(const OverlayPlacement& p) override {
@@ -53,7 +55,7 @@ class RecordingOverlayView : public OverlayView, public FadeListener {
     shown = true;
   }
   void PauseBegan(SaverDelay length) override {
-    EXPECT_EQ(length, 1000ms);
+    EXPECT_EQ(length, expectedPause);
     ++pauses;
     opacityAtPause.push_back(opacities.empty() ? -1 : opacities.back());
     dueAtPause.push_back(nextPictureDue);
@@ -63,7 +65,10 @@ class RecordingOverlayView : public OverlayView, public FadeListener {
   }
   void Unload() override { unloaded = true; }
   void EndProgram() override { ended = true; }
-  void FadeFinished() override { nextPictureDue = true; }
+  void FadeFinished() override {
+    nextPictureDue = true;
+    finishedAt = now;
+  }
 
   // Runs the overlay at each deadline it names, at most `bound` times.
   void Run(FadeOverlay& overlay, int bound = 100000) {
@@ -251,6 +256,30 @@ TEST(FadeOverlay, ThePauseLastsOneSecondAndTheNextFadeInFollowsIt) {
     while (f.view.opacities.back() != 10) f.view.Run(overlay, 1);
     EXPECT_EQ(f.view.stepTimes.back(), pauseStart + c.firstFadeInAfterPause)
         << "FadeSpeed " << c.fadeSpeed;
+  }
+}
+
+// A program that gives each picture a time of its own sets the pause: the
+// overlay then lasts FadeCount pauses and 51 x FadeCount + 1 intervals
+// (the first cycle's steps from the load, each later one's right after the
+// pause before it), for any pause of at least one interval.
+TEST(FadeOverlay, AProgramsOwnPauseMakesTheOverlayLastItsCyclesAndPauses) {
+  struct Case {
+    int fadeCount, fadeSpeed;
+    SaverDelay pause;
+  };
+  for (const Case& c : {Case{3, 10, 400ms}, Case{1, 10, 4000ms}, Case{2, 40, 40ms}}) {
+    Fixture f(c.fadeCount, c.fadeSpeed);
+    f.view.expectedPause = c.pause;
+    FadeOverlay overlay(f.settings, f.view, f.view, true, c.pause);
+    const SaverTime loaded = f.view.now;
+    f.Load(overlay, {64, 48});
+    f.view.Run(overlay);
+    ASSERT_TRUE(f.view.nextPictureDue);
+    EXPECT_EQ(f.view.pauses, c.fadeCount);
+    EXPECT_EQ(f.view.finishedAt - loaded,
+              c.fadeCount * c.pause + (51 * c.fadeCount + 1) * SaverDelay(c.fadeSpeed))
+        << "FadeCount " << c.fadeCount << ", FadeSpeed " << c.fadeSpeed;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "x11/driver/x11_driver.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -238,6 +239,40 @@ void HackProcess::Signal(int signal) {
 
 std::string HackProcess::Stdout() const { return ReadAll(outPath_); }
 std::string HackProcess::Stderr() const { return ReadAll(errPath_); }
+
+DamageWatch::DamageWatch(Display* display, Window window) : display_(display) {
+  int errorBase = 0;
+  if (!display || !XDamageQueryExtension(display, &eventBase_, &errorBase)) return;
+  damage_ = XDamageCreate(display, window, XDamageReportRawRectangles);
+  XSync(display, False);
+}
+
+DamageWatch::~DamageWatch() {
+  if (damage_) XDamageDestroy(display_, damage_);
+}
+
+const std::vector<DamageWatch::Drawing>& DamageWatch::Read(
+    std::chrono::milliseconds limit,
+    const std::function<bool(const std::vector<Drawing>&)>& until) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (damage_ && !until(drawings_)) {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != eventBase_ + XDamageNotify) continue;
+      const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+      drawings_.push_back(
+          {damage.area.x, damage.area.y, damage.area.width, damage.area.height, damage.timestamp});
+    }
+    if (until(drawings_)) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd watched{ConnectionNumber(display_), POLLIN, 0};
+    poll(&watched, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+  }
+  return drawings_;
+}
 
 bool Eventually(std::chrono::milliseconds limit, const std::function<bool()>& check) {
   const auto end = std::chrono::steady_clock::now() + limit;

@@ -83,6 +83,33 @@ class HackProcess {
   std::filesystem::path outPath_, errPath_;
 };
 
+// The drawings the server sees on one window, by the DAMAGE extension:
+// each request that draws on it reports its rectangle with the server's
+// time, whenever the test gets round to reading it. Null display: none.
+class DamageWatch {
+ public:
+  DamageWatch(Display* display, Window window);
+  ~DamageWatch();
+  DamageWatch(const DamageWatch&) = delete;
+  DamageWatch& operator=(const DamageWatch&) = delete;
+  bool Available() const { return damage_ != 0; }
+
+  struct Drawing {
+    int x, y, width, height;
+    unsigned long serverTimeMs;
+  };
+  // Reads drawings until `until` says it has enough or `limit` passes;
+  // every drawing read so far.
+  const std::vector<Drawing>& Read(std::chrono::milliseconds limit,
+                                   const std::function<bool(const std::vector<Drawing>&)>& until);
+
+ private:
+  Display* display_;
+  unsigned long damage_ = 0;
+  int eventBase_ = 0;
+  std::vector<Drawing> drawings_;
+};
+
 // Runs check every 10 ms until it holds or `limit` passes; whether it held.
 bool Eventually(std::chrono::milliseconds limit, const std::function<bool()>& check);
 

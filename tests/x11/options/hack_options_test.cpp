@@ -102,6 +102,22 @@ TEST(HackOptionsTest, UnderstandsTheLinesItIsGiven) {
        {"--fade-speed", "-5"},
        [](const HackOptions& o) { EXPECT_EQ(o.fadeSpeed, -5); }},
       {"help", {"-h"}, [](const HackOptions& o) { EXPECT_TRUE(o.help); }},
+      {"a duration and a fade in seconds",
+       {"--duration", "8", "--fade-time", "0.52"},
+       [](const HackOptions& o) {
+         EXPECT_EQ(o.durationSeconds, 8);
+         EXPECT_EQ(o.fadeSpeed, 20);  // a 26th of the fade
+       }},
+      {"the slowest fade the settings page gives",
+       {"--fade-time=26"},
+       [](const HackOptions& o) { EXPECT_EQ(o.fadeSpeed, 1000); }},
+      {"the other switches",
+       {"--no-subfolders", "--invert", "--fit"},
+       [](const HackOptions& o) {
+         EXPECT_TRUE(o.noSubfolders);
+         EXPECT_TRUE(o.invert);
+         EXPECT_TRUE(o.fit);
+       }},
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,6 +145,10 @@ TEST(HackOptionsTest, RefusesLinesItCannotUnderstand) {
       {"unknown kind", {"--kinds", "bmp,tiff"}},
       {"empty kind", {"--kinds", "bmp,,gif"}},
       {"value on a switch", {"--random=yes"}},
+      {"a negative duration", {"--duration", "-1"}},
+      {"a duration in fractions", {"--duration", "2.5"}},
+      {"a fade of no time", {"--fade-time", "0"}},
+      {"a fade time that is no number", {"--fade-time", "fast"}},
       {"no kind that exists", {"--no-tiff"}},
       {"a switch off without its kind", {"--no-"}},
   };
