@@ -22,6 +22,9 @@ class Font {
   virtual std::u16string FaceName() const = 0;
   virtual int Points() const = 0;
   virtual TextSize Measure(std::u16string_view text) const = 0;
+  // Whether the face itself has a glyph for the character (rather than
+  // printing a missing-glyph box); a font that cannot tell says true.
+  virtual bool HasGlyph(char16_t) const { return true; }
   // Prints onto the surface's memory with an opaque background.
   virtual void Print(Surface& target, int x, int y, std::u16string_view text, Colour ink,
                      Colour background) const = 0;

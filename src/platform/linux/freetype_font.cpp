@@ -135,6 +135,11 @@ TextSize FreeTypeFont::Measure(std::u16string_view text) const {
   return {longest, lineHeight_ * static_cast<int>(lines.size())};
 }
 
+bool FreeTypeFont::HasGlyph(char16_t c) const {
+  std::lock_guard lock(mutex_);
+  return FT_Get_Char_Index(face_, c) != 0;
+}
+
 void FreeTypeFont::Print(Surface& target, int x, int y, std::u16string_view text, Colour ink,
                          Colour background) const {
   const std::vector<std::u32string> lines = TextLines(text);

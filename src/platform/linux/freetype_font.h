@@ -35,6 +35,7 @@ class FreeTypeFont final : public Font {
   std::u16string FaceName() const override { return faceName_; }
   int Points() const override { return points_; }
   TextSize Measure(std::u16string_view text) const override;
+  bool HasGlyph(char16_t c) const override;
   void Print(Surface& target, int x, int y, std::u16string_view text, Colour ink,
              Colour background) const override;
 

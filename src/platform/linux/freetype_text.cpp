@@ -27,6 +27,16 @@ class BlankFont final : public Font {
 
 bool IsPath(std::u16string_view face) { return face.find(u'/') != std::u16string_view::npos; }
 
+// fontconfig's generic families name no face of their own: what fontconfig
+// gives for them is the face the system's (or the user's) rules chose, the
+// one a terminal prints in for "monospace".
+bool IsGenericFamily(std::string_view name) {
+  for (const std::string_view generic : {"monospace", "mono", "sans-serif", "sans", "serif"}) {
+    if (name == generic) return true;
+  }
+  return false;
+}
+
 std::u32string Decoded(std::u16string_view text) {
   std::u32string all;
   for (const std::u32string& line : TextLines(text)) all += line;
@@ -71,6 +81,7 @@ bool FreeTypeTextService::Locate(std::u16string_view face, bool fixedPitch, Font
   } else {
     found = FindFamily(name, file);
   }
+  if (!found && IsGenericFamily(name)) found = FindAnyFace(name, file);
   if (!found) {
     found = fixedPitch ? FindFixedPitchSubstitute(substituteCovers_, file)
                        : FindAnyFace(name, file);

@@ -16,7 +16,9 @@ namespace glyph::linux_host {
 //
 // The face is a family name looked up with fontconfig, or the path of a
 // font file (anything with a '/'; bitmap fonts, which fontconfig hides,
-// are opened this way). When the face is missing and fixedPitch is set,
+// are opened this way). A generic family (monospace, sans-serif, serif)
+// is the face fontconfig gives for it. When the face is missing and
+// fixedPitch is set,
 // the fixed-pitch substitute of FindFixedPitchSubstitute stands in: one
 // that covers every character of `substituteCovers` (give it the art's
 // characters). Otherwise fontconfig's best match for the name stands in.

@@ -1,0 +1,164 @@
+#include "art/reading_art.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "art/picture_art.h"
+#include "base/raster.h"
+
+namespace glyph {
+namespace {
+
+// The luminance of a pixel (Rec. 601 weights, as a screen's grey is
+// judged), 0..255.
+int LumaOf(Pixel p) {
+  const int r = static_cast<int>(p >> 16 & 0xFF);
+  const int g = static_cast<int>(p >> 8 & 0xFF);
+  const int b = static_cast<int>(p & 0xFF);
+  return (77 * r + 150 * g + 29 * b + 128) >> 8;
+}
+
+// A cell whose parts' greys spread less than this is flat: its nearest
+// tone is its glyph, and no edge can be told in it.
+constexpr int kFlatSpread = 24;
+
+// What each grey level of the picture becomes: the stretched (and for
+// light ink, reversed) level, and the glyph tone it aims at.
+struct GreyMapping {
+  std::array<std::uint8_t, 256> level{};
+  std::array<float, 256> tone{};
+};
+
+GreyMapping MappingFor(const Surface& parts, const ReadingGlyphs& glyphs,
+                       const ReadingArtStyle& style) {
+  GreyMapping mapping;
+  GreyRange range;
+  if (style.stretchGreys) range = RobustGreyRange(parts);
+  // A picture of one grey has no range to spread: it keeps its grey.
+  if (range.high - range.low < 2) range = GreyRange{};
+  const double low = glyphs.ToneMin();
+  const double high = glyphs.ToneMax();
+  for (int grey = 0; grey < 256; ++grey) {
+    const double spread = (grey - range.low) * 255.0 / (range.high - range.low);
+    int level = static_cast<int>(std::lround(std::clamp(spread, 0.0, 255.0)));
+    if (style.lightInk) level = 255 - level;
+    mapping.level[grey] = static_cast<std::uint8_t>(level);
+    mapping.tone[grey] = static_cast<float>(low + (high - low) * level / 255.0);
+  }
+  return mapping;
+}
+
+Colour MeanColour(const std::array<Pixel, kShapeParts>& pixels) {
+  int r = 0, g = 0, b = 0;
+  for (const Pixel p : pixels) {
+    r += static_cast<int>(p >> 16 & 0xFF);
+    g += static_cast<int>(p >> 8 & 0xFF);
+    b += static_cast<int>(p & 0xFF);
+  }
+  constexpr int half = kShapeParts / 2;
+  return MakeColour((r + half) / kShapeParts, (g + half) / kShapeParts, (b + half) / kShapeParts);
+}
+
+}  // namespace
+
+GreyRange RobustGreyRange(const Surface& picture) {
+  std::array<long long, 256> counts{};
+  long long total = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const Pixel* row = picture.Row(y);
+    for (int x = 0; x < picture.Width(); ++x) ++counts[LumaOf(row[x])];
+    total += picture.Width();
+  }
+  if (total <= 0) return {};
+  const long long tail = total / 100;
+  GreyRange range{0, 255};
+  long long seen = 0;
+  while (range.low < 255 && seen + counts[range.low] <= tail) seen += counts[range.low++];
+  seen = 0;
+  while (range.high > range.low && seen + counts[range.high] <= tail) {
+    seen += counts[range.high--];
+  }
+  return range;
+}
+
+std::string ReadingArtOfParts(const Surface& parts, const ReadingGlyphs& glyphs,
+                              const ReadingArtStyle& style, std::vector<Colour>* cellColours) {
+  const int columns = parts.Width() / kShapeColumns;
+  const int rows = parts.Height() / kShapeRows;
+  if (cellColours) cellColours->clear();
+  if (columns <= 0 || rows <= 0) return {};
+  const GreyMapping mapping = MappingFor(parts, glyphs, style);
+  if (cellColours) cellColours->reserve(static_cast<std::size_t>(columns) * rows);
+  std::string art;
+  art.reserve(static_cast<std::size_t>(columns + 2) * rows);
+  std::array<Pixel, kShapeParts> pixels{};
+  GlyphShape target{};
+  for (int row = 0; row < rows; ++row) {
+    if (row > 0) art += "\r\n";
+    for (int column = 0; column < columns; ++column) {
+      int sum = 0, lowest = 255, highest = 0;
+      for (int py = 0; py < kShapeRows; ++py) {
+        const Pixel* line = parts.Row(row * kShapeRows + py) + column * kShapeColumns;
+        for (int px = 0; px < kShapeColumns; ++px) {
+          const int part = py * kShapeColumns + px;
+          pixels[part] = line[px];
+          const int grey = LumaOf(line[px]);
+          const int level = mapping.level[grey];
+          sum += level;
+          lowest = std::min(lowest, level);
+          highest = std::max(highest, level);
+          target[part] = mapping.tone[grey];
+        }
+      }
+      const bool flat = !style.followEdges || highest - lowest < kFlatSpread;
+      const int meanLevel = (sum + kShapeParts / 2) / kShapeParts;
+      art +=
+          static_cast<char>(flat ? glyphs.NearestByTone(meanLevel) : glyphs.NearestByShape(target));
+      if (cellColours) cellColours->push_back(MeanColour(pixels));
+    }
+  }
+  return art;
+}
+
+std::string ReadingPictureArt(const Surface& original, int columns, int rows,
+                              const ReadingGlyphs& glyphs, const ReadingArtStyle& style,
+                              Surface& parts, std::vector<Colour>* cellColours) {
+  if (cellColours) cellColours->clear();
+  int sourceHeight = original.Height();
+  if (rows > kMaxArtRows) {
+    sourceHeight =
+        static_cast<int>(std::lround(static_cast<double>(original.Height()) * kMaxArtRows / rows));
+    rows = kMaxArtRows;
+  }
+  if (columns <= 0 || rows <= 0 || columns > (1 << 20) / kShapeColumns || original.Width() <= 0 ||
+      original.Height() <= 0 || !parts.Resize(columns * kShapeColumns, rows * kShapeRows) ||
+      parts.Width() <= 0) {
+    parts.Resize(0, 0);
+    return {};
+  }
+  StretchCopyAveraged(original, Rect{0, 0, original.Width(), sourceHeight}, parts,
+                      Rect{0, 0, parts.Width(), parts.Height()});
+  return ReadingArtOfParts(parts, glyphs, style, cellColours);
+}
+
+int RowsForColumns(PictureSize picture, int columns, int cellWidth, int cellHeight) {
+  if (picture.width <= 0 || picture.height <= 0 || columns <= 0 || cellWidth <= 0 ||
+      cellHeight <= 0) {
+    return 0;
+  }
+  const double rows = static_cast<double>(picture.height) * columns * cellWidth /
+                      (static_cast<double>(picture.width) * cellHeight);
+  return static_cast<int>(std::clamp(std::lround(rows), 1L, 1L << 30));
+}
+
+int ColumnsForRows(PictureSize picture, int rows, int cellWidth, int cellHeight) {
+  if (picture.width <= 0 || picture.height <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0) {
+    return 0;
+  }
+  const double columns = static_cast<double>(picture.width) * rows * cellHeight /
+                         (static_cast<double>(picture.height) * cellWidth);
+  return static_cast<int>(std::clamp(std::lround(columns), 1L, 1L << 30));
+}
+
+}  // namespace glyph
