@@ -14,6 +14,8 @@
 #include <system_error>
 #include <thread>
 
+#include "art/command/art_layout.h"
+#include "art/command/art_look.h"
 #include "art/command/atomic_file.h"
 #include "art/command/options.h"
 #include "art/command/ordered_jobs.h"
@@ -25,6 +27,7 @@
 #include "art/command/progress_line.h"
 #include "art/command/standard_input.h"
 #include "art/command/usage.h"
+#include "art/reading_glyphs.h"
 #include "art/text_target.h"
 #include "base/memory_surface.h"
 #include "base/utf.h"
@@ -87,17 +90,27 @@ std::optional<int> ColumnsWithoutFont(const Options& options, const CommandIo& i
   return std::nullopt;
 }
 
+// The least size a picture is decoded at for art `columns` cells across
+// (and options.rows down): one pixel per cell for the saver's art, a pixel
+// per part of a cell for reading art.
+ArtCells DecodeSize(int columns, const Options& options, const ArtLook& look) {
+  if (look.saver) return {columns, 1};
+  return {columns * kShapeColumns, std::max(options.rows, 1) * kShapeRows};
+}
+
 // Starts decoding the first picture when the column count is known without
 // the font and the picture is a regular file (streams are read later).
 void StartEarly(const std::vector<PictureInput>& inputs, std::optional<int> columns,
-                Pixel paper, ArtServices& services, EarlyPicture& early) {
+                const Options& options, const ArtLook& look, Pixel paper,
+                ArtServices& services, EarlyPicture& early) {
   if (!columns || inputs.empty() || !inputs[0].error.empty() || inputs[0].path == "-") return;
   struct stat info;
   if (::stat(inputs[0].path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   try {
     early.loaded = std::async(std::launch::async, [&early, &services, path = inputs[0].path,
-                                                   count = *columns, paper] {
-      return LoadPicture(path, early.worker, services, count, paper);
+                                                   size = DecodeSize(*columns, options, look),
+                                                   paper] {
+      return LoadPicture(path, early.worker, services, size.columns, size.rows, paper);
     });
   } catch (const std::system_error&) {
     // No thread to spare: the picture is decoded in its turn.
@@ -107,11 +120,12 @@ void StartEarly(const std::vector<PictureInput>& inputs, std::optional<int> colu
 // Characters per row when --columns is not given: the terminal's width
 // when the art goes to one, else the saver's count on a 1920-pixel screen
 // with its own art font, whatever font the art is printed in.
-std::optional<int> DefaultColumns(const Options& options, const ArtTones& tones,
-                                  ArtServices& services, const CommandIo& io) {
+std::optional<int> DefaultColumns(const Options& options, const ArtLook& look,
+                                  const ArtTones& tones, ArtServices& services,
+                                  const CommandIo& io) {
   if (const std::optional<int> known = ColumnsWithoutFont(options, io)) return known;
   int cellWidth = tones.cellWidth;
-  if (Utf8ToUtf16(options.font) != kSaverArtFont.face || options.points != kSaverArtFont.points) {
+  if (!look.saver || look.face != kSaverArtFont.face || look.points != kSaverArtFont.points) {
     std::unique_ptr<TextService> text = services.MakeText();
     MemorySurface unused;
     TextTarget target(unused);
@@ -169,7 +183,9 @@ class ArtRun {
     for (const std::string& folder : emptyFolders) Warn(folder, "no pictures in this folder or below it");
     stems_ = OutputStems(inputs_, options_.outputDir);
     if (!OutputsAreSafe() || !FontFileServes()) return 2;
-    StartEarly(inputs_, ColumnsWithoutFont(options_, io_), PaperOf(options_), services_, early_);
+    look_ = SettleLook(options_, io_);
+    StartEarly(inputs_, ColumnsWithoutFont(options_, io_), options_, look_, PaperOf(look_.dark),
+               services_, early_);
     if (!MeasureFont() || !PrepareOutputs()) return 1;
     ConvertAll();
     return Finish();
@@ -229,15 +245,16 @@ class ArtRun {
   // The font is measured once; every conversion reads the same table.
   bool MeasureFont() {
     std::unique_ptr<TextService> text = services_.MakeText();
-    tones_ = CalibrateArtTones(*text, Utf8ToUtf16(options_.font), options_.points, options_.charset,
-                               options_.invert);
+    tones_ = look_.saver
+                 ? CalibrateArtTones(*text, look_.face, look_.points, options_.charset, look_.dark)
+                 : MeasureReadingGlyphs(*text, look_.face, look_.points, options_.charset);
     if (!tones_.error.empty()) {
-      SayError(io_.err, options_.font, tones_.error);
+      SayError(io_.err, Utf16ToUtf8(look_.face), tones_.error);
       return false;
     }
     WarnOfAStandIn();
     columns_ = options_.columns > 0 ? std::optional<int>(options_.columns)
-                                    : DefaultColumns(options_, tones_, services_, io_);
+                                    : DefaultColumns(options_, look_, tones_, services_, io_);
     if (!columns_) {
       SayError(io_.err, Utf16ToUtf8(kSaverArtFont.face),
                "the saver's art font gives no character cell");
@@ -304,7 +321,7 @@ class ArtRun {
     const unsigned threads =
         io_.threads ? io_.threads : std::max(1u, std::thread::hardware_concurrency());
     workers_.resize(threads);
-    const Job job{options_, tones_, *columns_, services_};
+    const Job job{options_, tones_, *columns_, services_, look_, FitRows()};
     progress_.emplace(io_.err, ShowsProgress(), inputs_.size(), io_.clock);
     RunInOrder<Converted>(
         inputs_.size(), threads, 4 * static_cast<std::size_t>(threads),
@@ -337,9 +354,22 @@ class ArtRun {
       workers_[w].original = std::move(early_.worker.original);
       return MakeArt(loaded, PngPathOf(i), workers_[w], w, job);
     }
-    return MakeArt(
-        LoadPicture(loadPath, workers_[w], services_, job.columns, PaperOf(job.options)),
-        PngPathOf(i), workers_[w], w, job);
+    const ArtCells decode = DecodeSize(job.columns, options_, look_);
+    return MakeArt(LoadPicture(loadPath, workers_[w], services_, decode.columns, decode.rows,
+                               PaperOf(look_.dark)),
+                   PngPathOf(i), workers_[w], w, job);
+  }
+
+  // The rows that reading art of a picture taller than wide keeps within:
+  // the terminal's height but one (for the prompt after it) when the art
+  // fills the terminal's width by default.
+  int FitRows() const {
+    if (look_.saver || !options_.fitTerminal || options_.columns > 0 || options_.rows > 0 ||
+        !options_.outputDir.empty() || !io_.outIsTerminal || io_.terminalColumns <= 0 ||
+        io_.terminalRows <= 1) {
+      return 0;
+    }
+    return io_.terminalRows - 1;
   }
 
   PngPath PngPathOf(std::size_t i) const {
@@ -408,6 +438,7 @@ class ArtRun {
   CommandIo& io_;
   std::vector<PictureInput> inputs_;
   EarlyPicture early_;
+  ArtLook look_;
   ArtTones tones_;
   std::optional<int> columns_;
   std::vector<std::string> stems_;

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +24,12 @@ struct CommandIo {
   // line there would land inside the art.
   bool outAndErrShareTerminal = false;
   ProgressLine::Now clock = ProgressLine::Clock::now;  // for the progress line
+  int terminalRows = 0;  // the terminal's height, 0 when unknown
+  // Asks the terminal on standard input and output whether its background
+  // is dark; nothing when it does not say (or there is no terminal to ask).
+  // Not given: never asked.
+  std::function<std::optional<bool>()> askTerminalIsDark = {};
+  std::string colorTerm = {};  // $COLORTERM
 };
 
 // glyphorama-art with the arguments after the program name. Returns the

@@ -47,4 +47,21 @@ ArtTones CalibrateArtTones(TextService& text, std::u16string_view face, int poin
   return art;
 }
 
+ArtTones MeasureReadingGlyphs(TextService& text, std::u16string_view face, int points,
+                              Charset charset) {
+  ArtTones art;
+  art.font = text.CreateFont(face, points, /*fixedPitch=*/true, TextQuality::Smooth);
+  MemorySurface cell;
+  const bool ascii = charset == Charset::kAscii;
+  if (!art.reading.Measure(*art.font, cell, ascii ? 32 : GlyphToneTable::kFirstMeasuredCode,
+                           ascii ? 126 : 255)) {
+    art.error = art.reading.CellWidth() > 0 ? "no character of the set fits the font's cell"
+                                            : "the font gives no character cell";
+    return art;
+  }
+  art.cellWidth = art.reading.CellWidth();
+  art.cellHeight = art.reading.CellHeight();
+  return art;
+}
+
 }  // namespace glyph::art

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "art/glyph_tone_table.h"
+#include "art/reading_glyphs.h"
 #include "art/command/options.h"
 #include "platform/text.h"
 
@@ -17,7 +18,14 @@ struct ArtTones {
   int cellHeight = 0;
   std::shared_ptr<const Font> font;
   std::string error;  // not empty: the font gives no usable cell
+  ReadingGlyphs reading;  // for reading art (MeasureReadingGlyphs); empty for the saver's
 };
+
+// Measures the font as a terminal prints it (smooth, at its size), for
+// reading art: the codes of the set (cp437: 31..255, ascii: 32..126) that
+// the face has and that fit its cell. The cell is the font's own.
+ArtTones MeasureReadingGlyphs(TextService& text, std::u16string_view face, int points,
+                              Charset charset);
 
 // Measures the font as the saver does (SetArtFont, CalibrateGlyphs,
 // BuildToneTable). With the ascii set only codes 32..126 compete: the

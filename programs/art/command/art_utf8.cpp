@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "art/art_charset.h"
@@ -57,6 +58,67 @@ std::string ArtToUtf8(std::string_view art, bool crlf) {
   std::memcpy(out, lineEnd.data(), lineEnd.size());
   out += lineEnd.size();
   text.resize(static_cast<std::size_t>(out - text.data()));
+  return text;
+}
+
+int Xterm256Colour(Colour colour) {
+  const int r = static_cast<int>(colour & 0xFF);
+  const int g = static_cast<int>(colour >> 8 & 0xFF);
+  const int b = static_cast<int>(colour >> 16 & 0xFF);
+  // The cube's levels are 0, 95, 135, 175, 215, 255.
+  const auto step = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
+  const auto level = [](int s) { return s == 0 ? 0 : 55 + 40 * s; };
+  const int sr = step(r), sg = step(g), sb = step(b);
+  const auto distance = [&](int cr, int cg, int cb) {
+    return (r - cr) * (r - cr) + (g - cg) * (g - cg) + (b - cb) * (b - cb);
+  };
+  const int cube = 16 + 36 * sr + 6 * sg + sb;
+  const int cubeDistance = distance(level(sr), level(sg), level(sb));
+  // The greys are 8, 18, ..., 238.
+  const int mean = (r + g + b) / 3;
+  const int grey = std::clamp((mean - 3) / 10, 0, 23);
+  const int greyLevel = 8 + 10 * grey;
+  return distance(greyLevel, greyLevel, greyLevel) < cubeDistance ? 232 + grey : cube;
+}
+
+std::string ColourArtToUtf8(std::string_view art, const std::vector<Colour>& colours,
+                            bool truecolor, bool crlf) {
+  if (art.empty()) return {};
+  const std::array<Utf8Character, 256>& utf8 = Utf8ByCode();
+  const std::string_view reset = "\x1b[0m";
+  const std::string_view lineEnd = crlf ? "\r\n" : "\n";
+  std::string text;
+  text.reserve(art.size() * 12);
+  std::size_t cell = 0;
+  bool coloured = false;
+  Colour current = 0;
+  const auto endRow = [&] {
+    if (coloured) text += reset;
+    coloured = false;
+    text += lineEnd;
+  };
+  char code[32];
+  for (std::size_t i = 0; i < art.size(); ++i) {
+    if (art[i] == '\r' && i + 1 < art.size() && art[i + 1] == '\n') {
+      endRow();
+      ++i;
+      continue;
+    }
+    const Colour colour = cell < colours.size() ? colours[cell] : kBlack;
+    ++cell;
+    if (!coloured || colour != current) {
+      const int length =
+          truecolor ? std::snprintf(code, sizeof code, "\x1b[38;2;%u;%u;%um", colour & 0xFF,
+                                    colour >> 8 & 0xFF, colour >> 16 & 0xFF)
+                    : std::snprintf(code, sizeof code, "\x1b[38;5;%dm", Xterm256Colour(colour));
+      text.append(code, static_cast<std::size_t>(length));
+      coloured = true;
+      current = colour;
+    }
+    const Utf8Character& c = utf8[static_cast<unsigned char>(art[i])];
+    text.append(c.bytes, c.size);
+  }
+  endRow();
   return text;
 }
 

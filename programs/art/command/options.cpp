@@ -60,6 +60,77 @@ std::string SetCharset(Options& o, const std::string& v) {
   return {};
 }
 
+std::string SetRows(Options& o, const std::string& v) {
+  const auto n = WholeNumber(v, 1, kMaxRows);
+  if (!n) return "--rows takes a whole number from 1 to " + std::to_string(kMaxRows);
+  o.rows = *n;
+  return {};
+}
+
+std::string SetSize(Options& o, const std::string& v) {
+  const std::size_t x = v.find_first_of("xX");
+  const auto columns = x == std::string::npos
+                           ? std::nullopt
+                           : WholeNumber(std::string_view(v).substr(0, x), 1, kMaxColumns);
+  const auto rows = x == std::string::npos
+                        ? std::nullopt
+                        : WholeNumber(std::string_view(v).substr(x + 1), 1, kMaxRows);
+  if (!columns || !rows) return "--size takes COLUMNSxROWS, such as 100x40, not '" + v + "'";
+  o.columns = *columns;
+  o.rows = *rows;
+  return {};
+}
+
+std::string SetBackground(Options& o, const std::string& v) {
+  if (v == "auto") {
+    o.background = Background::kAuto;
+  } else if (v == "light") {
+    o.background = Background::kLight;
+  } else if (v == "dark") {
+    o.background = Background::kDark;
+  } else {
+    return "--background takes light, dark or auto, not '" + v + "'";
+  }
+  return {};
+}
+
+std::string SetInvert(Options& o, const std::string&) {
+  o.invert = true;
+  o.background = Background::kDark;
+  return {};
+}
+
+std::string SetColour(Options& o, const std::string& v) {
+  if (v == "auto") {
+    o.colour = ColourMode::kAuto;
+  } else if (v == "none") {
+    o.colour = ColourMode::kNone;
+  } else if (v == "256") {
+    o.colour = ColourMode::k256;
+  } else if (v == "truecolor" || v == "truecolour" || v == "24bit") {
+    o.colour = ColourMode::kTruecolor;
+  } else {
+    return "--colour takes none, 256, truecolor or auto, not '" + v + "'";
+  }
+  return {};
+}
+
+std::string SetMatch(Options& o, const std::string& v) {
+  if (v == "shape") {
+    o.match = GlyphMatch::kShape;
+  } else if (v == "tone") {
+    o.match = GlyphMatch::kTone;
+  } else {
+    return "--match takes shape or tone, not '" + v + "'";
+  }
+  return {};
+}
+
+std::string SetNoFit(Options& o, const std::string&) {
+  o.fitTerminal = false;
+  return {};
+}
+
 std::string SetOutput(Options& o, const std::string& v) {
   if (v.empty()) return "--output takes a folder";
   o.outputDir = v;
@@ -84,10 +155,19 @@ Apply Flag(bool Options::*member) {
 std::vector<OptionRule> Rules(bool pngTakesFile) {
   return {
       {"columns", 'c', true, SetColumns},
+      {"rows", 0, true, SetRows},
+      {"size", 's', true, SetSize},
       {"font", 'f', true, SetFont},
       {"points", 'p', true, SetPoints},
       {"charset", 0, true, SetCharset},
-      {"invert", 'i', false, Flag(&Options::invert)},
+      {"saver", 0, false, Flag(&Options::saver)},
+      {"background", 'b', true, SetBackground},
+      {"invert", 'i', false, SetInvert},
+      {"colour", 0, true, SetColour},
+      {"color", 0, true, SetColour},
+      {"match", 0, true, SetMatch},
+      {"absolute-greys", 0, false, Flag(&Options::absoluteGreys)},
+      {"no-fit", 0, false, SetNoFit},
       {"crlf", 0, false, Flag(&Options::crlf)},
       {"png", 0, pngTakesFile, pngTakesFile ? Apply(SetPngFile) : Flag(&Options::pngEach)},
       {"output", 'o', true, SetOutput},
@@ -212,6 +292,7 @@ constexpr const char* kPngWithOutput =
 std::string CheckTogether(const Options& o) {
   if (o.help || o.version) return {};
   if (o.pictures.empty()) return "no picture given";
+  if (o.saver && o.rows > 0) return "--saver takes its rows from the columns (no --rows or --size)";
   if (!o.pngFile.empty() && !o.outputDir.empty()) return kPngWithOutput;
   if (!o.pngFile.empty() && o.pictures.size() != 1) {
     return "--png FILE takes exactly one picture (use --output DIR --png for many)";

@@ -8,16 +8,30 @@
 namespace glyph::art {
 
 enum class Charset { kCp437, kAscii };
+// The terminal's background: auto asks the terminal when there is one.
+enum class Background { kAuto, kLight, kDark };
+// Colour codes in the text: auto gives truecolor when COLORTERM says so,
+// 256 colours on other terminals, none off a terminal.
+enum class ColourMode { kAuto, kNone, k256, kTruecolor };
+// How a cell's glyph is chosen for reading art.
+enum class GlyphMatch { kShape, kTone };
 
 // What the command line asks for.
 struct Options {
   std::vector<std::string> pictures;  // paths, folders with recursive, "-" for standard input
   int columns = 0;                    // 0: the default width
-  std::string font = Utf16ToUtf8(kSaverArtFont.face);
-  bool fontGiven = false;  // --font named one, as opposed to the default
-  int points = kSaverArtFont.points;
+  int rows = 0;                       // 0: as the picture's shape gives
+  std::string font;                   // "": the default of the look (saver or reading)
+  bool fontGiven = false;             // --font named one, as opposed to the default
+  int points = 0;                     // 0: likewise
   Charset charset = Charset::kCp437;
-  bool invert = false;
+  bool saver = false;  // the saver's own art
+  Background background = Background::kAuto;
+  bool invert = false;  // --invert: --background dark
+  ColourMode colour = ColourMode::kAuto;
+  GlyphMatch match = GlyphMatch::kShape;
+  bool absoluteGreys = false;
+  bool fitTerminal = true;  // within the terminal's height when taller than wide
   bool crlf = false;
   bool recursive = false;
   bool quiet = false;    // no progress line and no warnings
@@ -35,6 +49,7 @@ struct ParsedOptions {
 };
 
 constexpr int kMaxColumns = 10000;
+constexpr int kMaxRows = 10000;
 constexpr int kMaxPoints = 200;
 
 // Parses the arguments after the program name as getopt_long does: long

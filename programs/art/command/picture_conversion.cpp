@@ -1,14 +1,17 @@
 #include "art/command/picture_conversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <sstream>
 
+#include "art/command/art_layout.h"
 #include "art/command/art_png.h"
 #include "art/command/art_utf8.h"
 #include "art/command/picture_check.h"
 #include "art/picture_art.h"
+#include "art/reading_art.h"
 #include "art/text_target.h"
 #include "base/utf.h"
 
@@ -19,35 +22,40 @@ const Font* PrintingFont(Worker& worker, unsigned index, const Job& job) {
   if (index == 0) return job.tones.font.get();
   if (!worker.font) {
     worker.text = job.services.MakeText();
-    MemorySurface unused;
-    TextTarget target(unused);
-    SetArtFont(target, *worker.text, Utf8ToUtf16(job.options.font), job.options.points);
-    worker.font = target.font;
+    if (job.look.saver) {
+      MemorySurface unused;
+      TextTarget target(unused);
+      SetArtFont(target, *worker.text, job.look.face, job.look.points);
+      worker.font = target.font;
+    } else {
+      worker.font = worker.text->CreateFont(job.look.face, job.look.points, /*fixedPitch=*/true,
+                                            TextQuality::Smooth);
+    }
   }
   return worker.font.get();
 }
 
 // The art printed as the saver shows it, into the file or, for "-", into
 // result.text.
-void PrintPng(const std::string& art, const PngPath& pngPath, Worker& worker, unsigned index,
-              const Job& job, Converted& result) {
+void PrintPng(const std::string& art, int columns, const PngPath& pngPath, Worker& worker,
+              unsigned index, const Job& job, Converted& result) {
   ArtPrint print{PrintingFont(worker, index, job), job.tones.cellWidth, job.tones.cellHeight,
-                 job.options.invert ? kWhite : kBlack, job.options.invert ? kBlack : kWhite};
+                 job.look.dark ? kWhite : kBlack, job.look.dark ? kBlack : kWhite};
   if (pngPath != "-") {
-    result.pngError = WriteArtPng(pngPath, art, job.columns, print);
+    result.pngError = WriteArtPng(pngPath, art, columns, print);
     return;
   }
   std::ostringstream png;
-  result.pngError = WriteArtPng(png, art, job.columns, print);
+  result.pngError = WriteArtPng(png, art, columns, print);
   result.text = result.pngError.empty() ? std::move(png).str() : std::string();
 }
 
 }  // namespace
 
-Pixel PaperOf(const Options& options) { return ColourToPixel(options.invert ? kBlack : kWhite); }
+Pixel PaperOf(bool dark) { return ColourToPixel(dark ? kBlack : kWhite); }
 
 Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
-                   Pixel paper) {
+                   int rows, Pixel paper) {
   Loaded loaded;
   try {
     if (loaded.error = CheckBeforeLoading(loadPath); !loaded.error.empty()) return loaded;
@@ -57,7 +65,7 @@ Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& ser
     // averages the pixels it covers. So a large picture may be decoded
     // smaller, to at least that width, which keeps memory bounded.
     if (!worker.loader->Load(FileNameToUtf16(loadPath), worker.original, &loaded.natural, columns,
-                             1) ||
+                             std::max(rows, 1)) ||
         loaded.natural.width <= 0 || loaded.natural.height <= 0) {
       // A loader that found no descriptor to spare failed the process, not
       // the picture: say so, where looking at the file would blame it.
@@ -83,19 +91,33 @@ Converted MakeArt(const Loaded& loaded, const PngPath& pngPath, Worker& worker, 
     return result;
   }
   try {
-    const std::string art =
-        PictureArt(worker.original, loaded.natural, job.columns, job.tones.cellWidth,
-                   job.tones.cellHeight, job.tones.tones, worker.resized);
+    int columns = job.columns;
+    std::string art;
+    std::vector<Colour> colours;
+    if (job.look.saver) {
+      art = PictureArt(worker.original, loaded.natural, columns, job.tones.cellWidth,
+                       job.tones.cellHeight, job.tones.tones, worker.resized);
+    } else {
+      const ArtCells cells = ReadingArtCells(loaded.natural, job.options, job.columns, job.fitRows,
+                                             job.tones.cellWidth, job.tones.cellHeight);
+      columns = cells.columns;
+      art = ReadingPictureArt(worker.original, cells.columns, cells.rows, job.tones.reading,
+                              job.look.style, worker.resized,
+                              job.look.colour == ColourMode::kNone ? nullptr : &colours);
+    }
     // A surface keeps its memory when resized; the next picture may be far
     // smaller, so the decoded one is let go whole.
     worker.original = MemorySurface();
     if (art.empty()) {
       result.error =
-          "gives no art row at " + std::to_string(job.columns) + " columns (too wide and low)";
+          "gives no art row at " + std::to_string(columns) + " columns (too wide and low)";
       return result;
     }
-    result.text = ArtToUtf8(art, job.options.crlf);
-    if (!pngPath.empty()) PrintPng(art, pngPath, worker, index, job, result);
+    result.text = job.look.colour == ColourMode::kNone
+                      ? ArtToUtf8(art, job.options.crlf)
+                      : ColourArtToUtf8(art, colours, job.look.colour == ColourMode::kTruecolor,
+                                        job.options.crlf);
+    if (!pngPath.empty()) PrintPng(art, columns, pngPath, worker, index, job, result);
   } catch (const std::bad_alloc&) {
     result = {};
     result.error = "out of memory";

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "art/command/art_look.h"
 #include "art/command/art_services.h"
 #include "art/command/art_tones.h"
 #include "art/command/options.h"
@@ -30,8 +31,10 @@ struct Worker {
 struct Job {
   const Options& options;
   const ArtTones& tones;
-  int columns = 0;
+  int columns = 0;  // the saver's art: its columns; reading art: the default across
   ArtServices& services;
+  const ArtLook& look;
+  int fitRows = 0;  // reading art: the terminal's rows to keep a tall picture within, 0: none
 };
 
 // A picture decoded for its art.
@@ -45,16 +48,16 @@ struct Loaded {
 using PngPath = std::string;
 
 // What the art's transparent and undrawn parts are loaded as: its
-// background, white paper, or the dark ground of light ink with --invert,
-// so that they print as blanks.
-Pixel PaperOf(const Options& options);
+// background, white paper, or the dark ground of light ink on a dark
+// background, so that they print as blanks.
+Pixel PaperOf(bool dark);
 
 // The first half of a conversion, which needs no font: the file at
 // loadPath checked and decoded into worker.original over paper, at least
-// `columns` pixels across when it is larger. Errors come back as text,
-// never thrown.
+// `columns` pixels across (and `rows` down) when it is larger. Errors come
+// back as text, never thrown.
 Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
-                   Pixel paper);
+                   int rows, Pixel paper);
 
 // The second half: the picture in worker.original to art, and printed into
 // a PNG when pngPath is not empty. Worker `index` 0 prints with the

@@ -11,6 +11,7 @@
 
 #include "art/command/art_command.h"
 #include "art/command/removed_on_signal.h"
+#include "art/command/terminal_background.h"
 #include "art/program/host_services.h"
 
 namespace {
@@ -32,6 +33,14 @@ int TerminalColumns() {
   return 0;
 }
 
+// Its height in rows, or 0.
+int TerminalRows() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+  if (const char* lines = std::getenv("LINES")) return std::atoi(lines);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,5 +56,10 @@ int main(int argc, char** argv) {
   glyph::art::CommandIo io{std::cout, std::cerr, std::cin, outIsTerminal,
                            outIsTerminal ? TerminalColumns() : 0, ::isatty(STDERR_FILENO) == 1};
   io.outAndErrShareTerminal = ShareTerminal();
+  io.terminalRows = outIsTerminal ? TerminalRows() : 0;
+  if (const char* colorTerm = std::getenv("COLORTERM")) io.colorTerm = colorTerm;
+  io.askTerminalIsDark = [] {
+    return glyph::art::AskTerminalIsDark(STDIN_FILENO, STDOUT_FILENO, glyph::art::kBackgroundWait);
+  };
   return glyph::art::RunArtCommand(args, *services, io);
 }

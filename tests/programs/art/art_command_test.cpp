@@ -43,8 +43,11 @@ std::string Picture(int width, int height, int shade) {
 
 class ArtCommandTest : public ::testing::Test {
  protected:
+  // These cases check the command's run with the saver's art, which stays
+  // one option away from the default look (reading art has its own cases).
   Outcome Command(std::vector<std::string> args, unsigned threads = 4, std::string input = {},
               bool terminal = false, int terminalColumns = 0) {
+    args.insert(args.begin(), "--saver");
     std::ostringstream out, err;
     std::istringstream in(input);
     CommandIo io{out, err, in, terminal, terminalColumns, false, threads};
@@ -162,7 +165,9 @@ TEST_F(ArtCommandTest, FirstPictureDecodedBeforeTheFontKeepsTheOutcome) {
   std::ostringstream out, err;
   std::istringstream in;
   CommandIo io{out, err, in, false, 0, false, 2};
-  EXPECT_EQ(RunArtCommand({"-c", "20", folder / "missing.bmp", folder / "a.bmp"}, noCell, io), 1);
+  EXPECT_EQ(
+      RunArtCommand({"--saver", "-c", "20", folder / "missing.bmp", folder / "a.bmp"}, noCell, io),
+      1);
   EXPECT_EQ(err.str(), "glyphorama-art: Lucida Console: the font gives no character cell\n");
   EXPECT_EQ(out.str(), "");
 

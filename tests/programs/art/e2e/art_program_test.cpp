@@ -101,8 +101,11 @@ class ArtProgramTest : public ::testing::Test {
   // generator's output.
   static std::string At(const std::string& name) { return folder_ + "/pictures/" + name; }
 
-  Ran Art(const std::vector<std::string>& args, const std::string& input = "/dev/null",
+  // The saver's art, one option away from the default look, is what these
+  // cases compare with the saver's own renderer.
+  Ran Art(std::vector<std::string> args, const std::string& input = "/dev/null",
           const std::string& as = "") {
+    args.insert(args.begin(), "--saver");
     return RunProgram(kProgram, args, folder_, input, as);
   }
 
@@ -341,8 +344,8 @@ TEST_F(ArtProgramTest, AnUnreadablePictureSaysSo) {
     if (geteuid() != 0 || !Shell("command -v setpriv >/dev/null")) GTEST_SKIP() << "no user without rights";
     as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
   }
-  const Ran ran = RunProgram(kProgram, {"-c", "20", At("locked.jpg"), At("scene.gif")}, folder_,
-                             "/dev/null", as);
+  const Ran ran = RunProgram(kProgram, {"--saver", "-c", "20", At("locked.jpg"), At("scene.gif")},
+                             folder_, "/dev/null", as);
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.err, "glyphorama-art: " + At("locked.jpg") + ": Permission denied\n");
   EXPECT_EQ(ran.out, SaverArt(At("scene.gif"), 20));
