@@ -82,10 +82,15 @@ GreyRange RobustGreyRange(const Surface& picture) {
   return range;
 }
 
-std::string ReadingArtOfParts(const Surface& parts, const ReadingGlyphs& glyphs,
-                              const ReadingArtStyle& style, std::vector<Colour>* cellColours) {
-  const int columns = parts.Width() / kShapeColumns;
-  const int rows = parts.Height() / kShapeRows;
+namespace {
+
+// The art of `parts`, partColumns x partRows pixels per cell (the parts'
+// own, or 1 x 1: every part of a cell the same).
+std::string ArtOfParts(const Surface& parts, int partColumns, int partRows,
+                       const ReadingGlyphs& glyphs, const ReadingArtStyle& style,
+                       std::vector<Colour>* cellColours) {
+  const int columns = parts.Width() / partColumns;
+  const int rows = parts.Height() / partRows;
   if (cellColours) cellColours->clear();
   if (columns <= 0 || rows <= 0) return {};
   const GreyMapping mapping = MappingFor(parts, glyphs, style);
@@ -99,11 +104,13 @@ std::string ReadingArtOfParts(const Surface& parts, const ReadingGlyphs& glyphs,
     for (int column = 0; column < columns; ++column) {
       int sum = 0, lowest = 255, highest = 0;
       for (int py = 0; py < kShapeRows; ++py) {
-        const Pixel* line = parts.Row(row * kShapeRows + py) + column * kShapeColumns;
+        const Pixel* line =
+            parts.Row(row * partRows + py * partRows / kShapeRows) + column * partColumns;
         for (int px = 0; px < kShapeColumns; ++px) {
           const int part = py * kShapeColumns + px;
-          pixels[part] = line[px];
-          const int grey = LumaOf(line[px]);
+          const Pixel pixel = line[px * partColumns / kShapeColumns];
+          pixels[part] = pixel;
+          const int grey = LumaOf(pixel);
           const int level = mapping.level[grey];
           sum += level;
           lowest = std::min(lowest, level);
@@ -121,6 +128,13 @@ std::string ReadingArtOfParts(const Surface& parts, const ReadingGlyphs& glyphs,
   return art;
 }
 
+}  // namespace
+
+std::string ReadingArtOfParts(const Surface& parts, const ReadingGlyphs& glyphs,
+                              const ReadingArtStyle& style, std::vector<Colour>* cellColours) {
+  return ArtOfParts(parts, kShapeColumns, kShapeRows, glyphs, style, cellColours);
+}
+
 std::string ReadingPictureArt(const Surface& original, int columns, int rows,
                               const ReadingGlyphs& glyphs, const ReadingArtStyle& style,
                               Surface& parts, std::vector<Colour>* cellColours) {
@@ -131,15 +145,21 @@ std::string ReadingPictureArt(const Surface& original, int columns, int rows,
         static_cast<int>(std::lround(static_cast<double>(original.Height()) * kMaxArtRows / rows));
     rows = kMaxArtRows;
   }
+  // Parts are made of the picture's own pixels only: a picture with fewer
+  // pixels across than the cells have parts gives one pixel per cell, whose
+  // parts would only repeat it, and is matched by tone.
+  const bool partPixels = original.Width() >= columns * kShapeColumns;
+  const int partColumns = partPixels ? kShapeColumns : 1;
+  const int partRows = partPixels ? kShapeRows : 1;
   if (columns <= 0 || rows <= 0 || columns > (1 << 20) / kShapeColumns || original.Width() <= 0 ||
-      original.Height() <= 0 || !parts.Resize(columns * kShapeColumns, rows * kShapeRows) ||
+      original.Height() <= 0 || !parts.Resize(columns * partColumns, rows * partRows) ||
       parts.Width() <= 0) {
     parts.Resize(0, 0);
     return {};
   }
   StretchCopyAveraged(original, Rect{0, 0, original.Width(), sourceHeight}, parts,
                       Rect{0, 0, parts.Width(), parts.Height()});
-  return ReadingArtOfParts(parts, glyphs, style, cellColours);
+  return ArtOfParts(parts, partColumns, partRows, glyphs, style, cellColours);
 }
 
 int RowsForColumns(PictureSize picture, int columns, int cellWidth, int cellHeight) {

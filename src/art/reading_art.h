@@ -42,7 +42,9 @@ std::string ReadingArtOfParts(const Surface& parts, const ReadingGlyphs& glyphs,
 
 // The picture's art for reading, `columns` x `rows` cells: `original`
 // (perhaps decoded smaller than its natural size) reduced by area averaging onto
-// `parts`, then ReadingArtOfParts. Rows beyond kMaxArtRows are left out as
+// `parts`, then ReadingArtOfParts; a picture with fewer pixels across than
+// the cells have parts is reduced to one pixel per cell instead, and each
+// cell takes the glyph of its tone. Rows beyond kMaxArtRows are left out as
 // PictureArt leaves them. No columns or rows, or an empty picture, give ""
 // and an empty `parts`.
 std::string ReadingPictureArt(const Surface& original, int columns, int rows,

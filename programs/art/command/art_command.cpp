@@ -90,11 +90,19 @@ std::optional<int> ColumnsWithoutFont(const Options& options, const CommandIo& i
   return std::nullopt;
 }
 
+// Reading art up to this wide decodes a pixel for every part of a cell;
+// wider art, whose cells are too small to show an edge's direction anyway,
+// decodes one pixel per cell as the saver's does and has its parts
+// interpolated. A large photo then decodes at 1/8 of its size, not 1/4,
+// and the decode is most of a run's time.
+constexpr int kColumnsWithPartPixels = 256;
+
 // The least size a picture is decoded at for art `columns` cells across
 // (and options.rows down): one pixel per cell for the saver's art, a pixel
-// per part of a cell for reading art.
+// per part of a cell for reading art up to kColumnsWithPartPixels.
 ArtCells DecodeSize(int columns, const Options& options, const ArtLook& look) {
   if (look.saver) return {columns, 1};
+  if (columns > kColumnsWithPartPixels) return {columns, std::max(options.rows, 1)};
   return {columns * kShapeColumns, std::max(options.rows, 1) * kShapeRows};
 }
 
