@@ -2,8 +2,9 @@
 # A metafile converts on a system that holds only what the package depends
 # on: a root made of this machine's copies of the Essential packages and the
 # package's dependency closure (dependency_closure.py), with the package
-# unpacked into it, where glyphorama-art prints the same art as the build's
-# own program. libwmf is opened with dlopen, which dpkg-shlibdeps cannot
+# unpacked into it, where glyphorama-art prints the same saver's art as the
+# build's own program (the default look follows the system's own monospace
+# face, which the root and this machine need not share). libwmf is opened with dlopen, which dpkg-shlibdeps cannot
 # see: without its package named in Depends the root has no libwmf, and
 # without the faces libwmf plays metafiles with (which it only recommends)
 # libwmf plays none; either way the metafile fails. The hack starts there
@@ -52,9 +53,9 @@ dpkg-deb -x "$package" "$root"
 
 cp "$metafile" "$root/tmp/picture.wmf"
 run_in_root() { "${enter[@]}" "$root" /usr/bin/env -i PATH=/usr/bin HOME=/tmp "$@"; }
-run_in_root glyphorama-art --columns 60 /tmp/picture.wmf >"$work/root-art.txt" 2>"$work/root-errors" ||
+run_in_root glyphorama-art --saver --columns 60 /tmp/picture.wmf >"$work/root-art.txt" 2>"$work/root-errors" ||
   fail "glyphorama-art could not convert a metafile in the root: $(cat "$work/root-errors")"
-env -i PATH=/usr/bin HOME="$work" "$build/bin/glyphorama-art" --columns 60 "$metafile" \
+env -i PATH=/usr/bin HOME="$work" "$build/bin/glyphorama-art" --saver --columns 60 "$metafile" \
   >"$work/build-art.txt"
 [[ -s $work/build-art.txt ]] || fail "the build's glyphorama-art printed no art"
 cmp -s "$work/root-art.txt" "$work/build-art.txt" ||

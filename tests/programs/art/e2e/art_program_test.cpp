@@ -409,7 +409,7 @@ TEST_F(ArtProgramTest, AFontFileThatIsNoFontIsRefusedAndAMissingFamilyToldOfOnce
 // is no stream is still refused.
 TEST_F(ArtProgramTest, PipesAreReadAsStreamsAndDevicesRefused) {
   const std::string expected = SaverArt(At("night.bmp"), 30);
-  const std::string art = Quoted(kProgram) + " -c 30 ";
+  const std::string art = Quoted(kProgram) + " --saver -c 30 ";
   const std::string out = folder_ + "/.piped";
   const std::string fifo = folder_ + "/fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
