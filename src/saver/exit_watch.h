@@ -16,10 +16,6 @@ class ExitWatch {
   // A move to (x, y) in the window's pixels; true when it ends the saver.
   bool MouseMoveEnds(float x, float y);
 
-  bool StartSet() const { return startSet_; }
-  float StartX() const { return startX_; }
-  float StartY() const { return startY_; }
-
  private:
   bool mouseMovesEnd_;
   bool startSet_ = false;

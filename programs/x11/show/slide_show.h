@@ -67,7 +67,6 @@ class SlideShow {
   OverlayPlacement Placement() const { return placement_; }
   // The opacity the picture is seen at; 0 while it is hidden.
   int Opacity() const { return shown_ ? opacity_ : 0; }
-  bool ShowingMessage() const { return message_; }
 
   // What changed since the last call: the art (everything is redrawn), or
   // only the fading picture's opacity or presence.

@@ -40,7 +40,6 @@ class FreeTypeFont final : public Font {
              Colour background) const override;
 
   int LineHeight() const { return lineHeight_; }
-  int Ascent() const { return ascent_; }
 
  private:
   struct Glyph {

@@ -33,7 +33,6 @@ class FramePresenter {
   // the server has taken it, so that the next frame may be drawn at once.
   void Present(Rect changed);
 
-  bool UsesSharedMemory() const { return shared_; }
   int Width() const { return image_ ? image_->width : 0; }
   int Height() const { return image_ ? image_->height : 0; }
 

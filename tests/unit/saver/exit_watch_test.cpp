@@ -45,7 +45,6 @@ TEST(ExitWatch, StartsOverAfterEnding) {
   ExitWatch watch(true);
   watch.MouseMoveEnds(1, 1);
   ASSERT_TRUE(watch.MouseMoveEnds(2, 2));
-  EXPECT_FALSE(watch.StartSet());
   EXPECT_FALSE(watch.MouseMoveEnds(5, 5));  // records again
   EXPECT_TRUE(watch.MouseMoveEnds(6, 6));
 }
