@@ -9,6 +9,7 @@
 
 #include "codec/covering_size.h"
 #include "codec/picture_rows.h"
+#include "platform/linux/failure_reason.h"
 
 namespace glyph::linux_host {
 namespace {
@@ -34,11 +35,6 @@ struct GifCloser {
   }
 };
 using GifFile = std::unique_ptr<GifFileType, GifCloser>;
-
-bool Fail(std::string* reason, const char* why) {
-  if (reason) *reason = why;
-  return false;
-}
 
 GifOutcome Failed(std::string* reason, const char* why) {
   Fail(reason, why);

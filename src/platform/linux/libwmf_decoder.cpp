@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "codec/covering_size.h"
+#include "platform/linux/failure_reason.h"
 #include "platform/linux/libwmf_library.h"
 #include "platform/linux/metafile_check.h"
 #include "platform/linux/pixel_span.h"
@@ -236,11 +237,6 @@ Pixel OverPaper(int gdPixel, Pixel paper) {
 
 int RoundedMulDiv(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
   return static_cast<int>((value * numerator * 2 + denominator) / (2 * denominator));
-}
-
-bool Fail(std::string* reason, const char* why) {
-  if (reason) *reason = why;
-  return false;
 }
 
 // The player and the image it drew, freed however the decode ends.

@@ -1,5 +1,7 @@
 #include "platform/linux/metafile_check.h"
 
+#include "platform/linux/failure_reason.h"
+
 namespace glyph::linux_host {
 namespace {
 
@@ -112,11 +114,6 @@ bool SoundRecord(std::uint16_t function, const Words& p, std::size_t recordWords
       return start == 0 || (start <= p.size() && SoundBitmap(p.BytesFrom(start)));
     }
   }
-}
-
-bool Fail(std::string* reason, const char* why) {
-  if (reason) *reason = why;
-  return false;
 }
 
 }  // namespace
