@@ -81,10 +81,11 @@ int PastDeadline(void* context, float) {
 // device functions. It paints its image white when playing begins, where
 // the Windows picture object paints nothing (what a metafile leaves
 // undrawn shows what lies behind): its begin is wrapped to clear the image
-// straight after, so that the undrawn part shows the paper. And it fills no ellipse (it draws a
-// full ellipse as a chord from one point to itself): its ellipse is wrapped to fill with the solid
-// brush first, then let the device draw the outline. Only one play runs at a time, so the play's
-// state can wait here.
+// straight after, so that the undrawn part shows the paper. And it fills no
+// ellipse (it draws a full ellipse as a chord from one point to itself): its
+// ellipse is wrapped to fill with the solid brush first, then let the device
+// draw the outline. The play's state hangs on the player's user data, where
+// the wrapped functions find it.
 struct Play {
   void (*begin)(wmfAPI*) = nullptr;
   void (*ellipse)(wmfAPI*, wmfDrawArc_t*) = nullptr;
@@ -101,11 +102,13 @@ struct Play {
   int width = 0, height = 0;
   gdImage* image = nullptr;  // the device's image, once it is known to be one
 };
-Play play;
+
+Play& PlayOf(wmfAPI* api) { return *static_cast<Play*>(api->user_data); }
 
 // The device keeps its image as the first field of its own data; it is
 // used only when it has the size and kind the device was asked for.
 gdImage* DeviceImage(wmfAPI* api) {
+  const Play& play = PlayOf(api);
   wmf_gd_t* gd = WMF_GD_GetData(api);
   if (!gd->gd_data) return nullptr;
   auto* image = *static_cast<gdImage**>(gd->gd_data);
@@ -120,6 +123,7 @@ gdImage* DeviceImage(wmfAPI* api) {
 constexpr int kClearGdPixel = 0x7F000000;
 
 void BeginClear(wmfAPI* api) {
+  Play& play = PlayOf(api);
   play.begin(api);
   play.image = DeviceImage(api);
   if (!play.image) return;
@@ -137,7 +141,7 @@ void BeginClear(wmfAPI* api) {
 
 class NarrowedPen {
  public:
-  explicit NarrowedPen(wmfDC* dc) : pen_(dc ? WMF_DC_PEN(dc) : nullptr) {
+  NarrowedPen(const Play& play, wmfDC* dc) : pen_(dc ? WMF_DC_PEN(dc) : nullptr) {
     if (!pen_) return;
     width_ = pen_->width;
     height_ = pen_->height;
@@ -165,11 +169,13 @@ class NarrowedPen {
 
 template <auto Original, typename Drawing>
 void StrokeNarrowed(wmfAPI* api, Drawing* drawing) {
-  const NarrowedPen narrowed(drawing ? drawing->dc : nullptr);
+  const Play& play = PlayOf(api);
+  const NarrowedPen narrowed(play, drawing ? drawing->dc : nullptr);
   (play.*Original)(api, drawing);
 }
 
 void FilledEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
+  const Play& play = PlayOf(api);
   const wmfBrush* brush = arc->dc ? WMF_DC_BRUSH(arc->dc) : nullptr;
   if (play.image && brush && WMF_BRUSH_STYLE(brush) == BS_SOLID) {
     const double sx = play.width / (play.page.BR.x - play.page.TL.x);
@@ -191,7 +197,7 @@ void FilledEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
       }
     }
   }
-  const NarrowedPen narrowed(arc ? arc->dc : nullptr);
+  const NarrowedPen narrowed(play, arc ? arc->dc : nullptr);
   play.ellipse(api, arc);
 }
 
@@ -239,14 +245,15 @@ int RoundedMulDiv(std::int64_t value, std::int64_t numerator, std::int64_t denom
   return static_cast<int>((value * numerator * 2 + denominator) / (2 * denominator));
 }
 
-// The player and the image it drew, freed however the decode ends.
+// The player, its play's state and the image it drew, freed however the
+// decode ends.
 struct Api {
   wmfAPI* api = nullptr;
+  Play play;
   ~Api() {
     if (!api) return;
     wmf_gd_t* gd = WMF_GD_GetData(api);
     if (gd->gd_image && gd->gd_image == play.image) DestroyImage(play.image);
-    play.image = nullptr;
     Libwmf()->apiDestroy(api);
   }
 };
@@ -324,13 +331,20 @@ bool DecodeMetafileWithLibwmf(std::span<const std::uint8_t> file, int coverWidth
   gd->width = static_cast<unsigned int>(out.width);
   gd->height = static_cast<unsigned int>(out.height);
   auto* functions = static_cast<wmfFunctionReference*>(api.api->function_reference);
-  play = Play{functions->device_begin, functions->draw_ellipse,
-              functions->draw_pie,     functions->draw_chord,
-              functions->draw_arc,     functions->draw_line,
-              functions->poly_line,    functions->draw_polygon,
-              functions->draw_polypolygon, functions->draw_rectangle,
-              page,                    out.width,
-              out.height};
+  api.play = Play{functions->device_begin,
+                  functions->draw_ellipse,
+                  functions->draw_pie,
+                  functions->draw_chord,
+                  functions->draw_arc,
+                  functions->draw_line,
+                  functions->poly_line,
+                  functions->draw_polygon,
+                  functions->draw_polypolygon,
+                  functions->draw_rectangle,
+                  page,
+                  out.width,
+                  out.height};
+  api.api->user_data = &api.play;
   functions->device_begin = BeginClear;
   functions->draw_ellipse = FilledEllipse;
   functions->draw_pie = StrokeNarrowed<&Play::pie, wmfDrawArc_t>;
