@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace glyph::art {
@@ -15,9 +19,31 @@ mode_t& Umask() {
   return mask;
 }
 
+// The mask as the kernel reports it ("Umask:" in /proc/self/status, since
+// Linux 4.7), read without changing it.
+std::optional<mode_t> UmaskFromProc() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (!line.starts_with("Umask:")) continue;
+    const std::size_t at = line.find_first_not_of(" \t", 6);
+    if (at == std::string::npos) return std::nullopt;
+    unsigned long mask = 0;
+    const auto [end, error] = std::from_chars(line.data() + at, line.data() + line.size(), mask, 8);
+    if (error != std::errc() || mask > 0777) return std::nullopt;
+    return static_cast<mode_t>(mask);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void AtomicFile::ReadUmask() {
+  if (const std::optional<mode_t> mask = UmaskFromProc()) {
+    Umask() = *mask;
+    return;
+  }
+  // Without /proc the only way is to set it and put it back.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   Umask() = mask;

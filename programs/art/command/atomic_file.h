@@ -26,8 +26,9 @@ class AtomicFile {
 
   const std::string& Error() const { return error_; }
 
-  // Reads the process's file mode mask; call once before threads start, as
-  // reading it means setting it for a moment.
+  // Reads the process's file mode mask, which the files it makes then
+  // follow, without changing it. Where /proc does not give it, reading it
+  // means setting it for a moment: call once before threads start.
   static void ReadUmask();
 
  private:

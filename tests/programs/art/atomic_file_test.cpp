@@ -1,5 +1,7 @@
 #include "art/command/atomic_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +45,23 @@ TEST(AtomicFileTest, ACommitThatFailsRemovesItsTemporaryFile) {
   EXPECT_NE(WriteFileAtomically(folder / "art.txt", "art"), "");
   EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"art.txt"});
   EXPECT_TRUE(fs::is_directory(folder / "art.txt"));
+}
+
+TEST(AtomicFileTest, TheFileGetsTheModeTheUmaskAllows) {
+  const mode_t original = ::umask(022);
+  for (const mode_t mask : {022, 027, 077, 002, 0}) {
+    SCOPED_TRACE(mask);
+    ::umask(mask);
+    AtomicFile::ReadUmask();
+    fakes::TempFolder folder;
+    ASSERT_EQ(WriteFileAtomically(folder / "art.txt", "art"), "");
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "art.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(::umask(mask), mask) << "the mask was left changed";
+  }
+  ::umask(original);
+  AtomicFile::ReadUmask();
 }
 
 }  // namespace
