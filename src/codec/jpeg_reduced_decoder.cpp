@@ -108,6 +108,9 @@ class Decoder {
     float values[64];
     int usedX = 1, usedY = 1;
   };
+  // The block of a component's stored coefficients (nx x ny, not
+  // dequantized), its DC coefficient being `dc` in place of the stored one.
+  static void Dequantize(const Plan& plan, const std::int16_t* coefficients, int dc, Block* block);
   bool DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc, const HuffmanTable& ac,
                              Plan& plan, Block* out);
   bool StreamScanInParallel(const Scan& scan, std::size_t start, Status* status);
@@ -390,21 +393,9 @@ bool Decoder::DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
   if (!AddDcDifference(reader, dc, plan)) return false;
   if (plan.prediction < -32768 || plan.prediction > 32767) return false;
   out[0] = static_cast<std::int16_t>(plan.prediction);
-  for (int k = 1; k < 64; ++k) {
-    const int rs = ac.Decode(reader);
-    if (rs < 0) return false;
-    const int run = rs >> 4, size = rs & 15;
-    if (size == 0) {
-      if (run != 15) break;
-      k += 15;
-      continue;
-    }
-    k += run;
-    if (k > 63) return false;
-    const int value = reader.Extend(size);
+  return DecodeAcCoefficients(reader, ac, [&](int k, int value) {
     if (plan.keep[k] >= 0) out[plan.keep[k]] = static_cast<std::int16_t>(value);
-  }
-  return true;
+  });
 }
 
 bool Decoder::DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, Plan& plan,
@@ -635,8 +626,14 @@ bool Decoder::TransformKept(int scanComponent, int blockX, int blockY, const Sca
   Plan& plan = plans_[component];
   plan.prediction += coefficients[0];
   if (plan.prediction < -32768 || plan.prediction > 32767) return false;
+  Dequantize(plan, coefficients, plan.prediction, block);
+  TransformInto(plan, *block, blockX, blockY % frame_.components[component].v);
+  return true;
+}
+
+void Decoder::Dequantize(const Plan& plan, const std::int16_t* coefficients, int dc, Block* block) {
   const int nx = plan.nx, size = plan.BlockSize();
-  block->values[0] = static_cast<float>(plan.prediction * plan.quant[0]);
+  block->values[0] = static_cast<float>(dc * plan.quant[0]);
   block->usedX = block->usedY = 1;
   for (int j = 1; j < size; ++j) {
     const int u = j % nx, v = j / nx;
@@ -646,8 +643,6 @@ bool Decoder::TransformKept(int scanComponent, int blockX, int blockY, const Sca
       block->usedY = std::max(block->usedY, v + 1);
     }
   }
-  TransformInto(plan, *block, blockX, blockY % frame_.components[component].v);
-  return true;
 }
 
 Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end) {
@@ -705,21 +700,13 @@ Status Decoder::EmitFromStore() {
     for (int i = 0; i < frame_.count; ++i) {
       Plan& plan = plans_[i];
       if (!plan.quantFixed) return Status::kCorrupt;  // a component no scan carried
-      const int nx = plan.nx, size = plan.BlockSize(), v = frame_.components[i].v;
+      const int size = plan.BlockSize(), v = frame_.components[i].v;
       for (int row = 0; row < v; ++row) {
         const std::size_t by = static_cast<std::size_t>(my) * v + row;
         for (int bx = 0; bx < plan.storeWide; ++bx) {
           const std::int16_t* c =
               plan.coefficients.data() + (by * plan.storeWide + bx) * size;
-          block.usedX = block.usedY = 1;
-          for (int j = 0; j < size; ++j) {
-            const int u = j % nx, v = j / nx;
-            block.values[j] = static_cast<float>(c[j] * plan.quant[v * 8 + u]);
-            if (c[j]) {
-              block.usedX = std::max(block.usedX, u + 1);
-              block.usedY = std::max(block.usedY, v + 1);
-            }
-          }
+          Dequantize(plan, c, c[0], &block);
           TransformInto(plan, block, bx, row);
         }
       }

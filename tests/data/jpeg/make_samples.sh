@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes the JPEG samples of the decoder tests and their reference decodes.
-# Needs ImageMagick and the libjpeg-turbo command-line tools (cjpeg).
+# Needs ImageMagick and the libjpeg-turbo command-line tools (cjpeg, jpegtran).
 # The outputs are committed; run this only to remake them.
 set -eu
 cd "$(dirname "$0")"
@@ -14,6 +14,10 @@ cjpeg -quality 90 -sample 2x2 -restart 2B source.ppm > rose_420_restart.jpg
 cjpeg -quality 90 -sample 2x2 -progressive source.ppm > rose_420_progressive.jpg
 cjpeg -quality 90 -grayscale -progressive source.ppm > rose_grey_progressive.jpg
 convert source.ppm -colorspace CMYK -quality 90 rose_cmyk.jpg
+# The 4:2:0 picture's very coefficients, sequential, in one scan per
+# component instead of one interleaved scan.
+printf '0: 0 63 0 0;\n1: 0 63 0 0;\n2: 0 63 0 0;\n' > scans.txt
+jpegtran -scans scans.txt rose_420.jpg > rose_420_scans.jpg
 # ImageMagick's own decodes at full size; the tests reduce them by box
 # averaging and compare.
 for f in rose_420 rose_444 rose_422 rose_420_restart rose_420_progressive; do
@@ -22,4 +26,4 @@ done
 for f in rose_grey rose_grey_progressive; do
   convert $f.jpg -depth 8 $f.pgm
 done
-rm source.ppm
+rm source.ppm scans.txt

@@ -134,6 +134,25 @@ TEST(JpegReducedDecoder, EveryReductionMatchesTheReferenceReducedByAveraging) {
   }
 }
 
+// Its scans hold each component alone: the decoder keeps every block's
+// coefficients until the end of the image, then prints them.
+TEST(JpegReducedDecoder, OneScanPerComponentGivesThePixelsOfTheInterleavedScan) {
+  const Bytes interleaved = ReadFile("rose_420.jpg");
+  const Bytes separate = ReadFile("rose_420_scans.jpg");
+  ASSERT_FALSE(separate.empty());
+  for (int r : {1, 2, 4, 8}) {
+    SCOPED_TRACE("at 1/" + std::to_string(r));
+    MemorySurface expected, got;
+    ASSERT_EQ(DecodeJpegReduced(interleaved, r, expected), JpegDecodeStatus::kOk);
+    ASSERT_EQ(DecodeJpegReduced(separate, r, got), JpegDecodeStatus::kOk);
+    ASSERT_EQ(got.Width(), expected.Width());
+    ASSERT_EQ(got.Height(), expected.Height());
+    for (int y = 0; y < got.Height(); ++y) {
+      ASSERT_TRUE(std::equal(got.Row(y), got.Row(y) + got.Width(), expected.Row(y))) << "row " << y;
+    }
+  }
+}
+
 TEST(JpegReducedDecoder, FullSizeGreyAgreesToRounding) {
   for (const Sample& sample : {kSamples[3], kSamples[6]}) {
     MemorySurface out;
