@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <initializer_list>
 
@@ -12,9 +14,9 @@ namespace {
 
 int writeEnd = -1;
 
-void OnEndSignal(int) {
+void OnEndSignal(int signal) {
   const int saved = errno;
-  const char byte = 1;
+  const char byte = static_cast<char>(signal);
   [[maybe_unused]] const ssize_t written = write(writeEnd, &byte, 1);
   errno = saved;
 }
@@ -33,6 +35,20 @@ int CatchEndSignals() {
   // A saver that closes our pipe or socket must not kill us with SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
   return ends[0];
+}
+
+void EndBySignal(int signal) {
+  // The default action again, and nothing holding the signal back: the
+  // process then ends by it, as its parent expects of a signal it sent.
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
 }
 
 }  // namespace glyph::x11

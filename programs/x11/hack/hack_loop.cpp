@@ -69,7 +69,11 @@ int HackLoop::Run() {
     const int count = endSignalFd_ >= 0 ? 2 : 1;
     if (XPending(display_) > 0) continue;
     if (poll(watched, count, WaitMs(wait)) > 0) {
-      if (count == 2 && (watched[1].revents & POLLIN)) return 0;
+      if (count == 2 && (watched[1].revents & POLLIN)) {
+        char signal = 0;
+        if (read(endSignalFd_, &signal, 1) == 1) endSignal_ = static_cast<unsigned char>(signal);
+        return 0;
+      }
       if (watched[0].revents & (POLLERR | POLLHUP)) return 0;  // the server went away
     }
   }

@@ -21,6 +21,8 @@ class HackLoop {
 
   // Runs until the end; the exit code.
   int Run();
+  // The end signal that ended the run; 0 for any other end.
+  int EndSignal() const { return endSignal_; }
 
  private:
   enum class Step { kGoOn, kEnd };
@@ -31,6 +33,7 @@ class HackLoop {
   bool borrowed_;
   SlideShow& show_;
   int endSignalFd_;
+  int endSignal_ = 0;
   Atom deleteWindow_ = None;
 
   int width_ = 0, height_ = 0;

@@ -96,6 +96,7 @@ int HackMain(const std::vector<std::string>& arguments) {
                  options.display.empty() ? EnvironmentOr("DISPLAY", "").c_str() : options.display.c_str());
     return 1;
   }
+  if (options.sync) XSynchronize(display, True);
   InstallQuietEndOnVanishedWindow();
   const int screen = DefaultScreen(display);
   Window window = None;
@@ -150,6 +151,9 @@ int HackMain(const std::vector<std::string>& arguments) {
   // server frees our window's resources when the connection goes.
   std::fflush(stdout);
   std::fflush(stderr);
+  // Ended by a signal: by that signal, so that the saver that sent it logs
+  // an ordinary end.
+  if (loop.EndSignal() != 0) EndBySignal(loop.EndSignal());
   _exit(code);
 }
 

@@ -35,7 +35,7 @@ constexpr KnownOption kOptions[] = {
     // Given to every hack; nothing to do here.
     {"mono", Takes::kNothing},    {"install", Takes::kNothing},  {"noinstall", Takes::kNothing},
     {"visual", Takes::kValue},    {"fps", Takes::kNothing},      {"no-fps", Takes::kNothing},
-    {"pair", Takes::kNothing},
+    {"pair", Takes::kNothing},    {"sync", Takes::kNothing},
 };
 
 bool IsKind(std::string_view name) {
@@ -118,6 +118,7 @@ std::string Apply(std::string_view name, std::string_view given, const std::stri
   else if (name == "verbose") o.verbose = true;
   else if (name == "no-subfolders") o.noSubfolders = true;
   else if (name == "invert") o.invert = true;
+  else if (name == "sync") o.sync = true;
   else if (name == "fit") o.fit = true;
   else if (name == "duration") {
     const std::optional<std::int16_t> seconds = ParseCount(value);
@@ -231,7 +232,8 @@ std::string UsageText() {
          "  --verbose           tell which pictures were skipped and why\n"
          "\n"
          "-mono, -install, -noinstall, -visual V, -fps, -no-fps and -pair are accepted and\n"
-         "ignored. In a window of its own, q, Escape, a mouse button or closing it ends it.\n";
+         "ignored; -sync makes every X request wait for its answer, for debugging. In a\n"
+         "window of its own, q, Escape, a mouse button or closing it ends it.\n";
 }
 
 }  // namespace glyph::x11

@@ -30,6 +30,7 @@ struct HackOptions {
   std::optional<std::set<std::string>> kinds;  // --kinds: only these
   std::set<std::string> kindsOff;              // --no-bmp and the like, after --kinds
   std::string font;
+  bool sync = false;  // -sync: the X connection synchronous
   bool verbose = false;
   bool help = false;
 };
@@ -42,7 +43,8 @@ struct ParsedOptions {
 // Options are taken with one dash or two, and with their value as the next
 // argument or after "=". The options every hack may be given (-mono,
 // -install, -noinstall, -visual V, -fps, -no-fps, -pair) are accepted and
-// have no effect: the program draws in the window's own visual.
+// have no effect: the program draws in the window's own visual. -sync, the
+// standard debugging switch, makes the X connection synchronous.
 ParsedOptions ParseHackOptions(const std::vector<std::string>& arguments);
 
 // The kinds to show, by name: --kinds (else every kind), less those

@@ -20,12 +20,35 @@ FramePresenter::FramePresenter(Display* display, Window window, const WindowFact
       gc_(XCreateGC(display, window, 0, nullptr)),
       format_(facts.visual, BlackPixel(display, DefaultScreen(display)),
               WhitePixel(display, DefaultScreen(display))),
+      colormap_(facts.colormap),
       shmOffered_(XShmQueryExtension(display) == True) {
+  if (format_.NeedsPalette()) AllocateGreys();
   Resize(facts.width, facts.height);
+}
+
+void FramePresenter::AllocateGreys() {
+  // A ramp of shared read-only cells: other clients asking for the same
+  // greys (another instance on another monitor) get the same ones. When
+  // the map runs out, the greys had so far serve.
+  if (colormap_ == None) return;
+  std::vector<PixelFormat::Grey> greys;
+  for (int step = 0; step < kPaletteGreys; ++step) {
+    const int level = step * 255 / (kPaletteGreys - 1);
+    XColor colour{};
+    colour.red = colour.green = colour.blue = static_cast<unsigned short>(level * 257);
+    colour.flags = DoRed | DoGreen | DoBlue;
+    if (!XAllocColor(display_, colormap_, &colour)) continue;
+    allocated_.push_back(colour.pixel);
+    greys.push_back({level, colour.pixel});
+  }
+  format_.UseGreys(greys);
 }
 
 FramePresenter::~FramePresenter() {
   DestroyImage();
+  if (!allocated_.empty()) {
+    XFreeColors(display_, colormap_, allocated_.data(), static_cast<int>(allocated_.size()), 0);
+  }
   XFreeGC(display_, gc_);
 }
 

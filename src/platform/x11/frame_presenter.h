@@ -2,6 +2,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <vector>
+
 #include "base/memory_surface.h"
 #include "base/surface.h"
 #include "platform/x11/pixel_format.h"
@@ -15,7 +17,9 @@ namespace glyph::x11 {
 // display refuses it), else a plain image sent through the connection.
 // Only the changed rectangle is converted and sent. When the visual's
 // pixels are ours (32 bits, 0x00RRGGBB, the usual 24-bit TrueColor), the
-// frame is the image's own memory and nothing needs converting.
+// frame is the image's own memory and nothing needs converting. On a
+// palette visual (8-bit PseudoColor) it allocates a ramp of greys in the
+// window's colour map and frees them when it goes.
 class FramePresenter {
  public:
   FramePresenter(Display* display, Window window, const WindowFacts& facts);
@@ -60,12 +64,19 @@ class FramePresenter {
     XImage* image_ = nullptr;
   };
 
+  // The greys a palette visual is drawn with, so that a fade keeps its
+  // tones: 64 levels, as many as fit beside the other clients' colours.
+  static constexpr int kPaletteGreys = 64;
+  void AllocateGreys();
+
   Display* display_;
   Window window_;
   Visual* visual_;
   int depth_;
   GC gc_;
   PixelFormat format_;
+  Colormap colormap_;
+  std::vector<unsigned long> allocated_;  // the greys of a palette visual, freed at the end
   XImage* image_ = nullptr;
   ImageSurface direct_;
   MemorySurface converted_;  // the frame when the image's pixels are not ours

@@ -1,6 +1,7 @@
 #include "platform/x11/pixel_format.h"
 
 #include <bit>
+#include <cstdlib>
 
 namespace glyph::x11 {
 namespace {
@@ -41,9 +42,26 @@ PixelFormat::PixelFormat(const Visual* visual, unsigned long blackPixel, unsigne
   }
 }
 
+void PixelFormat::UseGreys(const std::vector<Grey>& greys) {
+  greys_.clear();
+  if (greys.empty()) return;
+  greys_.resize(256);
+  for (int level = 0; level < 256; ++level) {
+    const Grey* nearest = &greys.front();
+    for (const Grey& grey : greys) {
+      if (std::abs(grey.level - level) < std::abs(nearest->level - level)) nearest = &grey;
+    }
+    greys_[static_cast<std::size_t>(level)] = nearest->pixel;
+  }
+}
+
 unsigned long PixelFormat::Convert(Pixel p) const {
   const std::uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
-  if (!masked_) return (r * 30 + g * 59 + b * 11) >= 12800 ? white_ : black_;
+  if (!masked_) {
+    const std::uint32_t weighted = r * 30 + g * 59 + b * 11;
+    if (!greys_.empty()) return greys_[(weighted + 50) / 100];
+    return weighted >= 12800 ? white_ : black_;
+  }
   if (ours_) return p & 0xFFFFFF;
   return Place(r, red_) | Place(g, green_) | Place(b, blue_);
 }

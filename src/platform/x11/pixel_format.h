@@ -2,6 +2,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "base/colour.h"
 
@@ -16,13 +17,23 @@ struct ChannelLayout {
 
 // Turns our pixels (0x00RRGGBB) into a visual's pixel values by its colour
 // masks, so that a 16-bit, a 30-bit or a BGR visual shows the same colours.
-// A visual without masks (a palette visual) gets a grey level mapped to
-// black or white, the two pixels every screen has.
+// A visual without masks (a palette visual) gets the grey level of each
+// pixel: the nearest of the greys it was given (UseGreys), black or white
+// (the two pixels every screen has) when it was given none.
 class PixelFormat {
  public:
   PixelFormat(const Visual* visual, unsigned long blackPixel, unsigned long whitePixel);
 
   unsigned long Convert(Pixel p) const;
+  // A palette visual: the colours must come from its colour map.
+  bool NeedsPalette() const { return !masked_; }
+  // The grey levels (0..255) allocated in the palette and their pixels;
+  // every grey then maps to the nearest of them.
+  struct Grey {
+    int level;
+    unsigned long pixel;
+  };
+  void UseGreys(const std::vector<Grey>& greys);
   // Our own layout: pixels can be copied as they are into a 32-bit image.
   bool IsOurs() const { return ours_; }
 
@@ -32,6 +43,7 @@ class PixelFormat {
   bool ours_ = false;
   unsigned long black_ = 0;
   unsigned long white_ = 1;
+  std::vector<unsigned long> greys_;  // by grey level, when given
 };
 
 }  // namespace glyph::x11

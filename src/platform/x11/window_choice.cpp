@@ -2,10 +2,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string>
 
 #include "platform/x11/x11_errors.h"
 
@@ -103,6 +105,24 @@ Window CreateOwnWindow(Display* display, int screen, const OwnWindowRequest& req
                                       CopyFromParent, InputOutput, CopyFromParent, CWBackPixel,
                                       &attributes);
   XStoreName(display, window, request.title.c_str());
+  // What window managers and tools know a program's window by: its class
+  // ("glyphorama", "Glyphorama"), and its process with the machine it runs
+  // on, without which a process number means nothing.
+  std::string name = "glyphorama", className = "Glyphorama";
+  XClassHint classHint{name.data(), className.data()};
+  XSetClassHint(display, window, &classHint);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) {
+    XTextProperty machine{};
+    char* hosts[] = {host};
+    if (XStringListToTextProperty(hosts, 1, &machine)) {
+      XSetWMClientMachine(display, window, &machine);
+      XFree(machine.value);
+    }
+  }
+  const long pid = static_cast<long>(getpid());
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
   XSizeHints hints{};
   hints.flags = ((flags & (XValue | YValue)) ? USPosition : 0) | PSize;
   hints.x = x;

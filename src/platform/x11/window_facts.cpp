@@ -9,6 +9,7 @@ bool ReadWindowFacts(Display* display, Window window, WindowFacts* facts) {
   facts->height = attributes.height;
   facts->depth = attributes.depth;
   facts->visual = attributes.visual;
+  facts->colormap = attributes.colormap;
   return true;
 }
 

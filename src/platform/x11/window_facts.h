@@ -11,6 +11,7 @@ struct WindowFacts {
   int height = 0;
   int depth = 0;
   Visual* visual = nullptr;
+  Colormap colormap = None;
 };
 
 // The window's facts; false when the window cannot be read (it is gone).

@@ -151,13 +151,26 @@ std::optional<Frame> Grab(Display* display, Window window) {
   frame.width = attributes.width;
   frame.height = attributes.height;
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
+  const Visual* v = attributes.visual;
+  // A palette visual's pixels are colour map cells: their colours, asked once.
+  std::vector<std::uint32_t> palette;
+  if (!v->red_mask && attributes.depth <= 8) {
+    std::vector<XColor> cells(std::size_t{1} << attributes.depth);
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i].pixel = i;
+    XQueryColors(display, attributes.colormap, cells.data(), static_cast<int>(cells.size()));
+    for (const XColor& c : cells) {
+      palette.push_back(static_cast<std::uint32_t>(c.red >> 8) << 16 |
+                        static_cast<std::uint32_t>(c.green >> 8) << 8 | (c.blue >> 8));
+    }
+  }
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
-      const Visual* v = attributes.visual;
       frame.pixels[static_cast<std::size_t>(y) * frame.width + x] =
-          Channel8(pixel, v->red_mask) << 16 | Channel8(pixel, v->green_mask) << 8 |
-          Channel8(pixel, v->blue_mask);
+          !palette.empty()
+              ? palette[pixel % palette.size()]
+              : Channel8(pixel, v->red_mask) << 16 | Channel8(pixel, v->green_mask) << 8 |
+                    Channel8(pixel, v->blue_mask);
     }
   }
   XDestroyImage(image);

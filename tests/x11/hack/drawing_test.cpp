@@ -23,6 +23,33 @@ TEST_F(HackTest, ArtMatchesThePictureOnAGivenWindow) {
   EXPECT_EQ(hack->Stderr(), "");
 }
 
+// On an 8-bit PseudoColor screen the hack draws with a ramp of greys of
+// its own in the colour map, so the fading grey picture shows as grey,
+// not as black and white.
+TEST(HackDepthTest, AFadeKeepsItsGreysOnAnEightBitPaletteScreen) {
+  TestDisplay display(8);
+  ASSERT_NE(display.display(), nullptr);
+  ASSERT_EQ(DefaultVisual(display.display(), DefaultScreen(display.display()))->c_class,
+            PseudoColor);
+  TempFolder folder;
+  folder.Add("grey96-400x300.jpg");
+  const Window window = display.MakeWindow(320, 240);
+  HackProcess hack(display.name(), {"--window-id", std::to_string(window), "--folder",
+                                    folder.path().string(), "--fade-speed", "100", "--fades", "1"});
+  // A pixel of neither ink nor paper: the picture half faded in.
+  const auto greyShows = [&] {
+    const auto frame = Grab(display.display(), window);
+    if (!frame) return false;
+    for (const std::uint32_t pixel : frame->pixels) {
+      const int grey = static_cast<int>(pixel & 0xFF);
+      if (grey > 40 && grey < 215) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(Eventually(milliseconds(5000), greyShows));
+  EXPECT_EQ(hack.Stderr(), "");
+}
+
 // On a 16-bit screen the pixels are built from its visual's masks
 // (5-6-5), not copied: the same art shows.
 TEST(HackDepthTest, ArtShowsOnASixteenBitScreen) {
@@ -82,7 +109,7 @@ struct SettingCase {
 
 // Without MIT-SHM (a remote display) the frames go through the connection;
 // started with its standard streams closed (as a saver may start it) it
-// draws all the same, and ends on SIGTERM with code 0.
+// draws all the same, and ends by SIGTERM when sent it.
 TEST(HackSettingTest, DrawsWithoutSharedMemoryAndWithClosedStreams) {
   for (const SettingCase c : {SettingCase{"no MIT-SHM", Setting::kNoSharedMemory},
                               SettingCase{"closed streams", Setting::kClosedStreams}}) {
@@ -106,7 +133,8 @@ TEST(HackSettingTest, DrawsWithoutSharedMemoryAndWithClosedStreams) {
       return frame && HackTest::ShowsHalfArt(*frame, 320);
     }));
     hack.Signal(SIGTERM);
-    EXPECT_EQ(hack.WaitExit(milliseconds(1000)), 0);
+    EXPECT_TRUE(hack.WaitExit(milliseconds(1000)));
+    EXPECT_EQ(hack.EndSignal(), SIGTERM);
   }
 }
 

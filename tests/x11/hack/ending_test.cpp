@@ -12,13 +12,16 @@ enum class Ending { kDestroyWindow, kSigterm };
 struct EndingCase {
   const char* name;
   Ending ending;
+  int signal;  // that ended the process; 0: it exited with code 0
 };
 
 // A saver stops its hack by destroying the window or by SIGTERM, in the
-// middle of a fade as anywhere else: the hack ends at once, with code 0.
-TEST_F(HackTest, EndsAtOnceWithCodeZero) {
-  const EndingCase cases[] = {{"window destroyed", Ending::kDestroyWindow},
-                              {"SIGTERM", Ending::kSigterm}};
+// middle of a fade as anywhere else: the hack ends at once, with code 0,
+// or after its cleanup by SIGTERM itself, as the saver that sent it
+// expects.
+TEST_F(HackTest, EndsAtOnceWithCodeZeroOrByTheSignal) {
+  const EndingCase cases[] = {{"window destroyed", Ending::kDestroyWindow, 0},
+                              {"SIGTERM", Ending::kSigterm, SIGTERM}};
   folder_.Add("grey96-400x300.jpg");
   for (const EndingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -34,7 +37,11 @@ TEST_F(HackTest, EndsAtOnceWithCodeZero) {
     } else {
       hack->Signal(SIGTERM);
     }
-    EXPECT_EQ(hack->WaitExit(milliseconds(1000)), 0);
+    ASSERT_TRUE(hack->WaitExit(milliseconds(1000)));
+    EXPECT_EQ(hack->EndSignal(), c.signal);
+    if (c.signal == 0) {
+      EXPECT_EQ(hack->WaitExit(milliseconds(0)), 0);
+    }
     EXPECT_EQ(hack->Stderr(), "");
   }
 }
@@ -107,7 +114,8 @@ TEST_F(HackTest, SeveralInstancesRunAtOnce) {
                             [](const Frame& f) { return ShowsHalfArt(f, 320); }));
   }
   first->Signal(SIGTERM);
-  EXPECT_EQ(first->WaitExit(milliseconds(1000)), 0);
+  EXPECT_TRUE(first->WaitExit(milliseconds(1000)));
+  EXPECT_EQ(first->EndSignal(), SIGTERM);
   EXPECT_TRUE(second->Running());
 }
 

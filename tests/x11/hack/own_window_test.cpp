@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 namespace glyph::testing {
 namespace {
@@ -81,7 +82,8 @@ TEST_F(HackTest, OwnWindowEndsOnQEscapeAButtonAndClosing) {
     } else {
       EXPECT_FALSE(hack.WaitExit(milliseconds(500)));
       hack.Signal(SIGTERM);
-      EXPECT_EQ(hack.WaitExit(milliseconds(1000)), 0);
+      EXPECT_TRUE(hack.WaitExit(milliseconds(1000)));
+      EXPECT_EQ(hack.EndSignal(), SIGTERM);
     }
   }
 }
@@ -104,8 +106,45 @@ TEST_F(HackTest, OwnWindowIsNoLargerThanTheScreen) {
   EXPECT_EQ(attributes.height, DisplayHeight(display, DefaultScreen(display)));
   EXPECT_TRUE(hack.Running());
   hack.Signal(SIGTERM);
-  EXPECT_EQ(hack.WaitExit(milliseconds(1000)), 0);
+  EXPECT_TRUE(hack.WaitExit(milliseconds(1000)));
+  EXPECT_EQ(hack.EndSignal(), SIGTERM);
   EXPECT_EQ(hack.Stderr(), "");
+}
+
+// Window managers and tools find the program by its window's class and
+// process: WM_CLASS "glyphorama", "Glyphorama" and _NET_WM_PID with the
+// machine it runs on.
+TEST_F(HackTest, OwnWindowNamesItsClassAndProcess) {
+  folder_.Add("half-400x300.jpg");
+  HackProcess hack(display_.name(),
+                   {"--window", "--folder", folder_.path().string(), "--fade-speed", "0"});
+  Display* display = display_.display();
+  Window own = None;
+  ASSERT_TRUE(
+      Eventually(milliseconds(5000), [&] { return (own = FindOwnWindow(display)) != None; }));
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(display, own, &hint));
+  EXPECT_STREQ(hint.res_name, "glyphorama");
+  EXPECT_STREQ(hint.res_class, "Glyphorama");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(display, own, XInternAtom(display, "_NET_WM_PID", False), 0, 1,
+                               False, XA_CARDINAL, &type, &format, &count, &after, &data),
+            Success);
+  ASSERT_EQ(count, 1u);
+  EXPECT_EQ(*reinterpret_cast<long*>(data), static_cast<long>(hack.pid()));
+  XFree(data);
+  XTextProperty machine{};
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  ASSERT_TRUE(XGetWMClientMachine(display, own, &machine));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(machine.value), machine.nitems), host);
+  XFree(machine.value);
 }
 
 // On the saver's window input is the saver's business: the hack never asks

@@ -83,8 +83,11 @@ TEST(HackOptionsTest, UnderstandsTheLinesItIsGiven) {
        }},
       {"the hack options every hack may get",
        {"-mono", "-install", "-noinstall", "-visual", "default", "-fps", "-no-fps", "-pair",
-        "-display", ":3"},
-       [](const HackOptions& o) { EXPECT_EQ(o.display, ":3"); }},
+        "-display", ":3", "-sync"},
+       [](const HackOptions& o) {
+         EXPECT_EQ(o.display, ":3");
+         EXPECT_TRUE(o.sync);
+       }},
       {"an own window",
        {"--window", "--geometry", "640x480+10+20", "--fullscreen"},
        [](const HackOptions& o) {
