@@ -9,7 +9,6 @@
 
 #include "art/art_charset.h"
 #include "art/art_renderer.h"
-#include "art/command/usage.h"
 #include "base/memory_surface.h"
 #include "base/utf.h"
 #include "fake_pictures.h"
@@ -196,11 +195,69 @@ TEST_F(ArtCommandTest, UsageErrorsHelpAndVersion) {
 
   const Outcome help = Command({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, kUsage);
+  EXPECT_TRUE(help.out.starts_with("Usage: glyphorama-art [OPTION]... PICTURE...\n")) << help.out;
   EXPECT_EQ(help.err, "");
   const Outcome version = Command({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("glyphorama-art ")) << version.out;
+}
+
+// What a user reads in --help: every option the command takes, with its
+// short form where it has one, and nothing it does not take; each line fits
+// a terminal of 80 columns.
+TEST_F(ArtCommandTest, HelpListsExactlyTheOptionsTheCommandTakes) {
+  WriteFile(folder / "p.bmp", Picture(40, 20, 1));
+  struct Option {
+    const char* name;
+    const char* shortName;  // "" for none
+    std::vector<std::string> value;
+  };
+  const Option options[] = {
+      {"--columns", "-c", {"20"}},  {"--font", "-f", {"Lucida Console"}},
+      {"--points", "-p", {"4"}},    {"--charset", "", {"ascii"}},
+      {"--invert", "-i", {}},       {"--crlf", "", {}},
+      {"--png", "", {folder / "p.png"}}, {"--output", "-o", {folder / "out"}},
+      {"--recursive", "-r", {}},    {"--names", "", {}},
+      {"--quiet", "-q", {}},        {"--help", "-h", {}},
+      {"--version", "-V", {}},
+  };
+  const std::string help = Command({"--help"}).out;
+  EXPECT_EQ(Command({"-h"}).out, help);
+
+  std::set<std::string> listed;  // the options --help begins a line with
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(Utf8ToUtf16(line).size(), 80u) << line;
+    // "  -c, --columns N" or "      --charset SET".
+    const std::size_t dashes = line.find("--");
+    if ((line.starts_with("  -") || line.starts_with("      --")) && dashes != std::string::npos &&
+        dashes <= 6) {
+      listed.insert(line.substr(dashes, line.find_first_of(" =", dashes) - dashes));
+    }
+  }
+  std::set<std::string> taken;
+  for (const Option& o : options) {
+    SCOPED_TRACE(o.name);
+    taken.insert(o.name);
+    const std::string heading = std::string(*o.shortName ? "  " : "      ") +
+                                (*o.shortName ? std::string(o.shortName) + ", " : "") + o.name;
+    EXPECT_NE(help.find("\n" + heading), std::string::npos) << "no line begins " << heading;
+    // Narrow art, so that outcomes compare quickly.
+    std::vector<std::string> longArgs = {"-c", "8", o.name}, shortArgs = {"-c", "8", o.shortName};
+    longArgs.insert(longArgs.end(), o.value.begin(), o.value.end());
+    shortArgs.insert(shortArgs.end(), o.value.begin(), o.value.end());
+    longArgs.push_back(folder / "p.bmp");
+    shortArgs.push_back(folder / "p.bmp");
+    const Outcome byLong = Command(longArgs);
+    EXPECT_NE(byLong.status, 2) << byLong.err;
+    if (*o.shortName) {
+      fs::remove_all(folder / "out");
+      const Outcome byShort = Command(shortArgs);
+      EXPECT_EQ(byShort.status, byLong.status) << byShort.err;
+      EXPECT_TRUE(byShort.out == byLong.out) << "the short form does otherwise";
+    }
+  }
+  EXPECT_EQ(listed, taken);
 }
 
 TEST_F(ArtCommandTest, DefaultColumnsFollowTheTerminalOrTheSaversScreen) {
