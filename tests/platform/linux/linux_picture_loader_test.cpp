@@ -169,52 +169,70 @@ TEST_F(PictureFiles, LargeProgressiveJpegGoesToThePortableDecoder) {
   EXPECT_EQ(surface.Height(), 1000);
 }
 
-TEST(LinuxJpegRouting, LargeBaselineFilesReducedToAnEighthGoToTheParallelScanOnFourThreads) {
-  constexpr std::int64_t kMegabyte = 1 << 20;
-  struct Case {
-    bool progressive;
-    PictureSize natural;
-    std::int64_t fileBytes;
-    int coverWidth, coverHeight;
-    unsigned hardwareThreads;
-    bool libjpeg;
-  };
-  const Case cases[] = {
-      // 20 megapixels, 7 MB, for the art's 640 x 360: 1/8.
-      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 8, false},
-      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 4, false},
-      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 3, true},
-      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 1, true},
-      {false, {5472, 3648}, 7 * kMegabyte, 640, 360, 0, true},  // count not known
-      // 1/4 and 1/2 stay with libjpeg.
-      {false, {5472, 3648}, 7 * kMegabyte, 1200, 800, 8, true},
-      {false, {5472, 3648}, 7 * kMegabyte, 1920, 1080, 8, true},
-      // From 2 MB on; a size not known yet is libjpeg's.
-      {false, {5472, 3648}, 2 * kMegabyte, 640, 360, 8, false},
-      {false, {5472, 3648}, 2 * kMegabyte - 1, 640, 360, 8, true},
-      {false, {5472, 3648}, -1, 640, 360, 8, true},
-      // Whole files and blocks past the parallel scan's memory: 100
-      // megapixels, 28 MB, streams through libjpeg.
-      {false, {12500, 8000}, 28 * kMegabyte, 1562, 1000, 8, true},
-      {false, {8000, 6000}, 10 * kMegabyte, 1000, 750, 8, false},  // 48 MP: 10 + 22 MB
-      // Progressive files as before: by their coefficients alone.
-      {true, {5472, 3648}, 7 * kMegabyte, 640, 360, 1, false},
-      {true, {1920, 1080}, 3 * kMegabyte, 240, 135, 8, true},
-  };
-  for (const Case& c : cases) {
-    const LinuxPictureDecoder decoder(96, c.hardwareThreads);
-    EXPECT_EQ(decoder.TakesJpeg(c.progressive, c.natural, c.fileBytes, c.coverWidth, c.coverHeight),
-              c.libjpeg)
-        << (c.progressive ? "progressive " : "baseline ") << c.natural.width << "x"
-        << c.natural.height << ", " << c.fileBytes << " bytes, cover " << c.coverWidth << "x"
-        << c.coverHeight << ", " << c.hardwareThreads << " threads";
+// The mean difference of two pictures of one size, per channel (0..255).
+double MeanChannelDifference(const Surface& a, const Surface& b) {
+  double sum = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) sum += ChannelDistance(a.Row(y)[x], b.Row(y)[x]);
   }
+  return sum / (3.0 * a.Width() * a.Height());
 }
 
-TEST(LinuxJpegRouting, TheParallelScanTakesUpToEightOfFourOrMoreThreads) {
-  const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {3, 1}, {4, 4}, {8, 8}, {64, 8}};
-  for (const auto& [hardware, threads] : cases) {
-    EXPECT_EQ(LinuxPictureDecoder(96, hardware).ReducedJpegThreads(), threads) << hardware;
+bool PixelsMatch(const Surface& a, const Surface& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
+  }
+  return true;
+}
+
+// Which decoder a JPEG of each kind reaches through the loader, told by its
+// pixels (libjpeg's and the portable decoder's differ in their last bits),
+// and that the picture is the same whichever does: the same size, and
+// colours within a level or two of each other.
+TEST_F(PictureFiles, EachKindOfJpegReachesItsDecoderAndLoadsAlikeWhicheverDoes) {
+  struct Case {
+    const char* what;
+    const char* file;
+    int coverWidth, coverHeight;
+    unsigned threads;
+    bool portable;  // the portable decoder, else libjpeg
+  };
+  const Case cases[] = {
+      {"a photo of 640 x 480 at an eighth", "photo.jpg", 80, 60, 8, false},
+      {"a large baseline file at an eighth, on 8 threads", "large_baseline.jpg", 300, 200, 8, true},
+      {"the same on one thread", "large_baseline.jpg", 300, 200, 1, false},
+      {"the same at a quarter", "large_baseline.jpg", 650, 450, 8, false},
+      {"a large progressive file at a half", "large_progressive.jpg", 700, 600, 1, true},
+      {"a small progressive file whole", "quadrants_progressive.jpg", 0, 0, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinuxPictureDecoder decoder(96, c.threads);
+    const PicturePipeline pipeline(decoder);
+    FileByteSource source(File(c.file));
+    MemorySurface loaded;
+    const PictureResult result = pipeline.Load(source, c.coverWidth, c.coverHeight, loaded);
+    ASSERT_TRUE(result) << result.reason;
+    ASSERT_GT(loaded.Width(), 0);
+    const int reduction = result.natural.width / loaded.Width();
+    ASSERT_EQ(result.natural.width, reduction * loaded.Width());
+
+    const Bytes file = ReadBytes(File(c.file));
+    MemorySurface portable, libjpeg;
+    ASSERT_EQ(DecodeJpegReduced(file, reduction, portable), JpegDecodeStatus::kOk);
+    PictureSize natural;
+    std::string reason;
+    ASSERT_TRUE(DecodeJpegWithLibjpeg(file, loaded.Width(), loaded.Height(), libjpeg, &natural,
+                                      &reason))
+        << reason;
+    const MemorySurface& expected = c.portable ? portable : libjpeg;
+    const MemorySurface& other = c.portable ? libjpeg : portable;
+    EXPECT_TRUE(PixelsMatch(loaded, expected)) << "not the " << (c.portable ? "portable" : "libjpeg")
+                                              << " decoder's pixels";
+    ASSERT_EQ(other.Width(), loaded.Width());
+    ASSERT_EQ(other.Height(), loaded.Height());
+    EXPECT_LT(MeanChannelDifference(loaded, other), 2.0);
   }
 }
 

@@ -54,6 +54,11 @@ class HackTest : public ::testing::Test {
   std::unique_ptr<HackProcess> StartReporting(Window window, std::vector<std::string> arguments,
                                               std::map<std::string, std::string> environment = {}) {
     arguments.insert(arguments.begin(), {"--window-id", Hex(window)});
+    return StartReportingWith(arguments, environment);
+  }
+  // The same with only these arguments.
+  std::unique_ptr<HackProcess> StartReportingWith(const std::vector<std::string>& arguments,
+                                                  std::map<std::string, std::string> environment) {
     environment["GLYPHORAMA_FRAME_REPORT"] = ReportFile().string();
     return std::make_unique<HackProcess>(display_.name(), arguments, environment);
   }

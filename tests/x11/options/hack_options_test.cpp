@@ -22,20 +22,10 @@ struct GoodCase {
   void (*check)(const HackOptions&);
 };
 
-// Lines the program must understand, with what each must set.
+// Lines the program must understand, with what each must set. What a line
+// without options does is HackTest.WithoutOptionsItRunsTheWindowsProgramsDefaults.
 TEST(HackOptionsTest, UnderstandsTheLinesItIsGiven) {
   const GoodCase cases[] = {
-      {"nothing gives the defaults",
-       {},
-       [](const HackOptions& o) {
-         EXPECT_TRUE(o.windowId.empty());
-         EXPECT_FALSE(o.root);
-         EXPECT_FALSE(o.folder);
-         EXPECT_FALSE(o.fades);
-         EXPECT_FALSE(o.fadeSpeed);
-         EXPECT_FALSE(o.random);
-         EXPECT_FALSE(o.kinds);
-       }},
       {"the daemon's line", {"-root"}, [](const HackOptions& o) { EXPECT_TRUE(o.root); }},
       {"the preview's line",
        {"--root", "--window-id", "0x2a00007"},
