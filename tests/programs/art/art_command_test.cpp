@@ -207,22 +207,35 @@ TEST_F(ArtCommandTest, UsageErrorsHelpAndVersion) {
 // a terminal of 80 columns.
 TEST_F(ArtCommandTest, HelpListsExactlyTheOptionsTheCommandTakes) {
   WriteFile(folder / "p.bmp", Picture(40, 20, 1));
+  // The command line as the user gives it, without the fixture's --saver.
+  const auto run = [&](const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    std::istringstream in;
+    CommandIo io{out, err, in, false, 0, false, 4};
+    const int status = RunArtCommand(args, services, io);
+    return Outcome{status, out.str(), err.str()};
+  };
   struct Option {
     const char* name;
     const char* shortName;  // "" for none
     std::vector<std::string> value;
   };
   const Option options[] = {
-      {"--columns", "-c", {"20"}},  {"--font", "-f", {"Lucida Console"}},
+      {"--columns", "-c", {"20"}},  {"--rows", "", {"6"}},
+      {"--size", "-s", {"20x6"}},   {"--no-fit", "", {}},
+      {"--font", "-f", {"Lucida Console"}},
       {"--points", "-p", {"4"}},    {"--charset", "", {"ascii"}},
-      {"--invert", "-i", {}},       {"--crlf", "", {}},
+      {"--background", "-b", {"dark"}},
+      {"--invert", "-i", {}},       {"--colour", "", {"none"}},
+      {"--match", "", {"shape"}},   {"--absolute-greys", "", {}},
+      {"--saver", "", {}},          {"--crlf", "", {}},
       {"--png", "", {folder / "p.png"}}, {"--output", "-o", {folder / "out"}},
       {"--recursive", "-r", {}},    {"--names", "", {}},
       {"--quiet", "-q", {}},        {"--help", "-h", {}},
       {"--version", "-V", {}},
   };
-  const std::string help = Command({"--help"}).out;
-  EXPECT_EQ(Command({"-h"}).out, help);
+  const std::string help = run({"--help"}).out;
+  EXPECT_EQ(run({"-h"}).out, help);
 
   std::set<std::string> listed;  // the options --help begins a line with
   std::istringstream lines(help);
@@ -248,11 +261,11 @@ TEST_F(ArtCommandTest, HelpListsExactlyTheOptionsTheCommandTakes) {
     shortArgs.insert(shortArgs.end(), o.value.begin(), o.value.end());
     longArgs.push_back(folder / "p.bmp");
     shortArgs.push_back(folder / "p.bmp");
-    const Outcome byLong = Command(longArgs);
+    const Outcome byLong = run(longArgs);
     EXPECT_NE(byLong.status, 2) << byLong.err;
     if (*o.shortName) {
       fs::remove_all(folder / "out");
-      const Outcome byShort = Command(shortArgs);
+      const Outcome byShort = run(shortArgs);
       EXPECT_EQ(byShort.status, byLong.status) << byShort.err;
       EXPECT_TRUE(byShort.out == byLong.out) << "the short form does otherwise";
     }
