@@ -30,4 +30,16 @@ std::string PictureArt(const Surface& original, PictureSize natural, int artColu
   return PictureToText(resized, tones);
 }
 
+std::string PictureArtOfRows(const Surface& original, int artColumns, int rows,
+                             const GlyphToneTable& tones, Surface& resized) {
+  if (original.Width() <= 0 || original.Height() <= 0 || artColumns <= 0 || rows <= 0 ||
+      !resized.Resize(artColumns, rows) || resized.Width() <= 0) {
+    resized.Resize(0, 0);
+    return {};
+  }
+  StretchCopyAveraged(original, Rect{0, 0, original.Width(), original.Height()}, resized,
+                      Rect{0, 0, artColumns, rows});
+  return PictureToText(resized, tones);
+}
+
 }  // namespace glyph

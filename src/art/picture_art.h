@@ -27,4 +27,10 @@ std::string PictureArt(const Surface& original, PictureSize natural, int artColu
                        int cellWidth, int cellHeight, const GlyphToneTable& tones,
                        Surface& resized);
 
+// The same at a row count the caller chose (rows > 0): the whole of
+// `original` shrunk onto artColumns x rows. "" for an empty picture, no
+// columns or no rows, or when `resized` cannot be had.
+std::string PictureArtOfRows(const Surface& original, int artColumns, int rows,
+                             const GlyphToneTable& tones, Surface& resized);
+
 }  // namespace glyph

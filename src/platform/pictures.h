@@ -20,6 +20,25 @@ class PictureLoader {
   // scaled to cover) to save memory; *natural still receives the full size.
   virtual bool Load(const std::u16string& path, Surface& target, PictureSize* natural,
                     int maxWidth = 0, int maxHeight = 0) = 0;
+
+  // What LoadShowingCutShort came to.
+  struct Outcome {
+    bool loaded = false;
+    bool cutShort = false;  // loaded, but the file ends before its picture does
+    PictureSize natural;
+  };
+  // Loads as Load, but a file cut short (its data ending before the
+  // picture its headers promise) loads as far as its data reaches where
+  // the loader can decode a part, the output rows its data does not reach
+  // painted `unreached`, and comes back with cutShort set. A loader that
+  // cannot (the default) fails such a file, as Load does.
+  virtual Outcome LoadShowingCutShort(const std::u16string& path, Surface& target,
+                                      [[maybe_unused]] Pixel unreached, int maxWidth = 0,
+                                      int maxHeight = 0) {
+    Outcome outcome;
+    outcome.loaded = Load(path, target, &outcome.natural, maxWidth, maxHeight);
+    return outcome;
+  }
 };
 
 }  // namespace glyph

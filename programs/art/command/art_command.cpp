@@ -388,6 +388,13 @@ class ArtRun {
   // On the main thread, in input order: picture i's outcome told, its
   // text written to its file or to standard output.
   void Deliver(std::size_t i, Converted&& result) {
+    if (result.cutShort) {
+      cutShort_ = true;
+      progress_->Wipe();
+      Warn(inputs_[i].name,
+           "truncated: the file ends before its picture does; its art shows what it holds, "
+           "the rest as paper");
+    }
     if (!result.error.empty()) {
       std::vector<std::string> outputs;
       if (!stems_[i].empty()) outputs.push_back(stems_[i] + ".txt");
@@ -438,7 +445,7 @@ class ArtRun {
       SayError(io_.err, "standard output", "cannot be written: " + outputError_);
       failed_ = true;
     }
-    return failed_ ? 1 : 0;
+    return failed_ ? 1 : cutShort_ ? 3 : 0;
   }
 
   const Options& options_;
@@ -457,6 +464,7 @@ class ArtRun {
   std::string outputError_;  // why standard output failed, once it did
   std::atomic<bool> outputFailed_{false};  // read by the workers
   bool failed_ = false;
+  bool cutShort_ = false;  // some picture's file ends early: its art is partial
   bool printedAny_ = false;
   std::size_t done_ = 0;
 };

@@ -203,7 +203,9 @@ std::string CheckBeforeLoading(const std::string& path) {
     const std::span<const std::uint8_t> bytes(head.data(), have);
     if (w == 0 || h == 0) return "empty: its header gives " + SizeAsStored(kind, bytes, *size) + " pixels";
     if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) {
-      return "too large: its header claims " + SizeAsStored(kind, bytes, *size) + " pixels";
+      return "too large (" + SizeAsStored(kind, bytes, *size) + "; the limit is " +
+             std::to_string(kMaxSide) + " pixels a side and " + std::to_string(kMaxPixels) +
+             " in all)";
     }
   }
   return {};

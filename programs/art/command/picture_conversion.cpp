@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <sstream>
 
 #include "art/command/art_layout.h"
@@ -11,6 +12,7 @@
 #include "art/command/art_utf8.h"
 #include "art/command/picture_check.h"
 #include "art/picture_art.h"
+#include "art/picture_to_text.h"
 #include "art/reading_art.h"
 #include "art/text_target.h"
 #include "base/utf.h"
@@ -64,9 +66,11 @@ Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& ser
     // The art needs no more pixels across than it has columns: each column
     // averages the pixels it covers. So a large picture may be decoded
     // smaller, to at least that width, which keeps memory bounded.
-    if (!worker.loader->Load(FileNameToUtf16(loadPath), worker.original, &loaded.natural, columns,
-                             std::max(rows, 1)) ||
-        loaded.natural.width <= 0 || loaded.natural.height <= 0) {
+    const PictureLoader::Outcome outcome = worker.loader->LoadShowingCutShort(
+        FileNameToUtf16(loadPath), worker.original, paper, columns, std::max(rows, 1));
+    loaded.natural = outcome.natural;
+    loaded.cutShort = outcome.cutShort;
+    if (!outcome.loaded || loaded.natural.width <= 0 || loaded.natural.height <= 0) {
       // A loader that found no descriptor to spare failed the process, not
       // the picture: say so, where looking at the file would blame it.
       const int error = errno;
@@ -92,16 +96,34 @@ Converted MakeArt(const Loaded& loaded, const PngPath& pngPath, Worker& worker, 
   }
   try {
     int columns = job.columns;
+    // Rows the picture's shape gives; rows asked for (--rows) are bounded
+    // where they are read.
+    int rows = 0;
+    std::optional<ArtCells> cells;
+    if (job.look.saver) {
+      rows = ArtRows(loaded.natural.width, loaded.natural.height, columns, job.tones.cellWidth,
+                     job.tones.cellHeight);
+    } else {
+      cells = ReadingArtCells(loaded.natural, job.options, job.columns, job.fitRows,
+                              job.tones.cellWidth, job.tones.cellHeight);
+      columns = cells->columns;
+      if (job.options.rows <= 0) rows = cells->rows;
+    }
+    if (rows > kMostArtRows) {
+      worker.original = MemorySurface();
+      result.error = "too tall: its art would have " + std::to_string(rows) + " rows at " +
+                     std::to_string(columns) + " columns; the most is " +
+                     std::to_string(kMostArtRows) + " (fewer columns give fewer rows)";
+      return result;
+    }
     std::string art;
     std::vector<Colour> colours;
     if (job.look.saver) {
-      art = PictureArt(worker.original, loaded.natural, columns, job.tones.cellWidth,
-                       job.tones.cellHeight, job.tones.tones, worker.resized);
+      // A picture too wide and low for one row still gives one.
+      art = PictureArtOfRows(worker.original, columns, std::max(rows, 1), job.tones.tones,
+                             worker.resized);
     } else {
-      const ArtCells cells = ReadingArtCells(loaded.natural, job.options, job.columns, job.fitRows,
-                                             job.tones.cellWidth, job.tones.cellHeight);
-      columns = cells.columns;
-      art = ReadingPictureArt(worker.original, cells.columns, cells.rows, job.tones.reading,
+      art = ReadingPictureArt(worker.original, cells->columns, cells->rows, job.tones.reading,
                               job.look.style, worker.resized,
                               job.look.colour == ColourMode::kNone ? nullptr : &colours);
     }
@@ -109,10 +131,10 @@ Converted MakeArt(const Loaded& loaded, const PngPath& pngPath, Worker& worker, 
     // smaller, so the decoded one is let go whole.
     worker.original = MemorySurface();
     if (art.empty()) {
-      result.error =
-          "gives no art row at " + std::to_string(columns) + " columns (too wide and low)";
+      result.error = "out of memory";
       return result;
     }
+    result.cutShort = loaded.cutShort;
     result.text = job.look.colour == ColourMode::kNone
                       ? ArtToUtf8(art, job.options.crlf)
                       : ColourArtToUtf8(art, colours, job.look.colour == ColourMode::kTruecolor,

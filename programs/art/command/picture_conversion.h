@@ -17,6 +17,7 @@ struct Converted {
   std::string text;  // its art as UTF-8, rows ended; the PNG itself when it goes to standard output
   std::string error;  // not empty: it failed, for this reason
   std::string pngError;
+  bool cutShort = false;  // the file ends early: the art shows what it holds
 };
 
 // What one converting thread keeps to itself.
@@ -41,7 +42,13 @@ struct Job {
 struct Loaded {
   std::string error;  // not empty: it failed, for this reason
   PictureSize natural;
+  bool cutShort = false;  // the rows the file does not reach are paper
 };
+
+// The most rows a picture's art may have: more would cost memory without
+// bound (a picture 2 pixels wide and 300 high gives 41143 rows at 640
+// columns).
+constexpr int kMostArtRows = 8192;
 
 // Where a picture's PNG goes: nowhere (""), a file, or standard output
 // ("-": the PNG's bytes come back in Converted::text instead of the art).
@@ -54,15 +61,19 @@ Pixel PaperOf(bool dark);
 
 // The first half of a conversion, which needs no font: the file at
 // loadPath checked and decoded into worker.original over paper, at least
-// `columns` pixels across (and `rows` down) when it is larger. Errors come
-// back as text, never thrown.
+// `columns` pixels across (and `rows` down) when it is larger. A file cut
+// short is decoded as far as its data reaches, the rest paper too, and
+// loads with cutShort set. Errors come back as text, never thrown.
 Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
                    int rows, Pixel paper);
 
 // The second half: the picture in worker.original to art, and printed into
 // a PNG when pngPath is not empty. Worker `index` 0 prints with the
 // calibrated font, every other with a font of its own, so that no font is
-// used by two threads. A failed load passes its error on.
+// used by two threads. A failed load passes its error on. The art has the
+// rows the natural size gives at the font's cell, at least one (a picture
+// too wide and low for one still gives one); one of more than kMostArtRows
+// fails, saying so.
 Converted MakeArt(const Loaded& loaded, const PngPath& pngPath, Worker& worker, unsigned index,
                   const Job& job);
 

@@ -75,7 +75,9 @@ twice takes its last value. "--" ends the options.
 Exit status: 0 when every picture was converted, 1 when any failed (each
 failure is one line on standard error), 2 for a wrong command line, a
 --font FILE that is no font, or an output that would replace a picture or a
-file that is not a PNG (told before anything is converted).
+file that is not a PNG (told before anything is converted), 3 when every
+picture was converted but some file was cut short (its art shows what it
+holds, the rest as paper; a warning names it).
 )";
 
 }  // namespace glyph::art

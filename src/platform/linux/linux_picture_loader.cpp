@@ -11,6 +11,7 @@ namespace glyph::linux_host {
 
 LinuxPictureLoader::LinuxPictureLoader(int dotsPerInch, PicturePipelineOptions options, Pixel paper)
     : decoder_(dotsPerInch, std::thread::hardware_concurrency(), paper),
+      options_(options),
       pipeline_(decoder_, options) {}
 
 template <typename Decode>
@@ -65,6 +66,23 @@ bool LinuxPictureLoader::Load(const std::u16string& path, Surface& target, Pictu
   if (!result) return false;
   if (natural) *natural = result.natural;
   return true;
+}
+
+PictureLoader::Outcome LinuxPictureLoader::LoadShowingCutShort(const std::u16string& path,
+                                                               Surface& target, Pixel unreached,
+                                                               int maxWidth, int maxHeight) {
+  PicturePipelineOptions options = options_;
+  options.showCutShort = unreached;
+  const PicturePipeline showing(decoder_, options);
+  const PictureResult result = IntoTarget(target, [&](Surface& scratch) {
+    FileByteSource source(NativePath(path));
+    return showing.Load(source, maxWidth, maxHeight, scratch);
+  });
+  Outcome outcome;
+  outcome.loaded = result.Ok();
+  outcome.cutShort = result.cutShort;
+  if (result) outcome.natural = result.natural;
+  return outcome;
 }
 
 }  // namespace glyph::linux_host

@@ -30,6 +30,9 @@ class LinuxPictureLoader final : public PictureLoader {
 
   bool Load(const std::u16string& path, Surface& target, PictureSize* natural,
             int maxWidth = 0, int maxHeight = 0) override;
+  // JPEG, GIF and bitmaps cut short show the rows their data reaches.
+  Outcome LoadShowingCutShort(const std::u16string& path, Surface& target, Pixel unreached,
+                              int maxWidth = 0, int maxHeight = 0) override;
 
   // The same with the reason of a failure, for messages that name the file.
   // cover is the asked size as for Load (0 x 0: natural size).
@@ -50,6 +53,7 @@ class LinuxPictureLoader final : public PictureLoader {
   PictureResult IntoTarget(Surface& target, Decode decode) const;
 
   mutable LinuxPictureDecoder decoder_;
+  PicturePipelineOptions options_;
   PicturePipeline pipeline_;
 };
 

@@ -138,20 +138,36 @@ TEST_F(ArtCommandTest, EveryBadFileGetsOneLineAndTheOthersAreStillConverted) {
                          "glyphorama-art: " + folder / "cut.bmp" +
                          ": truncated: the file ends before its picture does\n" +
                          "glyphorama-art: " + folder / "huge.bmp" +
-                         ": too large: its header claims 2130706472 x 40 pixels\n" +
+                         ": too large (2130706472 x 40; the limit is 65535 pixels a side and 268435456 in all)\n" +
                          "glyphorama-art: " + folder / "dir" +
                          ": is a folder (add --recursive to convert its pictures)\n");
   const std::string art = SaverArt(folder / "a.bmp", 10);
   EXPECT_EQ(run.out, art + "\n" + art);
 }
 
-TEST_F(ArtCommandTest, AWideLowPictureThatGivesNoRowFails) {
-  WriteFile(folder / "strip.bmp", Picture(400, 1, 0));
-  const Outcome run = Command({"-c", "10", folder / "strip.bmp"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "glyphorama-art: " + folder / "strip.bmp" +
-                         ": gives no art row at 10 columns (too wide and low)\n");
-  EXPECT_EQ(run.out, "");
+TEST_F(ArtCommandTest, AWideLowPictureGivesOneRowAndATallNarrowOneBeyondTheMostRowsFails) {
+  // Colours along the width only: a 400 x 1 strip is any row of the same
+  // picture 400 x 400 high.
+  const auto byColumn = [](int x, int) {
+    const Pixel g = static_cast<Pixel>(x * 255 / 400);
+    return g << 16 | g << 8 | g;
+  };
+  WriteFile(folder / "strip.bmp", Bmp24(400, 1, byColumn));
+  WriteFile(folder / "square.bmp", Bmp24(400, 400, byColumn));
+  const Outcome strip = Command({"-c", "10", folder / "strip.bmp"});
+  EXPECT_EQ(strip.status, 0) << strip.err;
+  const std::string square = SaverArt(folder / "square.bmp", 10);
+  EXPECT_EQ(strip.out, square.substr(0, square.find('\n') + 1));
+
+  // 2 x 30000 at 640 columns, two pixels a character cell wide and four
+  // high: 4800000 rows.
+  WriteFile(folder / "needle.bmp", Picture(2, 30000, 0));
+  const Outcome needle = Command({"-c", "640", folder / "needle.bmp", folder / "strip.bmp"});
+  EXPECT_EQ(needle.status, 1);
+  EXPECT_EQ(needle.err, "glyphorama-art: " + folder / "needle.bmp" +
+                            ": too tall: its art would have 4800000 rows at 640 columns; the most "
+                            "is 8192 (fewer columns give fewer rows)\n");
+  EXPECT_EQ(needle.out.find('\n'), needle.out.size() - 1);  // the strip's one row
 }
 
 // With the columns given, the first picture is decoded while the font is

@@ -64,6 +64,7 @@ class ArtProgramTest : public ::testing::Test {
     ASSERT_TRUE(Shell(
         convert + "-size 40x20 xc:black -alpha set -region 20x20+20+0 -alpha transparent png32:" +
         Quoted(At("half_clear.png"))));
+    ASSERT_TRUE(Shell(convert + "-size 64x48 xc:white BMP3:" + Quoted(At("white.bmp"))));
 
     // The bad ones.
     std::ofstream(At("notes.jpg")) << "these are notes, not a picture\n";
@@ -256,9 +257,8 @@ TEST_F(ArtProgramTest, EveryBadPictureGetsOneLineAndTheRestIsConverted) {
   std::vector<BadCase> cases = {
       {"missing.jpg", "No such file or directory"},
       {"notes.jpg", "not a picture (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF or WMF)"},
-      {"cut.jpg", "truncated: the file ends before its picture does"},
-      {"huge.bmp", "too large: its header claims 100000 x 100000 pixels"},
-      {"vast.gif", "too large: its header claims 65535 x 65535 pixels"},
+      {"huge.bmp", "too large (100000 x 100000; the limit is 65535 pixels a side and 268435456 in all)"},
+      {"vast.gif", "too large (65535 x 65535; the limit is 65535 pixels a side and 268435456 in all)"},
       {"cut.png", "truncated: the file ends before its picture does"},
       {"cut.webp", "truncated: the file ends before its picture does"},
       {"cut.heic", "truncated: the file ends before its picture does"},
@@ -337,6 +337,82 @@ TEST_F(ArtProgramTest, EveryNameOpensWhateverItsBytesAndMessagesPrintItEscaped) 
   fs::remove_all(out);
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
+}
+
+// Files cut short: the art shows the rows their data reaches, the rest as
+// paper (the art's lightest character, as white gives), with a warning
+// naming the file; the exit status is 3.
+TEST_F(ArtProgramTest, APictureCutShortShowsWhatItHoldsWithAWarningAndStatus3) {
+  enum Rows {
+    kAll,    // every row of the art is the whole picture's
+    kSplit,  // rows of the whole picture, and paper where the data ends
+    kPasses  // an interlaced GIF's first passes: every row, of fewer pixels
+  };
+  const struct {
+    const char* whole;
+    double keep;  // of the file's bytes; below 0: all but two bytes
+    Rows rows;
+  } cases[] =
+      {
+          {"photo.jpg", -1, kAll},  // only the end-of-image marker missing
+          {"photo.jpg", 0.5, kSplit}, {"progressive.jpg", -1, kAll},
+          {"scene.gif", 0.6, kSplit}, {"interlaced.gif", 0.6, kPasses},
+          {"night.bmp", 0.5, kSplit},  // bottom-up: its top rows are missing
+      };
+  const std::string paperRow = Lines(Art({"-c", "30", At("white.bmp")}).out).at(0);
+  ASSERT_EQ(paperRow.find_first_not_of(paperRow.substr(0, 1)), std::string::npos);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.whole) + " " + std::to_string(c.keep));
+    const std::string bytes = ReadAll(At(c.whole));
+    const std::size_t keep =
+        c.keep < 0 ? bytes.size() - 2 : static_cast<std::size_t>(bytes.size() * c.keep);
+    const std::string cut = folder_ + "/cut-" + c.whole;
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, keep);
+    const Ran ran = Art({"-c", "30", cut});
+    EXPECT_EQ(ran.status, 3);
+    EXPECT_EQ(ran.err, "glyphorama-art: warning: " + cut +
+                           ": truncated: the file ends before its picture does; its art shows "
+                           "what it holds, the rest as paper\n");
+    const std::vector<std::string> whole = Lines(SaverArt(At(c.whole), 30)), got = Lines(ran.out);
+    ASSERT_EQ(got.size(), whole.size());
+    int same = 0, paper = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (got[i] == whole[i]) {
+        ++same;
+      } else if (got[i] == paperRow) {
+        ++paper;
+      }
+    }
+    const int rows = static_cast<int>(got.size());
+    if (c.rows == kAll) {
+      EXPECT_EQ(same, rows);
+    } else if (c.rows == kSplit) {
+      // But for the row where the data ends, partly decoded.
+      EXPECT_GT(same, 2);
+      EXPECT_GT(paper, 2);
+      EXPECT_GE(same + paper, rows - 1);
+    } else {
+      EXPECT_EQ(paper, 0);
+      EXPECT_LT(same, rows);
+    }
+    fs::remove(cut);
+  }
+  // With a whole picture after it, the status is still 3; with a failure, 1.
+  const std::string cut = folder_ + "/cut.jpg";
+  const std::string bytes = ReadAll(At("photo.jpg"));
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  EXPECT_EQ(Art({"-c", "30", cut, At("scene.gif")}).status, 3);
+  EXPECT_EQ(Art({"-c", "30", cut, At("notes.jpg")}).status, 1);
+  EXPECT_EQ(Art({"-c", "30", "--quiet", cut}).status, 3);
+  fs::remove(cut);
+}
+
 TEST_F(ArtProgramTest, AnUnreadablePictureSaysSo) {
   // Root reads any file; then the program runs as nobody, who cannot.
   std::string as;
@@ -376,8 +452,11 @@ TEST_F(ArtProgramTest, OutputFolderFromAFolderWalk) {
     EXPECT_EQ(ReadAll(out + "/" + name + ".txt"), SaverArt(At(name), 30)) << name;
     EXPECT_TRUE(fs::is_regular_file(out + "/" + name + ".png")) << name;
   }
-  EXPECT_FALSE(fs::exists(out + "/cut.jpg.txt"));
-  EXPECT_NE(ran.err.find(At("cut.jpg") + ": truncated"), std::string::npos) << ran.err;
+  EXPECT_FALSE(fs::exists(out + "/notes.jpg.txt"));
+  // A picture cut short gives the art of what it holds, with a warning.
+  EXPECT_TRUE(fs::exists(out + "/cut.jpg.txt"));
+  EXPECT_NE(ran.err.find("warning: " + At("cut.jpg") + ": truncated"), std::string::npos)
+      << ran.err;
 }
 
 TEST_F(ArtProgramTest, AFontFileThatIsNoFontIsRefusedAndAMissingFamilyToldOfOnce) {
