@@ -9,6 +9,7 @@
 #include "codec/covering_size.h"
 #include "codec/picture_rows.h"
 #include "platform/linux/paper_blend.h"
+#include "platform/linux/ycbcr_rows.h"
 
 namespace glyph::linux_host {
 namespace {
@@ -57,6 +58,122 @@ Handle CoveringThumbnail(const heif_image_handle* primary, PictureSize out) {
   return best;
 }
 
+// 8-bit luma with chroma at 4:2:0, 4:2:2 or 4:4:4, or luma alone.
+bool IsPlainPlanes(heif_image* image) {
+  const heif_colorspace space = heif_image_get_colorspace(image);
+  const heif_chroma chroma = heif_image_get_chroma_format(image);
+  const bool layout =
+      (space == heif_colorspace_YCbCr &&
+       (chroma == heif_chroma_420 || chroma == heif_chroma_422 || chroma == heif_chroma_444)) ||
+      (space == heif_colorspace_monochrome && chroma == heif_chroma_monochrome);
+  if (!layout || heif_image_get_bits_per_pixel_range(image, heif_channel_Y) != 8) return false;
+  if (space == heif_colorspace_YCbCr &&
+      (heif_image_get_bits_per_pixel_range(image, heif_channel_Cb) != 8 ||
+       heif_image_get_bits_per_pixel_range(image, heif_channel_Cr) != 8)) {
+    return false;
+  }
+  return !heif_image_has_channel(image, heif_channel_Alpha) ||
+         heif_image_get_bits_per_pixel_range(image, heif_channel_Alpha) == 8;
+}
+
+// The picture's own colour description, else its item's, else what
+// libheif assumes without one: BT.601 at full range.
+YCbCrMatrix MatrixOf(heif_image* image, const heif_image_handle* handle) {
+  heif_color_profile_nclx* nclx = nullptr;
+  if (heif_image_get_nclx_color_profile(image, &nclx).code != heif_error_Ok || !nclx) {
+    nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok) {
+      nclx = nullptr;
+    }
+  }
+  YCbCrMatrix matrix;
+  if (nclx) {
+    matrix.coefficients = static_cast<int>(nclx->matrix_coefficients);
+    matrix.fullRange = nclx->full_range_flag != 0;
+    heif_nclx_color_profile_free(nclx);
+  }
+  return matrix;
+}
+
+struct Plane {
+  const std::uint8_t* data = nullptr;
+  int stride = 0;
+  const std::uint8_t* Row(int y) const {
+    return data ? data + static_cast<std::ptrdiff_t>(stride) * y : nullptr;
+  }
+};
+
+Plane PlaneOf(heif_image* image, heif_channel channel) {
+  Plane plane;
+  if (heif_image_has_channel(image, channel)) {
+    plane.data = heif_image_get_plane_readonly(image, channel, &plane.stride);
+  }
+  return plane;
+}
+
+// The decoded picture's rows, as colour over paper, into rows reduced to
+// the covering size.
+bool GiveRows(heif_image* image, YCbCrMatrix matrix, int coverWidth, int coverHeight, Pixel paper,
+              Surface& target, std::string* reason) {
+  const bool interleaved = heif_image_get_colorspace(image) == heif_colorspace_RGB;
+  const heif_channel first = interleaved ? heif_channel_interleaved : heif_channel_Y;
+  const PictureSize got{heif_image_get_width(image, first), heif_image_get_height(image, first)};
+  const Plane luma = PlaneOf(image, first);
+  const bool rgba =
+      interleaved && heif_image_get_chroma_format(image) == heif_chroma_interleaved_RGBA;
+  if (!luma.data || got.width <= 0 || got.height <= 0 ||
+      luma.stride < got.width * (interleaved ? (rgba ? 4 : 3) : 1)) {
+    return Fail(reason, "its picture data is corrupt");
+  }
+  const Plane cb = interleaved ? Plane{} : PlaneOf(image, heif_channel_Cb);
+  const Plane cr = interleaved ? Plane{} : PlaneOf(image, heif_channel_Cr);
+  const Plane alpha = interleaved ? Plane{} : PlaneOf(image, heif_channel_Alpha);
+  const heif_chroma chroma = heif_image_get_chroma_format(image);
+  const int shiftX = chroma == heif_chroma_444 ? 0 : 1;
+  const int shiftY = chroma == heif_chroma_420 ? 1 : 0;
+  if (!interleaved && cb.data) {
+    const int chromaWidth = (got.width + shiftX) >> shiftX;
+    if (!cr.data || cb.stride < chromaWidth || cr.stride < chromaWidth ||
+        heif_image_get_height(image, heif_channel_Cb) < (got.height + shiftY) >> shiftY) {
+      return Fail(reason, "its picture data is corrupt");
+    }
+  }
+  if (alpha.data &&
+      (alpha.stride < got.width || heif_image_get_height(image, heif_channel_Alpha) < got.height)) {
+    return Fail(reason, "its picture data is corrupt");
+  }
+
+  PictureRows rows;
+  std::vector<Pixel> row;
+  try {
+    row.resize(static_cast<std::size_t>(got.width));
+  } catch (const std::bad_alloc&) {
+    return Fail(reason, "not enough memory for the picture");
+  }
+  if (!rows.Begin(got, CoveringSize(got, coverWidth, coverHeight), target)) {
+    return Fail(reason, "not enough memory for the picture");
+  }
+  const bool premultiplied = heif_image_is_premultiplied_alpha(image) != 0;
+  for (int y = 0; y < got.height; ++y) {
+    if (!interleaved) {
+      YCbCrRowToPixels(luma.Row(y), cb.Row(y >> shiftY), cr.Row(y >> shiftY), got.width, shiftX,
+                       matrix, row.data());
+      if (alpha.data) {
+        AlphaPlaneOverPaper(row.data(), alpha.Row(y), got.width, premultiplied, paper);
+      }
+    } else if (!rgba) {
+      RgbToPixels(luma.Row(y), got.width, row.data());
+    } else if (premultiplied) {
+      PremultipliedRgbaOverPaper(luma.Row(y), got.width, paper, row.data());
+    } else {
+      StraightRgbaOverPaper(luma.Row(y), got.width, paper, row.data());
+    }
+    rows.Row(y, row.data());
+  }
+  rows.Finish();
+  return true;
+}
+
 }  // namespace
 
 bool DecodeHeifWithLibheif(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
@@ -79,58 +196,39 @@ bool DecodeHeifWithLibheif(std::span<const std::uint8_t> file, int coverWidth, i
   const PictureSize out = CoveringSize(size, coverWidth, coverHeight);
   Handle thumbnail = out.width < size.width ? CoveringThumbnail(primary, out) : nullptr;
   const heif_image_handle* chosen = thumbnail ? thumbnail.get() : primary;
-  const PictureSize decoded = SizeOf(chosen);
-  if (decoded.width <= 0 || decoded.height <= 0 ||
-      std::int64_t{decoded.width} * decoded.height > kMaxHeifPixels) {
+  const PictureSize stored = SizeOf(chosen);
+  if (stored.width <= 0 || stored.height <= 0 ||
+      std::int64_t{stored.width} * stored.height > kMaxHeifPixels) {
     return Fail(reason, "it is too large");
   }
 
-  const bool alpha = heif_image_handle_has_alpha_channel(chosen) != 0;
   std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
   if (!options) return Fail(reason, "not enough memory for the picture");
   options->convert_hdr_to_8bit = 1;
+  // Luma and 4:2:0 chroma, as phones and encoders store them, converted to
+  // colour here row by row: asked for RGB, libheif would hold the whole
+  // picture once more (and asked for nothing in particular, it gives RGB).
   heif_image* image = nullptr;
-  const heif_error decodedError = heif_decode_image(
-      chosen, &image, heif_colorspace_RGB,
-      alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
-  const std::unique_ptr<heif_image, ImageDeleter> pixels(image);
-  if (decodedError.code == heif_error_Memory_allocation_error) {
+  heif_error decoded =
+      heif_decode_image(chosen, &image, heif_colorspace_YCbCr, heif_chroma_420, options.get());
+  std::unique_ptr<heif_image, ImageDeleter> pixels(image);
+  if (decoded.code == heif_error_Ok && image && !IsPlainPlanes(image)) {
+    // Deeper or unusual planes: libheif's own conversion to 8-bit colour.
+    pixels.reset();
+    image = nullptr;
+    const bool alpha = heif_image_handle_has_alpha_channel(chosen) != 0;
+    decoded = heif_decode_image(chosen, &image, heif_colorspace_RGB,
+                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                options.get());
+    pixels.reset(image);
+  }
+  if (decoded.code == heif_error_Memory_allocation_error) {
     return Fail(reason, "not enough memory for the picture");
   }
-  if (decodedError.code != heif_error_Ok || !image)
-    return Fail(reason, "its picture data is corrupt");
-  int stride = 0;
-  const std::uint8_t* plane =
-      heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
-  const PictureSize got{heif_image_get_width(image, heif_channel_interleaved),
-                        heif_image_get_height(image, heif_channel_interleaved)};
-  if (!plane || got.width <= 0 || got.height <= 0 || stride < got.width * (alpha ? 4 : 3)) {
-    return Fail(reason, "its picture data is corrupt");
+  if (decoded.code != heif_error_Ok || !image) return Fail(reason, "its picture data is corrupt");
+  if (!GiveRows(image, MatrixOf(image, chosen), coverWidth, coverHeight, paper, target, reason)) {
+    return false;
   }
-
-  PictureRows rows;
-  std::vector<Pixel> row;
-  try {
-    row.resize(static_cast<std::size_t>(got.width));
-  } catch (const std::bad_alloc&) {
-    return Fail(reason, "not enough memory for the picture");
-  }
-  if (!rows.Begin(got, CoveringSize(got, coverWidth, coverHeight), target)) {
-    return Fail(reason, "not enough memory for the picture");
-  }
-  const bool premultiplied = heif_image_is_premultiplied_alpha(image) != 0;
-  for (int y = 0; y < got.height; ++y) {
-    const std::uint8_t* bytes = plane + static_cast<std::ptrdiff_t>(stride) * y;
-    if (!alpha) {
-      RgbToPixels(bytes, got.width, row.data());
-    } else if (premultiplied) {
-      PremultipliedRgbaOverPaper(bytes, got.width, paper, row.data());
-    } else {
-      StraightRgbaOverPaper(bytes, got.width, paper, row.data());
-    }
-    rows.Row(y, row.data());
-  }
-  rows.Finish();
   if (natural) *natural = size;
   return true;
 }

@@ -42,7 +42,7 @@ struct PngDecode {
   png_structp png = nullptr;
   png_infop info = nullptr;
   MemoryInput input;
-  std::vector<std::uint8_t> rgba;  // one row, or the whole picture when interlaced
+  std::vector<std::uint8_t> rgba;  // one row, or the whole picture when interlaced (RGB or RGBA)
   std::vector<Pixel> row;
   PictureRows rows;
   const char* failure = nullptr;  // set before a step that may fail for a known reason
@@ -50,15 +50,14 @@ struct PngDecode {
   ~PngDecode() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-// Sets the reads up so that every file comes out as 8-bit RGBA.
-void AskForRgba(png_structp png, png_infop info) {
+// Sets the reads up so that every file comes out as 8-bit RGB, with alpha
+// when it has any (an alpha channel or a transparent colour); true then.
+bool AskForColour(png_structp png, png_infop info) {
   png_set_expand(png);  // palette to colour, low-depth grey to 8 bits, tRNS to alpha
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
   const int type = png_get_color_type(png, info);
-  if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  }
+  return (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
 }
 
 bool IsAbsurd(png_structp png, png_infop info, std::size_t fileBytes) {
@@ -95,11 +94,13 @@ bool RunDecode(PngDecode& d, int coverWidth, int coverHeight, Pixel paper, Surfa
     d.failure = "it is interlaced and too large to gather whole";
     return false;
   }
-  AskForRgba(d.png, d.info);
+  const bool alpha = AskForColour(d.png, d.info);
+  const int channels = alpha ? 4 : 3;
   const int passes = png_set_interlace_handling(d.png);
   png_read_update_info(d.png, d.info);
   const std::size_t rowBytes = png_get_rowbytes(d.png, d.info);
-  if (png_get_channels(d.png, d.info) != 4 || rowBytes != std::size_t(width) * 4) {
+  if (png_get_channels(d.png, d.info) != channels ||
+      rowBytes != std::size_t(width) * static_cast<std::size_t>(channels)) {
     d.failure = "its pixels cannot be read as colour";
     return false;
   }
@@ -120,7 +121,11 @@ bool RunDecode(PngDecode& d, int coverWidth, int coverHeight, Pixel paper, Surfa
   for (int y = 0; y < height; ++y) {
     std::uint8_t* rgba = interlaced ? &d.rgba[rowBytes * y] : d.rgba.data();
     if (!interlaced) png_read_row(d.png, rgba, nullptr);
-    StraightRgbaOverPaper(rgba, width, paper, d.row.data());
+    if (alpha) {
+      StraightRgbaOverPaper(rgba, width, paper, d.row.data());
+    } else {
+      RgbToPixels(rgba, width, d.row.data());
+    }
     d.rows.Row(y, d.row.data());
   }
   d.rows.Finish();

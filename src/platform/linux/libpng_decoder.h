@@ -10,8 +10,8 @@ namespace glyph::linux_host {
 
 // Output larger than this (pixels) is refused before it is allocated.
 inline constexpr std::int64_t kMaxPngOutputPixels = std::int64_t{1} << 27;
-// An interlaced picture is put together whole before it is reduced, at 4
-// bytes a pixel; one of more pixels than this is refused.
+// An interlaced picture is put together whole before it is reduced, at 3
+// bytes a pixel (4 with alpha); one of more pixels than this is refused.
 inline constexpr std::int64_t kMaxInterlacedPngPixels = std::int64_t{1} << 24;
 // Text, colour profile and other side chunks are read up to this size.
 inline constexpr std::size_t kMaxPngSideChunkBytes = std::size_t{8} << 20;

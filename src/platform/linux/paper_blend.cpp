@@ -1,5 +1,7 @@
 #include "platform/linux/paper_blend.h"
 
+#include <algorithm>
+
 namespace glyph::linux_host {
 namespace {
 
@@ -34,6 +36,21 @@ void PremultipliedRgbaOverPaper(const std::uint8_t* rgba, int count, Pixel paper
     };
     out[x] = blend(rgba[0], paperRed) << 16 | blend(rgba[1], paperGreen) << 8 |
              blend(rgba[2], paperBlue);
+  }
+}
+
+void AlphaPlaneOverPaper(Pixel* pixels, const std::uint8_t* alpha, int count, bool premultiplied,
+                         Pixel paper) {
+  for (int x = 0; x < count; ++x) {
+    const std::uint32_t a = alpha[x], rest = 255 - a;
+    Pixel out = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      const std::uint32_t c = Channel(pixels[x], shift), p = Channel(paper, shift);
+      const std::uint32_t v =
+          premultiplied ? std::min(255u, c + DivideBy255(p * rest)) : DivideBy255(c * a + p * rest);
+      out |= v << shift;
+    }
+    pixels[x] = out;
   }
 }
 

@@ -18,6 +18,11 @@ void StraightRgbaOverPaper(const std::uint8_t* rgba, int count, Pixel paper, Pix
 // out may be the pixels rgba points into (a blend in place).
 void PremultipliedRgbaOverPaper(const std::uint8_t* rgba, int count, Pixel paper, Pixel* out);
 
+// Pixels whose alpha comes in a plane of its own, blended over paper in
+// place: straight alpha, or colours already multiplied by it.
+void AlphaPlaneOverPaper(Pixel* pixels, const std::uint8_t* alpha, int count, bool premultiplied,
+                         Pixel paper);
+
 // Red, green and blue bytes of an opaque picture.
 void RgbToPixels(const std::uint8_t* rgb, int count, Pixel* out);
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <libheif/heif.h>
+
 #include "base/memory_surface.h"
 #include "base/raster.h"
 #include "codec/picture_signature.h"
@@ -163,6 +165,70 @@ TEST_F(PictureKinds, AReducedPhotoCoversTheAskedSizeAndFollowsItsJpeg) {
       }
     }
     EXPECT_LE(worst, 12);
+  }
+}
+
+// libheif's own conversion to colour of the whole picture, over paper.
+MemorySurface LibheifColours(const std::filesystem::path& path, Pixel paper) {
+  MemorySurface out;
+  heif_context* context = heif_context_alloc();
+  heif_image_handle* handle = nullptr;
+  heif_image* image = nullptr;
+  if (heif_context_read_from_file(context, path.c_str(), nullptr).code == heif_error_Ok &&
+      heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok &&
+      heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+              .code == heif_error_Ok) {
+    int stride = 0;
+    const std::uint8_t* p = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(image, heif_channel_interleaved);
+    const int h = heif_image_get_height(image, heif_channel_interleaved);
+    if (out.Resize(w, h)) {
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t* c = p + static_cast<std::ptrdiff_t>(stride) * y + 4 * x;
+          Pixel pixel = 0;
+          for (int i = 0; i < 3; ++i) {
+            const int under = paper >> (16 - 8 * i) & 0xFF;
+            pixel =
+                pixel << 8 | static_cast<Pixel>((c[i] * c[3] + under * (255 - c[3]) + 127) / 255);
+          }
+          out.Row(y)[x] = pixel;
+        }
+      }
+    }
+  }
+  if (image) heif_image_release(image);
+  if (handle) heif_image_handle_release(handle);
+  heif_context_free(context);
+  return out;
+}
+
+// The loader turns HEIF's planes into colour itself, row by row; it gives
+// the colours libheif's own conversion gives.
+TEST_F(PictureKinds, HeifPlanesGiveTheColoursOfLibheifsOwnConversion) {
+  for (const char* name :
+       {"photo.heic", "photo.avif", "quadrants.heic", "alpha.heic", "alpha.avif"}) {
+    SCOPED_TRACE(name);
+    const Pixel paper = 0x336699;
+    LinuxPictureLoader onPaper(96, {}, paper);
+    const MemorySurface expected = LibheifColours(File(name), paper);
+    ASSERT_GT(expected.Width(), 0);
+    ASSERT_TRUE(onPaper.LoadFile(File(name), 0, 0, surface));
+    ASSERT_EQ(surface.Width(), expected.Width());
+    ASSERT_EQ(surface.Height(), expected.Height());
+    int worst = 0;
+    double total = 0;
+    for (int y = 0; y < surface.Height(); ++y) {
+      for (int x = 0; x < surface.Width(); ++x) {
+        const int distance = ChannelDistance(surface.Row(y)[x], expected.Row(y)[x]);
+        worst = std::max(worst, distance);
+        total += distance;
+      }
+    }
+    // libheif spreads chroma between its samples, the loader repeats each:
+    // they part a little at sharp edges of colour only.
+    EXPECT_LE(worst, 16);
+    EXPECT_LE(total / (surface.Width() * surface.Height()), 1.0);
   }
 }
 
