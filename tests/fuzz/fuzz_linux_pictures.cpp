@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the Linux picture loader: the picture pipeline
-// with libjpeg-turbo, giflib and libwmf behind it, at natural size and at
+// with libjpeg-turbo, giflib, libwmf, libpng, libwebp and libheif behind it, at natural size and at
 // two asked sizes. Nothing may crash, hang or leak; a loaded picture must
 // have pixels, a natural size, and, when a size was asked, be no smaller
 // than it in both directions unless its natural size is. Each is loaded
