@@ -40,6 +40,8 @@ PEER_PACKAGES = {
     "chafa": "chafa",
     "img2txt": "caca-utils",
     "djpeg": "libjpeg-turbo-progs",
+    "convert": "imagemagick",
+    "heif-convert": "libheif-examples",
     "time": "time",
 }
 TIME = "/usr/bin/time"  # GNU time, for the peak memory of each run
@@ -57,6 +59,7 @@ class Picture:
     is_jpeg: bool
     is_large: bool
     recipe: list  # ImageMagick arguments before the output file
+    kind: str = ""  # the file's extension: which converters read it
 
 
 def pictures_in(folder):
@@ -87,6 +90,12 @@ def pictures_in(folder):
                 screen + ["-colors", "256"]),
         Picture("screen 1920x1080 BMP", "screen-1920x1080.bmp", 1920, 1080, False, False,
                 screen + ["-type", "TrueColor", "BMP3:"]),
+        Picture("screen 1920x1080 PNG", "screen-1920x1080.png", 1920, 1080, False, False,
+                screen + ["-type", "TrueColor"], "png"),
+        # A phone's 12 megapixels (4032 x 3024), as HEVC in HEIF.
+        Picture("12 MP HEIC", "photo-4032x3024.heic", 4032, 3024, False, False,
+                ["-seed", "4", "-size", "2016x1512", "plasma:fractal", "-resize", "4032x3024!",
+                 "-attenuate", "0.3", "+noise", "Gaussian", "-quality", "85"], "heic"),
     ]
 
 
@@ -140,8 +149,18 @@ def floor_scale(width, columns=COLUMNS):
 @dataclass
 class Converter:
     name: str
-    command: list  # the picture's path is appended
+    command: list  # the picture's path replaces PATH, or is appended
     reads: callable = lambda picture: True  # kinds it is known to read
+
+    def on(self, path):
+        if PATH not in self.command:
+            return self.command + [path]
+        return [path if word == PATH else word for word in self.command]
+
+
+PATH = "{picture}"
+# heif-convert writes a file and nothing else; it goes here.
+HEIF_OUTPUT = os.path.join(tempfile.gettempdir(), "peers-bench-heif-convert.png")
 
 
 def converters(art, floor_eighths):
@@ -152,7 +171,8 @@ def converters(art, floor_eighths):
         found.append(Converter("glyphorama-art", [art, "--columns", str(COLUMNS)]))
     if shutil.which("jp2a"):
         # jp2a reads JPEG and PNG only.
-        found.append(Converter("jp2a", ["jp2a", f"--width={COLUMNS}"], jpeg_only))
+        found.append(Converter("jp2a", ["jp2a", f"--width={COLUMNS}"],
+                               lambda picture: picture.is_jpeg or picture.kind == "png"))
     if shutil.which("chafa"):
         found.append(Converter("chafa", ["chafa", "--format=symbols", "--colors=none",
                                          f"--size={COLUMNS}", "--animate=off"]))
@@ -164,6 +184,17 @@ def converters(art, floor_eighths):
         found.append(Converter(f"djpeg -scale {scale} -grayscale",
                                ["djpeg", "-scale", scale, "-grayscale"],
                                jpeg_only))
+    newer = lambda picture: picture.kind in ("png", "heic")
+    if shutil.which("convert"):
+        # ImageMagick's decode, reduction to the art's width and grey, the
+        # least a general converter does for grey art of these kinds.
+        found.append(Converter(f"convert -resize {COLUMNS}x grey",
+                               ["convert", PATH, "-resize", f"{COLUMNS}x",
+                                "-colorspace", "Gray", "pgm:-"], newer))
+    if shutil.which("heif-convert"):
+        # libheif's own tool, the whole picture to a PNG file.
+        found.append(Converter("heif-convert to PNG", ["heif-convert", PATH, HEIF_OUTPUT],
+                               lambda picture: picture.kind == "heic"))
     return found
 
 
@@ -245,15 +276,16 @@ def measure(picture, path, found, runs):
         if not converter.reads(picture):
             result.failure = "does not read this kind"
         else:
-            first = run_once(converter.command + [path], keep_output=True)
-            if not first.ok or first.output_bytes == 0:
+            first = run_once(converter.on(path), keep_output=True)
+            wrote_file = converter.name.startswith("heif-convert")
+            if not first.ok or (first.output_bytes == 0 and not wrote_file):
                 result.failure = f"failed: {first.error.splitlines()[0] if first.error else 'no output'}"
         results.append(result)
     for _ in range(runs):
         for converter, result in zip(found, results):
             if result.failure:
                 continue
-            run = run_once(converter.command + [path])
+            run = run_once(converter.on(path))
             if not run.ok:
                 result.failure = f"failed: {run.error.splitlines()[0] if run.error else 'exit code'}"
                 result.runs = []
@@ -330,6 +362,24 @@ def print_targets(all_results, art_present):
               f"{verdict(art.seconds < fastest.seconds)}")
     else:
         print("  1920x1080, faster than every peer: not measured")
+
+    png = by_picture.get("screen 1920x1080 PNG", [])
+    art, chafa = find(png, "glyphorama-art"), find(png, "chafa")
+    if art and chafa:
+        print(f"  1920x1080 PNG, faster than chafa: {chafa.seconds * 1000:.1f} ms vs "
+              f"{art.seconds * 1000:.1f} ms ({chafa.seconds / art.seconds:.2f}x) -> "
+              f"{verdict(art.seconds < chafa.seconds)}")
+    else:
+        print("  1920x1080 PNG, faster than chafa: not measured")
+    heic = by_picture.get("12 MP HEIC", [])
+    art, heif = find(heic, "glyphorama-art"), find(heic, "heif-convert to PNG")
+    if art and heif:
+        ratio = art.seconds / heif.seconds
+        print(f"  12 MP HEIC, within 1.5x heif-convert: {ratio:.2f}x -> {verdict(ratio <= 1.5)}; "
+              f"peak {art.peak_mb:.1f} MB vs {heif.peak_mb:.1f} MB -> "
+              f"{verdict(art.peak_mb < heif.peak_mb)}")
+    else:
+        print("  12 MP HEIC, within 1.5x heif-convert and less memory: not measured")
 
     huge = find(by_picture.get("100 MP baseline", []), "glyphorama-art")
     if huge:
