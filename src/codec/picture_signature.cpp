@@ -140,11 +140,12 @@ bool WebpComplete(std::span<const std::uint8_t> b) {
 
 // The brands of a HEIF file's leading file type box, major brand first,
 // give its coding: AVIF for AV1 pictures, HEIC for HEVC ones; a file that
-// names only the generic image brands is taken as HEIC.
+// names only the generic image brands is taken as HEIC. The compatible
+// brands count only when the whole box is there, so that more bytes never
+// change the verdict.
 PictureKind HeifKind(std::span<const std::uint8_t> b) {
-  if (b.size() < 16 || !IsType(b, 4, "ftyp")) return PictureKind::kUnknown;
-  const std::size_t boxEnd = std::min<std::size_t>(Be32(b, 0), b.size());
-  if (boxEnd < 16) return PictureKind::kUnknown;
+  if (b.size() < 16 || !IsType(b, 4, "ftyp") || Be32(b, 0) < 16) return PictureKind::kUnknown;
+  const std::size_t boxEnd = Be32(b, 0) <= b.size() ? Be32(b, 0) : 0;
   auto brandIn = [&](std::span<const char* const> brands) {
     for (std::size_t at = 8; at + 4 <= boxEnd; at += at == 8 ? 8 : 4) {
       for (const char* brand : brands) {

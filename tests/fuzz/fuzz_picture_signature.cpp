@@ -17,10 +17,16 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-constexpr glyph::PictureKind kKinds[] = {
-    glyph::PictureKind::kUnknown, glyph::PictureKind::kBitmap, glyph::PictureKind::kGif,
-    glyph::PictureKind::kJpeg, glyph::PictureKind::kPlaceableMetafile,
-    glyph::PictureKind::kPlainMetafile};
+constexpr glyph::PictureKind kKinds[] = {glyph::PictureKind::kUnknown,
+                                         glyph::PictureKind::kBitmap,
+                                         glyph::PictureKind::kGif,
+                                         glyph::PictureKind::kJpeg,
+                                         glyph::PictureKind::kPlaceableMetafile,
+                                         glyph::PictureKind::kPlainMetafile,
+                                         glyph::PictureKind::kPng,
+                                         glyph::PictureKind::kWebp,
+                                         glyph::PictureKind::kHeic,
+                                         glyph::PictureKind::kAvif};
 
 }  // namespace
 

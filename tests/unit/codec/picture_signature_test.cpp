@@ -148,6 +148,20 @@ TEST(PictureSignature, NewerKindsAreKnownByTheirSignatureAndBrands) {
       {"heic in compatible brands", Heif({"msf1", "heic"}, {}), PictureKind::kHeic},
       {"generic image brand", Heif({"mif1"}, {}), PictureKind::kHeic},
       {"video file", Heif({"isom", "mp42"}, {{"moov", 8}}), PictureKind::kUnknown},
+      {"compatible brands of a box cut short",
+       [] {
+         Bytes b = Heif({"mif1", "avif"}, {});
+         b[3] = 40;  // the box claims more than there is
+         return b;
+       }(),
+       PictureKind::kUnknown},
+      {"major brand of a box cut short",
+       [] {
+         Bytes b = Heif({"avif", "mif1"}, {});
+         b[3] = 40;
+         return b;
+       }(),
+       PictureKind::kAvif},
   };
   for (const auto& c : cases) EXPECT_EQ(SniffPicture(c.bytes), c.kind) << c.name;
 }
