@@ -111,13 +111,50 @@ Plane PlaneOf(heif_image* image, heif_channel channel) {
   return plane;
 }
 
+using Image = std::unique_ptr<heif_image, ImageDeleter>;
+
+// The decoded picture's size, as its first plane has it.
+PictureSize ImageSize(heif_image* image) {
+  const heif_channel first = heif_image_get_colorspace(image) == heif_colorspace_RGB
+                                 ? heif_channel_interleaved
+                                 : heif_channel_Y;
+  return {heif_image_get_width(image, first), heif_image_get_height(image, first)};
+}
+
+bool Covers(PictureSize got, PictureSize out) {
+  return got.width >= out.width && got.height >= out.height;
+}
+
+// Luma and 4:2:0 chroma, as phones and encoders store them, to be turned
+// into colour here row by row: asked for RGB, libheif would hold the whole
+// picture once more (and asked for nothing in particular, it gives RGB).
+// Deeper or unusual planes go through libheif's own conversion instead.
+heif_error DecodePicture(const heif_image_handle* handle, const heif_decoding_options& options,
+                         Image* out) {
+  heif_image* image = nullptr;
+  heif_error decoded =
+      heif_decode_image(handle, &image, heif_colorspace_YCbCr, heif_chroma_420, &options);
+  out->reset(image);
+  if (decoded.code == heif_error_Ok && image && !IsPlainPlanes(image)) {
+    out->reset();
+    image = nullptr;
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    decoded = heif_decode_image(handle, &image, heif_colorspace_RGB,
+                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                &options);
+    out->reset(image);
+  }
+  if (decoded.code == heif_error_Ok && !image) decoded.code = heif_error_Decoder_plugin_error;
+  return decoded;
+}
+
 // The decoded picture's rows, as colour over paper, into rows reduced to
 // the covering size.
 bool GiveRows(heif_image* image, YCbCrMatrix matrix, int coverWidth, int coverHeight, Pixel paper,
               Surface& target, std::string* reason) {
   const bool interleaved = heif_image_get_colorspace(image) == heif_colorspace_RGB;
   const heif_channel first = interleaved ? heif_channel_interleaved : heif_channel_Y;
-  const PictureSize got{heif_image_get_width(image, first), heif_image_get_height(image, first)};
+  const PictureSize got = ImageSize(image);
   const Plane luma = PlaneOf(image, first);
   const bool rgba =
       interleaved && heif_image_get_chroma_format(image) == heif_chroma_interleaved_RGBA;
@@ -194,42 +231,36 @@ bool DecodeHeifWithLibheif(std::span<const std::uint8_t> file, int coverWidth, i
   const PictureSize size = SizeOf(primary);
   if (size.width <= 0 || size.height <= 0) return Fail(reason, "its picture is empty");
   const PictureSize out = CoveringSize(size, coverWidth, coverHeight);
-  Handle thumbnail = out.width < size.width ? CoveringThumbnail(primary, out) : nullptr;
-  const heif_image_handle* chosen = thumbnail ? thumbnail.get() : primary;
-  const PictureSize stored = SizeOf(chosen);
-  if (stored.width <= 0 || stored.height <= 0 ||
-      std::int64_t{stored.width} * stored.height > kMaxHeifPixels) {
-    return Fail(reason, "it is too large");
-  }
-
   std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
   if (!options) return Fail(reason, "not enough memory for the picture");
   options->convert_hdr_to_8bit = 1;
-  // Luma and 4:2:0 chroma, as phones and encoders store them, converted to
-  // colour here row by row: asked for RGB, libheif would hold the whole
-  // picture once more (and asked for nothing in particular, it gives RGB).
-  heif_image* image = nullptr;
-  heif_error decoded =
-      heif_decode_image(chosen, &image, heif_colorspace_YCbCr, heif_chroma_420, options.get());
-  std::unique_ptr<heif_image, ImageDeleter> pixels(image);
-  if (decoded.code == heif_error_Ok && image && !IsPlainPlanes(image)) {
-    // Deeper or unusual planes: libheif's own conversion to 8-bit colour.
-    pixels.reset();
-    image = nullptr;
-    const bool alpha = heif_image_handle_has_alpha_channel(chosen) != 0;
-    decoded = heif_decode_image(chosen, &image, heif_colorspace_RGB,
-                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                options.get());
-    pixels.reset(image);
+  // A thumbnail serves when what it decodes to still covers the asked size.
+  if (const Handle thumbnail = out.width < size.width ? CoveringThumbnail(primary, out) : nullptr) {
+    Image image;
+    if (DecodePicture(thumbnail.get(), *options, &image).code == heif_error_Ok &&
+        Covers(ImageSize(image.get()), out)) {
+      if (!GiveRows(image.get(), MatrixOf(image.get(), thumbnail.get()), coverWidth, coverHeight,
+                    paper, target, reason)) {
+        return false;
+      }
+      if (natural) *natural = size;
+      return true;
+    }
   }
+  if (std::int64_t{size.width} * size.height > kMaxHeifPixels)
+    return Fail(reason, "it is too large");
+  Image image;
+  const heif_error decoded = DecodePicture(primary, *options, &image);
   if (decoded.code == heif_error_Memory_allocation_error) {
     return Fail(reason, "not enough memory for the picture");
   }
   if (decoded.code != heif_error_Ok || !image) return Fail(reason, "its picture data is corrupt");
-  if (!GiveRows(image, MatrixOf(image, chosen), coverWidth, coverHeight, paper, target, reason)) {
+  if (!GiveRows(image.get(), MatrixOf(image.get(), primary), coverWidth, coverHeight, paper, target,
+                reason)) {
     return false;
   }
-  if (natural) *natural = size;
+  // What was decoded is the picture, whatever its header said.
+  if (natural) *natural = ImageSize(image.get());
   return true;
 }
 

@@ -3,7 +3,9 @@
 // them at build time (make_pictures.sh).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <filesystem>
 #include <string>
 
@@ -229,6 +231,34 @@ TEST_F(PictureKinds, HeifPlanesGiveTheColoursOfLibheifsOwnConversion) {
     // they part a little at sharp edges of colour only.
     EXPECT_LE(worst, 16);
     EXPECT_LE(total / (surface.Width() * surface.Height()), 1.0);
+  }
+}
+
+// A HEIF file whose size property claims another size than its coded
+// picture has: the picture decoded is the truth, natural size and pixels
+// alike, and a reduced load still covers what was asked.
+TEST_F(PictureKinds, AHeifSizePropertyThatLiesGivesWayToThePictureDecoded) {
+  for (const char* name : {"quadrants.heic", "quadrants.avif"}) {
+    SCOPED_TRACE(name);
+    Bytes bytes = ReadBytes(File(name));
+    const std::string ispe = "ispe";
+    const auto at = std::search(bytes.begin(), bytes.end(), ispe.begin(), ispe.end());
+    ASSERT_NE(at, bytes.end());
+    // After the type, 4 bytes of version and flags, then width and height.
+    const std::size_t height = static_cast<std::size_t>(at - bytes.begin()) + 4 + 4 + 4;
+    bytes[height + 2] = 0x01;  // 48 becomes 304
+    bytes[height + 3] = 0x30;
+    for (const auto& [coverWidth, coverHeight] : {std::pair{0, 0}, std::pair{32, 24}}) {
+      const PictureResult result = loader.LoadBytes(bytes, coverWidth, coverHeight, surface);
+      ASSERT_TRUE(result) << result.reason;
+      EXPECT_EQ(result.natural.width, 64);
+      EXPECT_EQ(result.natural.height, 48);
+      EXPECT_GE(surface.Width(), coverWidth);
+      EXPECT_GE(surface.Height(), coverHeight);
+      if (coverWidth == 0) {
+        EXPECT_EQ(surface.Height(), 48);
+      }
+    }
   }
 }
 
