@@ -99,13 +99,27 @@ std::string ArtOfParts(const Surface& parts, int partColumns, int partRows,
   art.reserve(static_cast<std::size_t>(columns + 2) * rows);
   std::array<Pixel, kShapeParts> pixels{};
   GlyphShape target{};
+  if (partColumns == 1 && partRows == 1 && !cellColours) {
+    // One pixel per cell: its tone alone, one table lookup per cell.
+    for (int row = 0; row < rows; ++row) {
+      if (row > 0) art += "\r\n";
+      const Pixel* line = parts.Row(row);
+      for (int column = 0; column < columns; ++column) {
+        art += static_cast<char>(glyphs.NearestByTone(mapping.level[LumaOf(line[column])]));
+      }
+    }
+    return art;
+  }
+  std::array<const Pixel*, kShapeRows> lines{};
   for (int row = 0; row < rows; ++row) {
     if (row > 0) art += "\r\n";
+    for (int py = 0; py < kShapeRows; ++py) {
+      lines[py] = parts.Row(row * partRows + py * partRows / kShapeRows);
+    }
     for (int column = 0; column < columns; ++column) {
       int sum = 0, lowest = 255, highest = 0;
       for (int py = 0; py < kShapeRows; ++py) {
-        const Pixel* line =
-            parts.Row(row * partRows + py * partRows / kShapeRows) + column * partColumns;
+        const Pixel* line = lines[py] + column * partColumns;
         for (int px = 0; px < kShapeColumns; ++px) {
           const int part = py * kShapeColumns + px;
           const Pixel pixel = line[px * partColumns / kShapeColumns];

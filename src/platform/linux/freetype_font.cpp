@@ -75,7 +75,10 @@ FreeTypeFont::~FreeTypeFont() { library_->CloseFace(face_); }
 FreeTypeFont::Glyph FreeTypeFont::Render(char32_t c) const {
   Glyph glyph;
   const FT_UInt index = FT_Get_Char_Index(face_, c);
-  const FT_Int32 flags = FT_LOAD_RENDER | (crisp_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  // Smooth text is hinted lightly, as Debian's desktops render it by
+  // default (fontconfig's hintslight): what a terminal prints, and far
+  // quicker to render than the fonts' own bytecode.
+  const FT_Int32 flags = FT_LOAD_RENDER | (crisp_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
   if (FT_Load_Glyph(face_, index, flags) != 0) return glyph;
   const FT_GlyphSlot slot = face_->glyph;
   glyph.advance = std::max(0, static_cast<int>((slot->advance.x + 32) >> 6));
