@@ -22,6 +22,22 @@ std::vector<std::string_view> Rows(std::string_view art) {
   return rows;
 }
 
+// Prints rows first..last (one past) of colour art into the band, each
+// character in its own cell's ink.
+void PrintCellByCell(Surface& band, const std::vector<std::string_view>& rows, int first, int last,
+                     int columns, const ArtPrint& print) {
+  const std::vector<Colour>& inks = *print.cellInks;
+  for (int row = first; row < last; ++row) {
+    const std::u16string text = ArtTextToUtf16(rows[row]);
+    for (std::size_t column = 0; column < text.size(); ++column) {
+      const std::size_t cell = static_cast<std::size_t>(row) * columns + column;
+      print.font->Print(band, static_cast<int>(column) * print.cellWidth,
+                        (row - first) * print.cellHeight, std::u16string_view(&text[column], 1),
+                        cell < inks.size() ? inks[cell] : print.ink, print.background);
+    }
+  }
+}
+
 // Prints the art into the PNG that `open` starts on a writer, given the
 // picture's width and height.
 template <typename Open>
@@ -46,8 +62,12 @@ std::string PrintInto(std::string_view art, int columns, const ArtPrint& print, 
     const std::size_t from = rows[textFirst].data() - art.data();
     const std::size_t to = rows[textLast - 1].data() + rows[textLast - 1].size() - art.data();
     band.Clear(print.background);
-    print.font->Print(band, 0, 0, ArtTextToUtf16(art.substr(from, to - from)), print.ink,
-                      print.background);
+    if (print.cellInks) {
+      PrintCellByCell(band, rows, textFirst, textLast, columns, print);
+    } else {
+      print.font->Print(band, 0, 0, ArtTextToUtf16(art.substr(from, to - from)), print.ink,
+                        print.background);
+    }
     band.Flush();
     const int skip = (first - textFirst) * print.cellHeight;
     for (int y = 0; y < (last - first) * print.cellHeight; ++y) {

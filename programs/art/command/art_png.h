@@ -2,6 +2,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/colour.h"
 #include "platform/text.h"
@@ -17,6 +18,9 @@ struct ArtPrint {
   int cellHeight = 0;
   Colour ink = kBlack;
   Colour background = kWhite;
+  // When given, each cell's ink instead, row by row (colour art); a cell
+  // beyond its end takes `ink`.
+  const std::vector<Colour>* cellInks = nullptr;
 };
 
 // Prints the art (byte codes, rows joined by CR LF) into a PNG of one cell

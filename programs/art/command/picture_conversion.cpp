@@ -39,10 +39,15 @@ const Font* PrintingFont(Worker& worker, unsigned index, const Job& job) {
 
 // The art printed as the saver shows it, into the file or, for "-", into
 // result.text.
-void PrintPng(const std::string& art, int columns, const PngPath& pngPath, Worker& worker,
-              unsigned index, const Job& job, Converted& result) {
-  ArtPrint print{PrintingFont(worker, index, job), job.tones.cellWidth, job.tones.cellHeight,
-                 job.look.dark ? kWhite : kBlack, job.look.dark ? kBlack : kWhite};
+void PrintPng(const std::string& art, int columns, const std::vector<Colour>& colours,
+              const PngPath& pngPath, Worker& worker, unsigned index, const Job& job,
+              Converted& result) {
+  ArtPrint print{PrintingFont(worker, index, job),
+                 job.tones.cellWidth,
+                 job.tones.cellHeight,
+                 job.look.dark ? kWhite : kBlack,
+                 job.look.dark ? kBlack : kWhite,
+                 colours.empty() ? nullptr : &colours};
   if (pngPath != "-") {
     result.pngError = WriteArtPng(pngPath, art, columns, print);
     return;
@@ -139,7 +144,7 @@ Converted MakeArt(const Loaded& loaded, const PngPath& pngPath, Worker& worker, 
                       ? ArtToUtf8(art, job.options.crlf)
                       : ColourArtToUtf8(art, colours, job.look.colour == ColourMode::kTruecolor,
                                         job.options.crlf);
-    if (!pngPath.empty()) PrintPng(art, columns, pngPath, worker, index, job, result);
+    if (!pngPath.empty()) PrintPng(art, columns, colours, pngPath, worker, index, job, result);
   } catch (const std::bad_alloc&) {
     result = {};
     result.error = "out of memory";

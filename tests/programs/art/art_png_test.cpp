@@ -57,6 +57,25 @@ TEST(ArtPngTest, ThePngIsWhatOnePrintOfTheWholeArtShows) {
   }
 }
 
+TEST(ArtPngTest, ColourArtPrintsEachCellInItsOwnInkAcrossBands) {
+  const FakeFont font(2, 3, {{u'█', 6}, {u'▓', 4}, {u'▒', 3}, {u'░', 1}});
+  TempFolder folder;
+  const std::string art = Art();
+  std::vector<Colour> inks;
+  for (int cell = 0; cell < 70 * 5; ++cell) inks.push_back(MakeColour(cell % 256, cell / 256, 7));
+  const std::string path = folder / "colour.png";
+  ArtPrint print{&font, 2, 3, kBlack, kWhite, &inks};
+  ASSERT_EQ(WriteArtPng(path, art, 5, print), "");
+  const MemorySurface png = ReadPng(path);
+  ASSERT_EQ(png.Height(), 70 * 3);
+  // The full block of row r, column c inks its whole cell in that cell's colour.
+  for (int r = 0; r < 70; ++r) {
+    const int c = (5 - r % 5) % 5;  // where Art() puts the full block
+    const Colour ink = inks[static_cast<std::size_t>(r) * 5 + c];
+    EXPECT_EQ(png.Row(r * 3 + 2)[c * 2 + 1], ColourToPixel(ink)) << "row " << r;
+  }
+}
+
 TEST(ArtPngTest, AFileThatCannotBeMadeSaysWhyAndLeavesNothing) {
   const FakeFont font(2, 3, {});
   TempFolder folder;
