@@ -94,8 +94,18 @@ def converters(art):
     if art:
         usage = subprocess.run([art, "--help"], stdout=subprocess.PIPE).stdout.decode()
         if "--background" in usage:
-            found.append(("ours", lambda theme, width: [art, "--columns", str(width),
-                                                        "--background", theme]))
+            def ours(*extra):
+                return lambda theme, width: ([art, "--columns", str(width), "--background", theme]
+                                             + list(extra))
+            # The default as it prints into a file or a pipe (no colour), then
+            # the same with the glyph chosen by tone alone, then with the
+            # colour it gives a terminal by default, then the saver's art.
+            found.append(("ours", ours()))
+            found.append(("ours tone", ours("--match", "tone")))
+            found.append(("ours 256", ours("--colour", "256")))
+            found.append(("ours saver", lambda theme, width: (
+                [art, "--saver", "--columns", str(width)]
+                + (["--invert"] if theme == "dark" else []))))
         else:  # a build from before the terminal's own look
             found.append(("ours", lambda theme, width: [art, "--columns", str(width)]
                           + (["--invert"] if theme == "dark" else [])))
@@ -246,14 +256,14 @@ def _cell(entry):
 
 def print_width(width, pictures, names, results):
     print(f"\n{width} columns: cell-ink r light, dark; SSIM light, dark; shape %")
-    print(f"{'picture':<20}" + "".join(f"{n:<28}" for n in names))
+    print(f"{'picture':<18}" + "".join(f"{n:<26}" for n in names))
     for picture, _, _ in pictures:
-        print(f"{picture:<20}" + "".join(f"{_cell(results[n].get(picture, {})):<28}"
+        print(f"{picture:<18}" + "".join(f"{_cell(results[n].get(picture, {})):<26}"
                                            for n in names))
     for label, keep in (("mean, photos", True), ("mean, all", None)):
-        row = f"{label:<20}"
+        row = f"{label:<18}"
         for n in names:
-            row += f"{_mean_cell(results[n], pictures, keep):<28}"
+            row += f"{_mean_cell(results[n], pictures, keep):<26}"
         print(row)
 
 
@@ -283,7 +293,7 @@ def print_goals(widths, pictures, names, results):
             if not ours:
                 continue
             best_peer = max((statistics.mean(_values(got[n], pictures, None, theme, 0)), n)
-                            for n in names if n != "ours" and _values(got[n], pictures, None,
+                            for n in names if not n.startswith("ours") and _values(got[n], pictures, None,
                                                                       theme, 0))
             photos = _values(got["ours"], pictures, True, theme, 0)
             mean = statistics.mean(ours)
@@ -294,7 +304,7 @@ def print_goals(widths, pictures, names, results):
                   f"; lowest {min(ours):.3f} (>= 0.8: {'met' if min(ours) >= 0.8 else 'MISSED'})")
             ours_ssim = statistics.mean(_values(got["ours"], pictures, None, theme, 1))
             best_ssim = max((statistics.mean(_values(got[n], pictures, None, theme, 1)), n)
-                            for n in names if n != "ours" and _values(got[n], pictures, None,
+                            for n in names if not n.startswith("ours") and _values(got[n], pictures, None,
                                                                       theme, 1))
             print(f"  {width} columns, {theme}: mean SSIM {ours_ssim:.3f} vs best peer "
                   f"{best_ssim[1]} {best_ssim[0]:.3f} -> "
