@@ -192,6 +192,7 @@ class ArtRun {
     stems_ = OutputStems(inputs_, options_.outputDir);
     if (!OutputsAreSafe() || !FontFileServes()) return 2;
     look_ = SettleLook(options_, io_);
+    early_.worker.budget = &budget_;
     StartEarly(inputs_, ColumnsWithoutFont(options_, io_), options_, look_, PaperOf(look_.dark),
                services_, early_);
     if (!MeasureFont() || !PrepareOutputs()) return 1;
@@ -329,6 +330,7 @@ class ArtRun {
     const unsigned threads =
         io_.threads ? io_.threads : std::max(1u, std::thread::hardware_concurrency());
     workers_.resize(threads);
+    for (Worker& worker : workers_) worker.budget = &budget_;
     const Job job{options_, tones_, *columns_, services_, look_, FitRows()};
     progress_.emplace(io_.err, ShowsProgress(), inputs_.size(), io_.clock);
     RunInOrder<Converted>(
@@ -452,6 +454,9 @@ class ArtRun {
   ArtServices& services_;
   CommandIo& io_;
   std::vector<PictureInput> inputs_;
+  // Pictures are admitted to the workers within it, so that a batch of
+  // large files takes no more memory than a few of them.
+  MemoryBudget budget_{kPictureMemoryBudget};
   EarlyPicture early_;
   ArtLook look_;
   ArtTones tones_;

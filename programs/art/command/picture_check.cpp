@@ -156,7 +156,7 @@ std::optional<PictureSize> HeaderSize(PictureKind kind, std::span<const std::uin
   return std::nullopt;
 }
 
-std::string CheckBeforeLoading(const std::string& path) {
+std::string CheckBeforeLoading(const std::string& path, PictureFacts* facts) {
   int fd;
   struct stat info;
   if (std::string reason = OpenForReading(path, &fd, &info); !reason.empty()) return reason;
@@ -208,6 +208,7 @@ std::string CheckBeforeLoading(const std::string& path) {
              " in all)";
     }
   }
+  if (facts) *facts = {kind, size, static_cast<std::uint64_t>(info.st_size)};
   return {};
 }
 

@@ -23,7 +23,13 @@ std::optional<PictureSize> HeaderSize(PictureKind kind, std::span<const std::uin
 // Why a file cannot be converted, found before the loader sees it: missing,
 // unreadable, empty, not a picture by its first bytes, or a header that
 // claims an absurd size. "" when none of these holds.
-std::string CheckBeforeLoading(const std::string& path);
+// *facts, when given, receives what was found of a file that passed.
+struct PictureFacts {
+  PictureKind kind = PictureKind::kUnknown;
+  std::optional<PictureSize> size;  // as its header claims, when read
+  std::uint64_t fileBytes = 0;
+};
+std::string CheckBeforeLoading(const std::string& path, PictureFacts* facts = nullptr);
 
 // Why the loader rejected a file that passed CheckBeforeLoading: cut off
 // before the end its headers promise, or else damaged.

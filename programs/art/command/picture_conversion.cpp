@@ -65,7 +65,11 @@ Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& ser
                    int rows, Pixel paper) {
   Loaded loaded;
   try {
-    if (loaded.error = CheckBeforeLoading(loadPath); !loaded.error.empty()) return loaded;
+    PictureFacts facts;
+    if (loaded.error = CheckBeforeLoading(loadPath, &facts); !loaded.error.empty()) return loaded;
+    if (worker.budget) {
+      loaded.memory = worker.budget->Take(ConversionBytes(facts.kind, facts.size, facts.fileBytes));
+    }
     if (!worker.loader) worker.loader = services.MakePictures(paper);
     errno = 0;
     // The art needs no more pixels across than it has columns: each column

@@ -5,6 +5,7 @@
 #include "art/command/art_look.h"
 #include "art/command/art_services.h"
 #include "art/command/art_tones.h"
+#include "art/command/memory_budget.h"
 #include "art/command/options.h"
 #include "base/memory_surface.h"
 #include "platform/pictures.h"
@@ -26,6 +27,7 @@ struct Worker {
   MemorySurface original, resized;
   std::unique_ptr<TextService> text;
   std::shared_ptr<const Font> font;  // for printing PNGs
+  MemoryBudget* budget = nullptr;    // shared by the workers; none: no bound
 };
 
 // Everything a conversion reads, the same for every picture.
@@ -43,6 +45,7 @@ struct Loaded {
   std::string error;  // not empty: it failed, for this reason
   PictureSize natural;
   bool cutShort = false;  // the rows the file does not reach are paper
+  MemoryBudget::Share memory;  // the picture's share of the workers' budget, until it is let go
 };
 
 // The most rows a picture's art may have: more would cost memory without
@@ -63,7 +66,9 @@ Pixel PaperOf(bool dark);
 // loadPath checked and decoded into worker.original over paper, at least
 // `columns` pixels across (and `rows` down) when it is larger. A file cut
 // short is decoded as far as its data reaches, the rest paper too, and
-// loads with cutShort set. Errors come back as text, never thrown.
+// loads with cutShort set. With a budget, the worker's picture takes its
+// share of it first, waiting for it when needed, and holds it in the
+// result. Errors come back as text, never thrown.
 Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
                    int rows, Pixel paper);
 
