@@ -223,13 +223,13 @@ TEST_F(PictureFiles, EachKindOfJpegReachesItsDecoderAndLoadsAlikeWhicheverDoes) 
     ASSERT_EQ(DecodeJpegReduced(file, reduction, portable), JpegDecodeStatus::kOk);
     PictureSize natural;
     std::string reason;
-    ASSERT_TRUE(DecodeJpegWithLibjpeg(file, loaded.Width(), loaded.Height(), libjpeg, &natural,
-                                      &reason))
+    ASSERT_TRUE(
+        DecodeJpegWithLibjpeg(file, loaded.Width(), loaded.Height(), libjpeg, &natural, &reason))
         << reason;
     const MemorySurface& expected = c.portable ? portable : libjpeg;
     const MemorySurface& other = c.portable ? libjpeg : portable;
-    EXPECT_TRUE(PixelsMatch(loaded, expected)) << "not the " << (c.portable ? "portable" : "libjpeg")
-                                              << " decoder's pixels";
+    EXPECT_TRUE(PixelsMatch(loaded, expected))
+        << "not the " << (c.portable ? "portable" : "libjpeg") << " decoder's pixels";
     ASSERT_EQ(other.Width(), loaded.Width());
     ASSERT_EQ(other.Height(), loaded.Height());
     EXPECT_LT(MeanChannelDifference(loaded, other), 2.0);

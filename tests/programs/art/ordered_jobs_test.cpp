@@ -78,7 +78,8 @@ TEST(OrderedJobsTest, ASlowFirstJobHoldsBackNoMoreThanTheWindow) {
           if (i > 0 && !firstDone) ++startedWhileFirstRan;
         });
         if (i == 0) {
-          EXPECT_TRUE(awaited.Until(milliseconds(30000), [&] { return startedWhileFirstRan >= kAhead - 1; }))
+          EXPECT_TRUE(awaited.Until(milliseconds(30000),
+                                    [&] { return startedWhileFirstRan >= kAhead - 1; }))
               << "only " << startedWhileFirstRan << " jobs started beside the first";
           // Time for a job past the window to start, were it let: the
           // others return at once, so a worker free to take job 8 does

@@ -29,9 +29,9 @@ TEST_F(HackTest, WithoutOptionsItRunsTheWindowsProgramsDefaults) {
   auto hack = StartReportingWith({}, {{"XSCREENSAVER_WINDOW", Hex(window)},
                                       {"HOME", home.path().string()},
                                       {"XDG_CONFIG_HOME", (home.path() / ".config").string()}});
-  ASSERT_TRUE(
-      ShowsWithin(window, milliseconds(10000), [](const Frame& f) { return ShowsHalfArt(f, 320); }))
-      << "the first picture by name is not the first shown";
+  ASSERT_TRUE(ShowsWithin(window, milliseconds(10000), [](const Frame& f) {
+    return ShowsHalfArt(f, 320);
+  })) << "the first picture by name is not the first shown";
 
   // The first slide: from the first frame with the picture over the art to
   // the first after it with the art alone. Three cycles of 52 steps of

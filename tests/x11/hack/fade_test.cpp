@@ -81,9 +81,9 @@ TEST_F(HackTest, FadeRunsTheOpacitySequenceWithItsTiming) {
     EXPECT_NE(std::find(expected.begin(), expected.end(), opacity), expected.end())
         << "the window showed opacity " << opacity << ", which was never reported";
   }
-  EXPECT_TRUE(ShowsWithin(window, milliseconds(5000),
-                          [](const Frame& f) { return OpacityOf(f) == 0; }))
-      << "the art alone stands at the end";
+  EXPECT_TRUE(ShowsWithin(window, milliseconds(5000), [](const Frame& f) {
+    return OpacityOf(f) == 0;
+  })) << "the art alone stands at the end";
 
   // Each step stands for one tick, the last step of each cycle for the
   // pause as well, on the hack's own clock.
