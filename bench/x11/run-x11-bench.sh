@@ -3,9 +3,9 @@
 # slide time and CPU in process (x11_saver_bench), and the peak memory of
 # the real program with a 100-megapixel JPEG in its folder.
 #
-# usage: run-x11-bench.sh BENCH PROGRAM SLIDE_FOLDER SCREEN_FOLDER HUGE_FOLDER
+# usage: run-x11-bench.sh BENCH PROGRAM SLIDE_FOLDER SCREEN_FOLDER HUGE_FOLDER PROGRESSIVE_FOLDER
 set -euo pipefail
-bench=$1 program=$2 slide=$3 screen=$4 huge=$5
+bench=$1 program=$2 slide=$3 screen=$4 huge=$5 progressive=$6
 
 exec {numbers}<> <(:)
 Xvfb -displayfd "$numbers" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
@@ -39,10 +39,24 @@ for kind in txt jpg; do
   "$bench" first "$trees/$kind" "$trees/alone"
 done
 
-# The whole program on the root window, showing the huge picture over and
-# over (fast fades), read at its highest resident size.
-"$program" --root --folder "$huge" --fade-speed 1 --fades 1 &
-hack=$!
-sleep 12
-peak=$(awk '/VmHWM/ { print $2 }' /proc/$hack/status)
-echo "peak memory with a 100-megapixel JPEG: $((peak / 1024)) MB (VmHWM of the program after 12 s)"
+# The whole program on the root window, showing one picture over and over
+# (fast fades), read at its highest resident size after 12 s: the screen's
+# own picture for reference, then the 100-megapixel JPEG, baseline and
+# progressive.
+peak_of() {
+  "$program" --root --folder "$1" --fade-speed 1 --fades 1 >/dev/null &
+  hack=$!
+  sleep 12
+  awk '/VmHWM/ { print $2 }' /proc/$hack/status
+  kill $hack
+  wait $hack 2>/dev/null || true
+  hack=
+}
+reference=$(peak_of "$screen")
+echo "peak memory with a 1920x1080 JPEG: $((reference / 1024)) MB (VmHWM after 12 s)"
+for folder in "$huge" "$progressive"; do
+  peak=$(peak_of "$folder")
+  kind=baseline; [[ $folder == "$progressive" ]] && kind=progressive
+  echo "peak memory with a 100-megapixel $kind JPEG: $((peak / 1024)) MB," \
+       "$(awk -v p="$peak" -v r="$reference" 'BEGIN { printf "%.2f", p / r }')x the 1920x1080 one's"
+done

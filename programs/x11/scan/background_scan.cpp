@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/utf.h"
-#include "catalog/catalogue.h"
 
 namespace glyph::x11 {
 
@@ -65,7 +64,9 @@ void BackgroundScan::Run(bool first) {
         found.push_back(std::move(text));
       },
       stop_);
-  SortPicturePaths(found);
+  // In the walk's order, as the first walk published them: a walk that
+  // found what that one did changes nothing, and one of a tree that stood
+  // still finds it in the same order.
   std::lock_guard lock(mutex_);
   if (found != known_) {
     known_ = std::move(found);

@@ -19,8 +19,7 @@ namespace glyph::x11 {
 // start on the first while the walk goes on. Each later walk (Begin again)
 // publishes its whole result at its end, in place of the one before, and
 // only when it differs; meanwhile the last result stands. The pictures are
-// program paths ("/"-separated UTF-16); a finished walk's are sorted by
-// code unit.
+// program paths ("/"-separated UTF-16) in the walk's order.
 class BackgroundScan {
  public:
   explicit BackgroundScan(PictureWalk walk);
@@ -44,7 +43,7 @@ class BackgroundScan {
     std::vector<std::u16string> paths;  // the part asked for
     std::size_t total = 0;              // how many are known in all
     std::uint64_t version = 0;          // of the pictures known
-    bool whole = false;                 // a finished walk's (sorted), not the first walk's so far
+    bool whole = false;                 // a finished walk's, not the first walk's so far
   };
   // The known pictures from `from` on, at most `most` of them.
   Known Take(std::size_t from = 0, std::size_t most = SIZE_MAX) const;

@@ -185,7 +185,7 @@ bool SlideShow::TakeNewPictures() {
   takenWhole_ = known.whole;
   tried_ += known.paths.size();
   knownTotal_ = known.total;
-  FillCatalogue(known.paths, false);
+  FillCatalogue(known.paths);
   catalogueWhole_ = false;  // the next pass end takes all that is known
   return !catalogue_.Empty();
 }
@@ -200,7 +200,7 @@ bool SlideShow::AtPassEnd() {
   takenVersion_ = known.version;
   takenWhole_ = known.whole;
   tried_ = knownTotal_ = known.total;
-  FillCatalogue(known.paths, known.whole);
+  FillCatalogue(known.paths);
   catalogueWhole_ = true;
   if (catalogue_.Empty()) {
     // Every picture is gone: the message, until the folder has some again.
@@ -216,7 +216,7 @@ bool SlideShow::AtPassEnd() {
   return true;
 }
 
-void SlideShow::FillCatalogue(std::span<const std::u16string> paths, bool sorted) {
+void SlideShow::FillCatalogue(std::span<const std::u16string> paths) {
   catalogue_.Clear();
   if (paths.size() <= static_cast<std::size_t>(kMaxPictures)) {
     for (const std::u16string& path : paths) catalogue_.Append(path);
@@ -238,7 +238,7 @@ void SlideShow::FillCatalogue(std::span<const std::u16string> paths, bool sorted
     }
     windowStart_ = (windowStart_ + kMaxPictures) % paths.size();
   }
-  if (!sorted && settings_.changeMode == 0 && catalogue_.Count() > 1) catalogue_.Sort();
+  if (settings_.changeMode == 0 && catalogue_.Count() > 1) catalogue_.Sort();
   catalogue_.BuildShowOrder(settings_.changeMode, random_);
 }
 

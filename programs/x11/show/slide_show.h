@@ -95,7 +95,7 @@ class SlideShow {
   // The catalogue of one pass from the known pictures: all of them, or
   // when there are more than it holds, a fresh random choice (random
   // order) or the next run of them (in order).
-  void FillCatalogue(std::span<const std::u16string> paths, bool sorted);
+  void FillCatalogue(std::span<const std::u16string> paths);
   // A fresh saver at the window's size over the catalogue as it stands;
   // false (and the message shown) when no picture loads.
   bool Begin(SaverTime now);
