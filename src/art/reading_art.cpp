@@ -28,6 +28,7 @@ constexpr int kFlatSpread = 24;
 struct GreyMapping {
   std::array<std::uint8_t, 256> level{};
   std::array<float, 256> tone{};
+  std::array<std::uint8_t, 256> shown{};  // the stretched grey, not reversed
 };
 
 GreyMapping MappingFor(const Surface& parts, const ReadingGlyphs& glyphs,
@@ -42,11 +43,33 @@ GreyMapping MappingFor(const Surface& parts, const ReadingGlyphs& glyphs,
   for (int grey = 0; grey < 256; ++grey) {
     const double spread = (grey - range.low) * 255.0 / (range.high - range.low);
     int level = static_cast<int>(std::lround(std::clamp(spread, 0.0, 255.0)));
+    mapping.shown[grey] = static_cast<std::uint8_t>(level);
     if (style.lightInk) level = 255 - level;
     mapping.level[grey] = static_cast<std::uint8_t>(level);
     mapping.tone[grey] = static_cast<float>(low + (high - low) * level / 255.0);
   }
   return mapping;
+}
+
+// The ink that makes a cell printed with a glyph of this tone show the
+// cell's colour, brightened or darkened to the grey the glyph stands for
+// (so colour keeps the stretched range): on paper p with ink share s, the
+// cell shows p (1 - s) + ink s. A grey picture gets black (or white) ink,
+// as without colour.
+Colour InkFor(Colour mean, const GreyMapping& mapping, float tone, bool lightInk) {
+  const int r = static_cast<int>(mean & 0xFF), g = static_cast<int>(mean >> 8 & 0xFF),
+            b = static_cast<int>(mean >> 16 & 0xFF);
+  const int luma = (77 * r + 150 * g + 29 * b + 128) >> 8;
+  const double shown = mapping.shown[luma];
+  const double scale = luma > 0 ? shown / luma : 0.0;
+  const double share = 1.0 - tone / 255.0;
+  const double paper = lightInk ? 0.0 : 255.0;
+  const auto ink = [&](int channel) {
+    const double target = luma > 0 ? channel * scale : shown;
+    const double wanted = share > 1.0 / 255 ? (target - paper * (1.0 - share)) / share : target;
+    return static_cast<int>(std::lround(std::clamp(wanted, 0.0, 255.0)));
+  };
+  return MakeColour(ink(r), ink(g), ink(b));
 }
 
 Colour MeanColour(const std::array<Pixel, kShapeParts>& pixels) {
@@ -134,9 +157,13 @@ std::string ArtOfParts(const Surface& parts, int partColumns, int partRows,
       }
       const bool flat = !style.followEdges || highest - lowest < kFlatSpread;
       const int meanLevel = (sum + kShapeParts / 2) / kShapeParts;
-      art +=
-          static_cast<char>(flat ? glyphs.NearestByTone(meanLevel) : glyphs.NearestByShape(target));
-      if (cellColours) cellColours->push_back(MeanColour(pixels));
+      const std::uint8_t code =
+          flat ? glyphs.NearestByTone(meanLevel) : glyphs.NearestByShape(target);
+      art += static_cast<char>(code);
+      if (cellColours) {
+        cellColours->push_back(
+            InkFor(MeanColour(pixels), mapping, glyphs.ToneOfCode(code), style.lightInk));
+      }
     }
   }
   return art;

@@ -35,8 +35,11 @@ GreyRange RobustGreyRange(const Surface& picture);
 // The art of `parts`, a picture already reduced to kShapeColumns x
 // kShapeRows pixels per character cell (its width and height multiples of
 // those): one byte code per cell, rows joined by CR LF, none after the
-// last. When cellColours is given it receives each cell's mean colour, row
-// by row. An empty surface gives "".
+// last. When cellColours is given it receives each cell's ink, row by row:
+// the ink that makes the cell, printed with its glyph on the background,
+// show the cell's mean colour at the grey the glyph stands for (black or
+// white ink for a grey picture, as without colour). An empty surface
+// gives "".
 std::string ReadingArtOfParts(const Surface& parts, const ReadingGlyphs& glyphs,
                               const ReadingArtStyle& style, std::vector<Colour>* cellColours);
 

@@ -64,6 +64,8 @@ bool ReadingGlyphs::Measure(const Font& font, Surface& cell, int firstCode, int 
 }
 
 void ReadingGlyphs::BuildGreyTable() {
+  toneByCode_.fill(255.0f);
+  for (const ReadingGlyph& glyph : glyphs_) toneByCode_[glyph.code] = glyph.tone;
   byGrey_.fill(0x20);
   if (glyphs_.empty()) return;
   const double low = ToneMin();

@@ -57,6 +57,9 @@ class ReadingGlyphs {
   // best match found.
   std::uint8_t NearestByShape(const GlyphShape& target) const;
 
+  // The measured tone of a code; 255 (blank) for a code not measured.
+  float ToneOfCode(std::uint8_t code) const { return toneByCode_[code]; }
+
  private:
   void BuildGreyTable();
 
@@ -64,6 +67,7 @@ class ReadingGlyphs {
   int cellHeight_ = 0;
   std::vector<ReadingGlyph> glyphs_;
   std::array<std::uint8_t, 256> byGrey_{};
+  std::array<float, 256> toneByCode_{};
 };
 
 }  // namespace glyph

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -92,18 +93,47 @@ TEST(ReadingArt, EdgesKeepTheirDirectionAndLightInkReversesTheTones) {
             std::string(3, right) + "\r\n" + std::string(3, right));
 }
 
-TEST(ReadingArt, CellColoursAreEachCellsMeanColour) {
-  const ReadingGlyphs glyphs = Measured();
-  MemorySurface parts(2 * kShapeColumns, kShapeRows);
+// One cell of each colour, side by side.
+MemorySurface CellsOf(const std::vector<Colour>& colours) {
+  MemorySurface parts(static_cast<int>(colours.size()) * kShapeColumns, kShapeRows);
   for (int y = 0; y < parts.Height(); ++y) {
     for (int x = 0; x < parts.Width(); ++x) {
-      parts.Row(y)[x] = ColourToPixel(x < kShapeColumns ? MakeColour(200, 10, 30)
-                                                        : MakeColour(x % 2 ? 0 : 100, 50, 250));
+      parts.Row(y)[x] = ColourToPixel(colours[x / kShapeColumns]);
     }
   }
-  std::vector<Colour> colours;
-  ReadingArtOfParts(parts, glyphs, {}, &colours);
-  EXPECT_EQ(colours, (std::vector<Colour>{MakeColour(200, 10, 30), MakeColour(50, 50, 250)}));
+  return parts;
+}
+
+// What a terminal shows of a cell: its paper where the glyph leaves it,
+// the ink where the glyph inks it, the cell's colour wherever ink can make
+// it and the nearest it can come otherwise.
+TEST(ReadingArt, EachCellShowsItsColourWhereverItsGlyphsInkCanMakeIt) {
+  const ReadingGlyphs glyphs = Measured();
+  const std::vector<Colour> colours = {MakeColour(60, 60, 60), MakeColour(190, 190, 190),
+                                       MakeColour(200, 40, 40), MakeColour(40, 40, 200)};
+  const MemorySurface parts = CellsOf(colours);
+  for (const bool lightInk : {false, true}) {
+    ReadingArtStyle style;
+    style.stretchGreys = false;  // so the colour to show is the cell's own
+    style.lightInk = lightInk;
+    std::vector<Colour> inks;
+    const std::string art = ReadingArtOfParts(parts, glyphs, style, &inks);
+    ASSERT_EQ(inks.size(), colours.size());
+    const double paper = lightInk ? 0 : 255;
+    for (std::size_t cell = 0; cell < colours.size(); ++cell) {
+      const double share = 1.0 - glyphs.ToneOfCode(static_cast<std::uint8_t>(art[cell])) / 255.0;
+      ASSERT_GT(share, 0.0) << "a blank shows no ink";
+      for (const int shift : {0, 8, 16}) {
+        const double wanted = colours[cell] >> shift & 0xFF;
+        const double ink = inks[cell] >> shift & 0xFF;
+        const double low = paper * (1 - share), high = low + 255 * share;
+        const double shown = low + ink * share;
+        const double nearest = std::clamp(wanted, low, high);
+        EXPECT_NEAR(shown, nearest, 1.0)
+            << "cell " << cell << " shift " << shift << " light ink " << lightInk;
+      }
+    }
+  }
 }
 
 TEST(ReadingArt, RowsFollowTheCellsAspectSoACircleStaysRound) {
