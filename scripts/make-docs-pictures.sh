@@ -8,6 +8,6 @@ cd "$root"
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target glyphorama-art >/dev/null
 mkdir -p docs
-build/linux/bin/glyphorama-art --columns 200 --png docs/glyphorama-art-landscape.png \
+build/linux/bin/glyphorama-art --saver --columns 200 --png docs/glyphorama-art-landscape.png \
   samples/landscape.jpg >docs/glyphorama-art-landscape.txt
 echo "wrote docs/glyphorama-art-landscape.png and docs/glyphorama-art-landscape.txt"
