@@ -22,11 +22,15 @@ constexpr std::int64_t kLargestDeflateRatio = 1032;
 struct MemoryInput {
   std::span<const std::uint8_t> data;
   std::size_t position = 0;
+  bool ended = false;  // a read asked for more than the file holds
 };
 
 void ReadMemory(png_structp png, png_bytep buffer, png_size_t wanted) {
   auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
-  if (input->data.size() - input->position < wanted) png_error(png, "the file ends early");
+  if (input->data.size() - input->position < wanted) {
+    input->ended = true;
+    png_error(png, "the file ends early");
+  }
   std::memcpy(buffer, input->data.data() + input->position, wanted);
   input->position += wanted;
 }
@@ -45,6 +49,8 @@ struct PngDecode {
   std::vector<std::uint8_t> rgba;  // one row, or the whole picture when interlaced (RGB or RGBA)
   std::vector<Pixel> row;
   PictureRows rows;
+  PictureSize size;
+  int rowsGiven = 0;              // of a plain (not interlaced) picture, to rows
   const char* failure = nullptr;  // set before a step that may fail for a known reason
 
   ~PngDecode() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
@@ -84,6 +90,7 @@ bool RunDecode(PngDecode& d, int coverWidth, int coverHeight, Pixel paper, Surfa
     return false;
   }
   const PictureSize size{width, height};
+  d.size = size;
   const PictureSize out = CoveringSize(size, coverWidth, coverHeight);
   if (std::int64_t{out.width} * out.height > kMaxPngOutputPixels) {
     d.failure = "it is too large";
@@ -127,6 +134,7 @@ bool RunDecode(PngDecode& d, int coverWidth, int coverHeight, Pixel paper, Surfa
       RgbToPixels(rgba, width, d.row.data());
     }
     d.rows.Row(y, d.row.data());
+    if (!interlaced) ++d.rowsGiven;
   }
   d.rows.Finish();
   if (natural) *natural = size;
@@ -136,7 +144,9 @@ bool RunDecode(PngDecode& d, int coverWidth, int coverHeight, Pixel paper, Surfa
 }  // namespace
 
 bool DecodePngWithLibpng(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
-                         Pixel paper, Surface& target, PictureSize* natural, std::string* reason) {
+                         Pixel paper, Surface& target, PictureSize* natural, std::string* reason,
+                         const Pixel* unreached, bool* cutShort) {
+  if (cutShort) *cutShort = false;
   PngDecode d;
   d.input.data = file;
   d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
@@ -146,7 +156,16 @@ bool DecodePngWithLibpng(std::span<const std::uint8_t> file, int coverWidth, int
     return false;
   }
   if (RunDecode(d, coverWidth, coverHeight, paper, target, natural)) return true;
-  if (reason) *reason = d.failure ? d.failure : "its data is corrupt";
+  // A plain picture whose file ends after some of its rows shows them.
+  if (unreached && d.input.ended && d.rowsGiven > 0) {
+    d.rows.Finish();
+    if (d.rows.FillUnreached(*unreached) > 0) {
+      if (natural) *natural = d.size;
+      if (cutShort) *cutShort = true;
+      return true;
+    }
+  }
+  if (reason) *reason = d.input.ended ? "truncated" : d.failure ? d.failure : "its data is corrupt";
   return false;
 }
 

@@ -27,7 +27,13 @@ inline constexpr std::size_t kMaxPngSideChunkBytes = std::size_t{8} << 20;
 // absurd. *natural receives the file's size. Corrupt or cut-off files
 // return false with a reason; libpng's errors never end the process. On
 // failure the target's contents are undefined.
+//
+// A plain picture whose file ends after some of its rows is shown in part
+// when unreached is given: the rows decoded are kept, every output row
+// none reached is painted *unreached, and *cutShort is set. An interlaced
+// one cut short fails, as its passes spread over every row.
 bool DecodePngWithLibpng(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
-                         Pixel paper, Surface& target, PictureSize* natural, std::string* reason);
+                         Pixel paper, Surface& target, PictureSize* natural, std::string* reason,
+                         const Pixel* unreached = nullptr, bool* cutShort = nullptr);
 
 }  // namespace glyph::linux_host

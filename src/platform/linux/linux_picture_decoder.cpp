@@ -68,8 +68,17 @@ PictureDecoder::Partial LinuxPictureDecoder::DecodeCutShort(PictureKind kind,
           return Partial::kFailed;
       }
       return Partial::kFailed;
+    case PictureKind::kPng: {
+      bool cutShort = false;
+      if (!DecodePngWithLibpng(file, coverWidth, coverHeight, paper_, target, natural, reason,
+                               &unreached, &cutShort)) {
+        return Partial::kFailed;
+      }
+      return cutShort ? Partial::kCutShort : Partial::kDecoded;
+    }
     default:
-      // A metafile's records are drawn as a whole: one cut short is not shown.
+      // A metafile's records are drawn as a whole, and libwebp and libheif
+      // give a picture whole or not at all: one cut short is not shown.
       if (reason) *reason = "truncated";
       return Partial::kFailed;
   }

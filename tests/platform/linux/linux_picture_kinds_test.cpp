@@ -262,6 +262,37 @@ TEST_F(PictureKinds, AHeifSizePropertyThatLiesGivesWayToThePictureDecoded) {
   }
 }
 
+// A plain PNG cut short shows the rows its data reaches when asked, the
+// rest painted as asked; interlaced, WebP and HEIF ones still fail.
+TEST_F(PictureKinds, APngCutShortShowsItsRowsWhenAsked) {
+  constexpr Pixel kMark = 0x123456;
+  const LinuxPictureLoader showing(96, {.showCutShort = kMark});
+  const Bytes whole = ReadBytes(File("photo.png"));
+  const Bytes half(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+  PictureResult result = showing.LoadBytes(half, 0, 0, surface);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_TRUE(result.cutShort);
+  EXPECT_EQ(result.natural.width, 640);
+  ASSERT_EQ(surface.Height(), 480);
+  EXPECT_NE(surface.Row(10)[10], kMark);   // reached
+  EXPECT_EQ(surface.Row(479)[10], kMark);  // not reached
+  // The same file whole is no cut-short one, nor is one cut only in its
+  // end chunk, after every row.
+  const Bytes endCut(whole.begin(), whole.end() - 2);
+  for (const Bytes* bytes : {&whole, &endCut}) {
+    result = showing.LoadBytes(*bytes, 0, 0, surface);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_FALSE(result.cutShort);
+    EXPECT_NE(surface.Row(479)[10], kMark);
+  }
+  for (const char* name : {"interlaced.png", "photo.webp", "photo.heic"}) {
+    SCOPED_TRACE(name);
+    const Bytes other = ReadBytes(File(name));
+    const Bytes cut(other.begin(), other.begin() + static_cast<std::ptrdiff_t>(other.size() / 2));
+    EXPECT_EQ(showing.LoadBytes(cut, 0, 0, surface).failure, PictureFailure::kTruncated);
+  }
+}
+
 // Known by its content: every kind named as another still loads as itself.
 TEST_F(PictureKinds, AFileIsReadByItsContentWhateverItsName) {
   const struct {
