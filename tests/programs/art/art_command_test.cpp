@@ -168,6 +168,16 @@ TEST_F(ArtCommandTest, AWideLowPictureGivesOneRowAndATallNarrowOneBeyondTheMostR
                             ": too tall: its art would have 4800000 rows at 640 columns; the most "
                             "is 8192 (fewer columns give fewer rows)\n");
   EXPECT_EQ(needle.out.find('\n'), needle.out.size() - 1);  // the strip's one row
+
+  // The reading look refuses the same, at the rows its cell gives.
+  std::ostringstream out, err;
+  std::istringstream in;
+  CommandIo io{out, err, in, false, 0, false, 2};
+  EXPECT_EQ(RunArtCommand({"-c", "640", folder / "needle.bmp"}, services, io), 1);
+  EXPECT_NE(err.str().find(folder / "needle.bmp" + ": too tall: its art would have "),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), "");
 }
 
 // With the columns given, the first picture is decoded while the font is
