@@ -6,11 +6,13 @@
 #include <chrono>
 #include <iomanip>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "art/art_charset.h"
 #include "art/glyph_tone_table.h"
+#include "art/reading_glyphs.h"
 #include "art/text_target.h"
 #include "base/memory_surface.h"
 #include "base/utf.h"
@@ -93,5 +95,23 @@ int main() {
   Report("print " + std::to_string(columns) + " x " + std::to_string(rows) + " cells", print);
   const std::vector<double> measure = Times(21, [&] { (void)cell.font->Measure(art); });
   Report("measure the same text", measure);
-  return calibration[calibration.size() / 2] < 10 ? 0 : 1;
+
+  // Reading art's measurement: fontconfig's monospace at a terminal's size,
+  // smooth, every code of the set with its parts.
+  std::cout << "Reading glyphs, fontconfig's \"monospace\" at 11 points, smooth, 96 dpi\n";
+  ReadingGlyphs reading;
+  MemorySurface readingCell;
+  const auto measureReading = [&] {
+    const std::unique_ptr<Font> font =
+        text.CreateFont(u"monospace", 11, /*fixedPitch=*/true, TextQuality::Smooth);
+    reading.Measure(*font, readingCell, GlyphToneTable::kFirstMeasuredCode, 255);
+  };
+  Report("first measurement (font lookup included)", Times(1, measureReading), 20);
+  const std::vector<double> readingTimes = Times(21, measureReading);
+  Report("measurement: font, codes with their parts", readingTimes, 20);
+  std::cout << "  " << reading.Glyphs().size() << " glyphs, cell " << reading.CellWidth() << " x "
+            << reading.CellHeight() << "\n";
+  return calibration[calibration.size() / 2] < 10 && readingTimes[readingTimes.size() / 2] < 20
+             ? 0
+             : 1;
 }
