@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <memory>
 #include <ostream>
@@ -12,6 +13,7 @@
 
 #include "art/art_charset.h"
 #include "art/glyph_tone_table.h"
+#include "art/reading_glyphs.h"
 #include "art/text_target.h"
 #include "base/memory_surface.h"
 #include "base/utf.h"
@@ -147,6 +149,48 @@ TEST_F(FreeTypeTextTest, MissingArtFaceGetsTheFixedPitchSubstituteCoveringTheArt
   EXPECT_LE(tones.glyphTone[0xB2], tones.glyphTone[0xB1]);
   EXPECT_LE(tones.glyphTone[0xB1], tones.glyphTone[0xB0]);
   EXPECT_LT(tones.glyphTone[0xB0], tones.glyphTone['.']);
+}
+
+// What fontconfig itself names first for a pattern, asked of its own tool.
+std::string FcMatchFamily(const std::string& pattern) {
+  std::string family;
+  if (FILE* pipe = ::popen(("fc-match -f '%{family[0]}' '" + pattern + "'").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) family += buffer;
+    ::pclose(pipe);
+  }
+  return family;
+}
+
+TEST_F(FreeTypeTextTest, MonospaceIsTheFaceFontconfigGivesForIt) {
+  const std::string expected = FcMatchFamily("monospace");
+  ASSERT_FALSE(expected.empty()) << "fc-match gave nothing";
+  const std::unique_ptr<Font> font = text.CreateFont(u"monospace", 11, true, TextQuality::Smooth);
+  EXPECT_EQ(Utf16ToUtf8(font->FaceName()), expected);
+}
+
+TEST_F(FreeTypeTextTest, HasGlyphTellsTheFacesOwnGlyphsFromMissingOnes) {
+  const std::unique_ptr<Font> font = text.CreateFont(kDejaVuMono, 11, true, TextQuality::Smooth);
+  EXPECT_TRUE(font->HasGlyph(u'A'));
+  EXPECT_TRUE(font->HasGlyph(u'\u2593'));   // ▓
+  EXPECT_FALSE(font->HasGlyph(u'\uE000'));  // private use: no face of Debian's has it
+}
+
+// At a terminal's size the shades and the full block keep their order, and
+// the full block is the darkest glyph (at the art font's 4 points ▓ and █
+// print alike, and ▼ prints darker than glyphs standing for darker greys).
+TEST_F(FreeTypeTextTest, AtATerminalsSizeTheShadesAreInOrderAndTheFullBlockIsDarkest) {
+  const std::unique_ptr<Font> font = text.CreateFont(kDejaVuMono, 11, true, TextQuality::Smooth);
+  MemorySurface cell;
+  ReadingGlyphs glyphs;
+  ASSERT_TRUE(glyphs.Measure(*font, cell, GlyphToneTable::kFirstMeasuredCode, 255));
+  EXPECT_EQ(glyphs.NearestByTone(0), 0xDB);
+  EXPECT_EQ(glyphs.NearestByTone(255), ' ');
+  EXPECT_LT(glyphs.ToneOfCode(0xDB), glyphs.ToneOfCode(0xB2));
+  EXPECT_LT(glyphs.ToneOfCode(0xB2), glyphs.ToneOfCode(0xB1));
+  EXPECT_LT(glyphs.ToneOfCode(0xB1), glyphs.ToneOfCode(0xB0));
+  EXPECT_LT(glyphs.ToneOfCode(0xB0), glyphs.ToneOfCode(' '));
+  EXPECT_LT(glyphs.ToneOfCode(0xDB), 16.0f);  // a full block leaves little paper
 }
 
 TEST_F(FreeTypeTextTest, MissingProportionalFaceGetsFontconfigsBestMatch) {
