@@ -97,6 +97,28 @@ std::optional<PictureSize> WebpSize(std::span<const std::uint8_t> b) {
   return std::nullopt;
 }
 
+// The largest picture an image spatial extent property (ispe) of the
+// file's first bytes gives: the primary picture, or the grid its tiles
+// make, is no smaller than any tile or thumbnail. Nothing when none is
+// read.
+std::optional<PictureSize> HeifSize(std::span<const std::uint8_t> b) {
+  std::optional<PictureSize> largest;
+  std::int64_t mostPixels = -1;
+  for (std::size_t at = 4; at + 16 <= b.size(); ++at) {
+    if (std::memcmp(&b[at], "ispe", 4) != 0 || Be32(b, at - 4) < 20) continue;
+    const auto side = [&](std::size_t from) {
+      return static_cast<int>(std::min<std::uint32_t>(Be32(b, from), INT32_MAX));
+    };
+    const PictureSize size{side(at + 8), side(at + 12)};
+    const std::int64_t pixels = std::int64_t{size.width} * size.height;
+    if (pixels > mostPixels) {
+      mostPixels = pixels;
+      largest = size;
+    }
+  }
+  return largest;
+}
+
 std::optional<PictureSize> MetafileSize(std::span<const std::uint8_t> b) {
   if (b.size() < 16) return std::nullopt;
   auto s16 = [&](std::size_t at) { return static_cast<std::int16_t>(Le16(b, at)); };
@@ -149,8 +171,9 @@ std::optional<PictureSize> HeaderSize(PictureKind kind, std::span<const std::uin
     case PictureKind::kWebp:
       return WebpSize(head);
     case PictureKind::kPlainMetafile:  // no size of its own: drawn at the size asked for
-    case PictureKind::kHeic:  // sizes lie in boxes anywhere in the file: libheif checks them
+    case PictureKind::kHeic:
     case PictureKind::kAvif:
+      return HeifSize(head);
     case PictureKind::kUnknown: break;
   }
   return std::nullopt;
@@ -187,11 +210,9 @@ std::string CheckBeforeLoading(const std::string& path, PictureFacts* facts) {
     const std::span<const std::uint8_t> bytes(head.data(), have);
     kind = have > 0 ? SniffPicture(bytes) : PictureKind::kUnknown;
     size = HeaderSize(kind, bytes);
-    // A plain metafile's header holds no size, whatever is read, and a
-    // HEIF file's is not read here.
-    const bool sizeless = kind == PictureKind::kPlainMetafile || kind == PictureKind::kHeic ||
-                          kind == PictureKind::kAvif;
-    if (ended || size || kind == PictureKind::kUnknown || sizeless || want == kHeadBytes) {
+    // A plain metafile's header holds no size, whatever is read.
+    if (ended || size || kind == PictureKind::kUnknown || kind == PictureKind::kPlainMetafile ||
+        want == kHeadBytes) {
       break;
     }
   }

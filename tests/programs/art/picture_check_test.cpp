@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fake_pictures.h"
 #include "support/unprivileged_rerun.h"
@@ -53,6 +56,52 @@ std::string Metafile(int right, int bottom, int inch) {
   return b;
 }
 
+void PutBe(std::string& b, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>(v >> shift & 0xFF));
+}
+
+// The signature and the header chunk of a PNG.
+std::string Png(std::uint32_t width, std::uint32_t height) {
+  std::string b = "\x89PNG\r\n\x1A\n";
+  PutBe(b, 13);
+  b += "IHDR";
+  PutBe(b, width);
+  PutBe(b, height);
+  b += std::string("\x08\x02\0\0\0", 5);
+  PutBe(b, 0);  // check value, not read
+  return b;
+}
+
+// A RIFF form of WebP whose first chunk, of the given type, holds `body`.
+std::string Webp(const char* chunk, const std::string& body) {
+  std::string b = "RIFF";
+  PutLe(b, static_cast<std::uint32_t>(12 + body.size()), 4);
+  b += "WEBP";
+  b += chunk;
+  PutLe(b, static_cast<std::uint32_t>(body.size()), 4);
+  return b + body;
+}
+
+// A HEIF file type box, then a meta box holding one image spatial extent
+// property per size given.
+std::string Heif(const std::vector<std::pair<int, int>>& sizes) {
+  std::string b;
+  PutBe(b, 16);
+  b += "ftypheic";
+  PutBe(b, 0);
+  PutBe(b, static_cast<std::uint32_t>(12 + 20 * sizes.size()));
+  b += "meta";
+  PutBe(b, 0);
+  for (const auto& [width, height] : sizes) {
+    PutBe(b, 20);
+    b += "ispe";
+    PutBe(b, 0);
+    PutBe(b, static_cast<std::uint32_t>(width));
+    PutBe(b, static_cast<std::uint32_t>(height));
+  }
+  return b;
+}
+
 TEST(PictureCheckTest, HeaderSizeOfEveryKind) {
   struct Case {
     const char* name;
@@ -69,6 +118,14 @@ TEST(PictureCheckTest, HeaderSizeOfEveryKind) {
       {"jpeg", Jpeg(4000, 3000), 4000, 3000},
       {"metafile at 96 per inch", Metafile(640, 480, 96), 640, 480},
       {"metafile at 1440 per inch", Metafile(1440, 720, 1440), 96, 48},
+      {"png", Png(1920, 1080), 1920, 1080},
+      {"png of the largest side", Png(0x7FFFFFFF, 2), 0x7FFFFFFF, 2},
+      {"webp extended", Webp("VP8X", std::string("\0\0\0\0\x7F\x07\0\x37\x04\0", 10)), 1920, 1080},
+      {"webp lossless", Webp("VP8L", std::string("\x2F\x7F\xC7\x0D\x01", 5) + std::string(5, 0)),
+       1920, 1080},
+      {"webp lossy", Webp("VP8 ", std::string("\0\0\0\x9D\x01\x2A\x80\x07\x38\x04", 10)), 1920,
+       1080},
+      {"heif, the grid beside its tiles", Heif({{512, 512}, {4032, 3024}, {320, 240}}), 4032, 3024},
   };
   for (const Case& c : cases) {
     const auto size = HeaderSize(SniffPicture(Bytes(c.bytes)), Bytes(c.bytes));
@@ -78,6 +135,7 @@ TEST(PictureCheckTest, HeaderSizeOfEveryKind) {
   }
   EXPECT_FALSE(HeaderSize(PictureKind::kJpeg, Bytes(std::string("\xFF\xD8\xFF\xE0\x00\x10", 6))));
   EXPECT_FALSE(HeaderSize(PictureKind::kPlaceableMetafile, Bytes(Metafile(10, 10, 0))));
+  EXPECT_FALSE(HeaderSize(PictureKind::kHeic, Bytes(Heif({}))));
 }
 
 TEST(PictureCheckTest, EachBadFileGetsItsReason) {
