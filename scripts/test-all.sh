@@ -34,6 +34,10 @@ done
 echo "=== release files"
 scripts/make-release.sh || failed+=(release)
 
+echo "=== check every test has a time limit"
+scripts/check-test-timeouts.py build/linux build/windows build/fuzz build/sanitize ||
+  failed+=(timeouts)
+
 echo "=== test linux"
 ctest --preset linux -j "$cores" || failed+=(linux)
 echo "=== test windows (under Wine)"
