@@ -296,12 +296,13 @@ void SlideShow::ShowMessage() {
   };
   const std::u16string folder = options_.folder.empty() ? u"(no folder)" : Shortened(options_.folder);
   const bool unreadable = problem_ != FolderProblem::kNone;
-  const Line lines[] = {{unreadable ? u"Cannot read" : u"No pictures", 0.2},
-                        {(unreadable ? u"" : u"in ") + folder, 0.1},
-                        {unreadable ? u"(" + Utf8ToUtf16(FolderProblemText(problem_)) + u")"
-                                    : u"Choose a folder of BMP, GIF, JPEG",
-                         0.1},
-                        {unreadable ? u"Choose a folder you can read." : u"or WMF pictures.", 0.1}};
+  const Line lines[] = {
+      {unreadable ? u"Cannot read" : u"No pictures", 0.2},
+      {(unreadable ? u"" : u"in ") + folder, 0.1},
+      {unreadable ? u"(" + Utf8ToUtf16(FolderProblemText(problem_)) + u")"
+                  : u"Choose a folder of BMP, GIF, JPEG, PNG,",
+       0.1},
+      {unreadable ? u"Choose a folder you can read." : u"WebP, HEIC, AVIF or WMF pictures.", 0.1}};
   std::vector<std::unique_ptr<Font>> fonts;
   int total = 0;
   for (const Line& line : lines) {
