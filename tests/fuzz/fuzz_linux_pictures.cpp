@@ -4,7 +4,10 @@
 // have pixels, a natural size, and, when a size was asked, be no smaller
 // than it in both directions unless its natural size is. Each is loaded
 // twice: from memory, and read from a source in pieces, which streams a
-// JPEG through libjpeg; where both load, they give the same picture.
+// JPEG through libjpeg; where both load, they give the same picture. A
+// third loader shows files cut short as far as their data reaches, as
+// glyphorama-art does: it loads whatever the first loads, the same and not
+// cut short.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const glyph::linux_host::LinuxPictureLoader loader;
   // Streams any JPEG longer than its first few bytes.
   static const glyph::linux_host::LinuxPictureLoader streaming(96, {.firstReadBytes = 16});
+  static const glyph::linux_host::LinuxPictureLoader showing(
+      96, {.firstReadBytes = 16, .showCutShort = 0xFFFFFF});
   const std::span<const std::uint8_t> bytes(data, size);
   for (const Cover& cover : kCovers) {
     glyph::MemorySurface whole, streamed;
@@ -87,6 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(read.natural.height == fromMemory.natural.height);
       Check(read.orientation == fromMemory.orientation);
       Check(SamePicture(whole, streamed));
+    }
+    for (const bool stream : {false, true}) {
+      glyph::MemorySurface partial;
+      PieceSource pieces(bytes);
+      const glyph::PictureResult shown =
+          stream ? showing.LoadSource(pieces, cover.width, cover.height, partial)
+                 : showing.LoadBytes(bytes, cover.width, cover.height, partial);
+      CheckLoaded(shown, partial, cover);
+      const glyph::PictureResult& plain = stream ? read : fromMemory;
+      if (plain) {
+        Check(shown && !shown.cutShort);
+        Check(SamePicture(stream ? streamed : whole, partial));
+      }
     }
   }
   return 0;
