@@ -26,6 +26,10 @@ class PictureLoader {
     bool loaded = false;
     bool cutShort = false;  // loaded, but the file ends before its picture does
     PictureSize natural;
+    // Not loaded because a decoder refused the file: the decoder's own
+    // words ("its data is corrupt", "the metafile player (libwmf) is not
+    // installed"), where the loader has them; "" otherwise.
+    std::string decoderReason;
   };
   // Loads as Load, but a file cut short (its data ending before the
   // picture its headers promise) loads as far as its data reaches where

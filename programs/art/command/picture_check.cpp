@@ -233,12 +233,13 @@ std::string CheckBeforeLoading(const std::string& path, PictureFacts* facts) {
   return {};
 }
 
-std::string WhyNotLoaded(const std::string& path) {
+std::string WhyNotLoaded(const std::string& path, const std::string& decoderReason) {
   int fd;
   struct stat info;
   if (std::string reason = OpenForReading(path, &fd, &info); !reason.empty()) return reason;
   const auto size = static_cast<std::size_t>(info.st_size);
-  std::string reason = "damaged: the picture cannot be decoded";
+  std::string reason = decoderReason.empty() ? "damaged: the picture cannot be decoded"
+                                             : "cannot be decoded: " + decoderReason;
   if (size == 0) {
     reason = "empty file";
   } else if (void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);

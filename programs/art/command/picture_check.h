@@ -32,7 +32,9 @@ struct PictureFacts {
 std::string CheckBeforeLoading(const std::string& path, PictureFacts* facts = nullptr);
 
 // Why the loader rejected a file that passed CheckBeforeLoading: cut off
-// before the end its headers promise, or else damaged.
-std::string WhyNotLoaded(const std::string& path);
+// before the end its headers promise, or else it cannot be decoded, for
+// decoderReason when the loader gave one (a library missing is no damage),
+// or as damaged.
+std::string WhyNotLoaded(const std::string& path, const std::string& decoderReason = {});
 
 }  // namespace glyph::art

@@ -86,7 +86,7 @@ Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& ser
       loaded.error = error == EMFILE || error == ENFILE
                          ? std::string("cannot be decoded now: ") + std::strerror(error) +
                                " (too many files open at once)"
-                         : WhyNotLoaded(loadPath);
+                         : WhyNotLoaded(loadPath, outcome.decoderReason);
     }
   } catch (const std::bad_alloc&) {
     loaded.error = "out of memory";

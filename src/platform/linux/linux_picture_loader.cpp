@@ -82,6 +82,7 @@ PictureLoader::Outcome LinuxPictureLoader::LoadShowingCutShort(const std::u16str
   outcome.loaded = result.Ok();
   outcome.cutShort = result.cutShort;
   if (result) outcome.natural = result.natural;
+  if (result.failure == PictureFailure::kUndecodable) outcome.decoderReason = result.reason;
   return outcome;
 }
 

@@ -864,6 +864,28 @@ TEST_F(PictureFiles, LoaderFailuresLeaveTheTargetAsItWas) {
   }
 }
 
+// What a caller of the interface is told of a failure: the decoder's own
+// reason when a decoder refused the file, nothing when the pipeline found
+// the fault itself (the caller can name that one from the file).
+TEST_F(PictureFiles, AFileADecoderRefusesCarriesTheDecodersReason) {
+  WriteBytes(folder / "huge.jpg", WithFrameSize(ReadBytes(File("quadrants.jpg")), 65000, 65000));
+  WriteBytes(folder / "text.gif", ToBytes("not a picture at all"));
+  const struct {
+    std::filesystem::path path;
+    std::string decoderReason;
+  } cases[] = {
+      {folder / "huge.jpg", "its size is larger than its data can hold"},
+      {folder / "text.gif", ""},
+      {folder / "missing.jpg", ""},
+  };
+  for (const auto& c : cases) {
+    const PictureLoader::Outcome outcome =
+        loader.LoadShowingCutShort(Utf8ToUtf16(c.path.string()), surface, 0);
+    EXPECT_FALSE(outcome.loaded) << c.path;
+    EXPECT_EQ(outcome.decoderReason, c.decoderReason) << c.path;
+  }
+}
+
 // The file descriptors the process holds now (the listing's own included,
 // the same each time).
 std::size_t OpenDescriptors() {

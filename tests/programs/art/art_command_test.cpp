@@ -689,6 +689,17 @@ TEST_F(ArtCommandTest, ALoaderOutOfFileDescriptorsSaysSoAndTheRunGoesOn) {
   EXPECT_EQ(run.out, SaverArt(folder / "a.bmp", 10) + "\n" + SaverArt(folder / "c.bmp", 10));
 }
 
+// A sound file its decoder refuses (a library missing) is told by the
+// decoder's reason, not as damage.
+TEST_F(ArtCommandTest, AFileTheDecoderRefusesIsToldByTheDecodersReason) {
+  WriteFile(folder / "a.bmp", Picture(40, 40, 1));
+  services.refusedAt = folder / "a.bmp";
+  const Outcome run = Command({"-c", "10", folder / "a.bmp"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "glyphorama-art: " + folder / "a.bmp" +
+                         ": cannot be decoded: " + FakeBmpLoader::kRefusal + "\n");
+}
+
 TEST_F(ArtCommandTest, AnOutputFolderThatCannotBeMadeFails) {
   WriteFile(folder / "file", "x");
   WriteFile(folder / "a.bmp", Picture(40, 40, 1));

@@ -61,8 +61,21 @@ inline std::string ReadAll(const std::string& path) {
 class FakeBmpLoader : public PictureLoader {
  public:
   FakeBmpLoader() = default;
-  // Fails on that one file as a loader out of file descriptors does.
-  explicit FakeBmpLoader(std::string outOfDescriptorsAt) : outOfDescriptorsAt_(std::move(outOfDescriptorsAt)) {}
+  // Fails on the file outOfDescriptorsAt as a loader out of file
+  // descriptors does, and on refusedAt as a decoder that refuses it does.
+  explicit FakeBmpLoader(std::string outOfDescriptorsAt, std::string refusedAt = {})
+      : outOfDescriptorsAt_(std::move(outOfDescriptorsAt)), refusedAt_(std::move(refusedAt)) {}
+
+  Outcome LoadShowingCutShort(const std::u16string& path, Surface& target, Pixel unreached,
+                              int maxWidth, int maxHeight) override {
+    if (!refusedAt_.empty() && Utf16ToUtf8(path) == refusedAt_) {
+      Outcome refused;
+      refused.decoderReason = kRefusal;
+      return refused;
+    }
+    return PictureLoader::LoadShowingCutShort(path, target, unreached, maxWidth, maxHeight);
+  }
+  static constexpr const char* kRefusal = "the decoder's library is not installed";
 
   bool Load(const std::u16string& path, Surface& target, PictureSize* natural, int, int) override {
     if (!outOfDescriptorsAt_.empty() && Utf16ToUtf8(path) == outOfDescriptorsAt_) {
@@ -95,6 +108,7 @@ class FakeBmpLoader : public PictureLoader {
 
  private:
   std::string outOfDescriptorsAt_;
+  std::string refusedAt_;
 };
 
 // The paper asked of each loader made, from whatever thread made it.
@@ -130,7 +144,7 @@ class FakeArtServices : public ArtServices {
   std::unique_ptr<PictureLoader> MakePictures(Pixel paper) override {
     ++loaders;
     papers.push(paper);
-    return std::make_unique<FakeBmpLoader>(outOfDescriptorsAt);
+    return std::make_unique<FakeBmpLoader>(outOfDescriptorsAt, refusedAt);
   }
 
   // A font file is one that starts "fake font". The families are those of
@@ -148,6 +162,7 @@ class FakeArtServices : public ArtServices {
 
   std::vector<std::string> families = {"Lucida Console"};
   std::string outOfDescriptorsAt;  // the file every loader fails on for want of descriptors
+  std::string refusedAt;  // the file every loader's decoder refuses (FakeBmpLoader::kRefusal)
   std::atomic<int> textServices{0};
   std::atomic<int> loaders{0};
   PaperLog papers;  // the paper each loader was asked for

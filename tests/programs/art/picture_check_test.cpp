@@ -208,6 +208,12 @@ TEST(PictureCheckTest, ALoaderFailureIsTruncationOrDamage) {
   WriteFile(folder / "whole.bmp", good);
   EXPECT_EQ(WhyNotLoaded(folder / "cut.bmp"), "truncated: the file ends before its picture does");
   EXPECT_EQ(WhyNotLoaded(folder / "whole.bmp"), "damaged: the picture cannot be decoded");
+  // A decoder's own reason is told instead: a library missing is no damage.
+  EXPECT_EQ(WhyNotLoaded(folder / "whole.bmp", "the metafile player (libwmf) is not installed"),
+            "cannot be decoded: the metafile player (libwmf) is not installed");
+  // A file cut short is truncated, whatever its decoder said of it.
+  EXPECT_EQ(WhyNotLoaded(folder / "cut.bmp", "its image data is cut off or corrupt"),
+            "truncated: the file ends before its picture does");
 }
 
 }  // namespace
