@@ -163,14 +163,14 @@ std::vector<std::string> OutputStems(const std::vector<PictureInput>& inputs,
 // this run's. "" when none of the paths is there.
 std::string LeftFromBefore(const std::vector<std::string>& outputs) {
   std::string named;
+  int found = 0;
   for (const std::string& path : outputs) {
     std::error_code ignored;
     if (!fs::is_regular_file(path, ignored)) continue;
-    named += (named.empty() ? "" : " and ") + path;
+    named += (found++ == 0 ? "" : " and ") + path;
   }
-  if (named.empty()) return {};
-  return " (" + named + (named.find(" and ") == std::string::npos ? " is" : " are") +
-         " left from an earlier run)";
+  if (found == 0) return {};
+  return " (" + named + (found == 1 ? " is" : " are") + " left from an earlier run)";
 }
 
 // One run of the command on pictures, step by step: the pictures listed,

@@ -675,6 +675,19 @@ TEST_F(ArtCommandTest, BatchesWarnOfEmptyFoldersAndNameOutputsLeftFromBefore) {
   EXPECT_EQ(quiet.err, "");
 }
 
+// One output left is told as one, whatever words its folder's name holds.
+TEST_F(ArtCommandTest, OneOutputLeftFromBeforeIsToldAsOneInAnyFolder) {
+  const std::string out = folder / "rock and roll";
+  fs::create_directories(out);
+  WriteFile(out + "/a.bmp.txt", "an earlier run's art");
+  WriteFile(folder / "a.bmp", "damaged now");
+  const Outcome run = Command({"-c", "10", "-o", out, folder / "a.bmp"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "glyphorama-art: " + folder / "a.bmp" +
+                         ": not a picture (BMP, GIF, JPEG, PNG, WebP, HEIC, AVIF or WMF) (" + out +
+                         "/a.bmp.txt is left from an earlier run)\n");
+}
+
 // A loader out of file descriptors fails that picture with the reason, not
 // as damage, and the run goes on.
 TEST_F(ArtCommandTest, ALoaderOutOfFileDescriptorsSaysSoAndTheRunGoesOn) {
