@@ -242,7 +242,7 @@ class ArtRun {
   }
 
   void WarnOfAStandIn() {
-    if (!options_.fontGiven || options_.font.find('/') != std::string::npos ||
+    if (options_.font.empty() || options_.font.find('/') != std::string::npos ||
         services_.HasFontFamily(options_.font)) {
       return;
     }

@@ -45,7 +45,6 @@ std::string SetPoints(Options& o, const std::string& v) {
 std::string SetFont(Options& o, const std::string& v) {
   if (v.empty()) return "--font takes a font name or a font file";
   o.font = v;
-  o.fontGiven = true;
   return {};
 }
 

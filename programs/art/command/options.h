@@ -2,9 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "base/utf.h"
-#include "saver/saver_art_font.h"
-
 namespace glyph::art {
 
 enum class Charset { kCp437, kAscii };
@@ -22,7 +19,6 @@ struct Options {
   int columns = 0;                    // 0: the default width
   int rows = 0;                       // 0: as the picture's shape gives
   std::string font;                   // "": the default of the look (saver or reading)
-  bool fontGiven = false;             // --font named one, as opposed to the default
   int points = 0;                     // 0: likewise
   Charset charset = Charset::kCp437;
   bool saver = false;  // the saver's own art
