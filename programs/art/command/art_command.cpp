@@ -211,18 +211,23 @@ class ArtRun {
         return false;
       }
     }
-    for (const std::string& stem : stems_) {
-      if (stem.empty()) continue;
-      for (const std::string extension : {".txt", ".png"}) {
-        if (extension == ".png" && !options_.pngEach) continue;
-        std::string why = guard.WhyNotReplaced(stem + extension, extension == ".png");
-        if (!why.empty()) {
-          SayError(io_.err, stem + extension, why);
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+      for (const std::string& path : OutputsOf(i)) {
+        if (std::string why = guard.WhyNotReplaced(path, path.ends_with(".png")); !why.empty()) {
+          SayError(io_.err, path, why);
           return false;
         }
       }
     }
     return true;
+  }
+
+  // Picture i's files in the output folder: its text, and its PNG with
+  // --png; none when its art goes to standard output or it fails already.
+  std::vector<std::string> OutputsOf(std::size_t i) const {
+    if (stems_[i].empty()) return {};
+    if (options_.pngEach) return {stems_[i] + ".txt", stems_[i] + ".png"};
+    return {stems_[i] + ".txt"};
   }
 
   // A font file named must be there and be a font; a family name may be
@@ -398,10 +403,7 @@ class ArtRun {
            "the rest as paper");
     }
     if (!result.error.empty()) {
-      std::vector<std::string> outputs;
-      if (!stems_[i].empty()) outputs.push_back(stems_[i] + ".txt");
-      if (options_.pngEach && !stems_[i].empty()) outputs.push_back(stems_[i] + ".png");
-      Fail(inputs_[i].name, result.error + LeftFromBefore(outputs));
+      Fail(inputs_[i].name, result.error + LeftFromBefore(OutputsOf(i)));
     } else if (!stems_[i].empty()) {
       const std::string path = stems_[i] + ".txt";
       if (std::string error = WriteFileAtomically(path, result.text); !error.empty()) {
