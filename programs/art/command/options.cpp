@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace glyph::art {
 namespace {
@@ -28,41 +29,42 @@ struct OptionRule {
   Apply apply;
 };
 
-std::string SetColumns(Options& o, const std::string& v) {
-  const auto n = WholeNumber(v, 1, kMaxColumns);
-  if (!n) return "--columns takes a whole number from 1 to " + std::to_string(kMaxColumns);
-  o.columns = *n;
-  return {};
+// An option that takes a whole number from 1 to most, into the member.
+Apply Number(int Options::*member, std::string_view option, int most) {
+  return [=](Options& o, const std::string& v) {
+    const auto n = WholeNumber(v, 1, most);
+    if (!n) return std::string(option) + " takes a whole number from 1 to " + std::to_string(most);
+    o.*member = *n;
+    return std::string();
+  };
 }
 
-std::string SetPoints(Options& o, const std::string& v) {
-  const auto n = WholeNumber(v, 1, kMaxPoints);
-  if (!n) return "--points takes a whole number from 1 to " + std::to_string(kMaxPoints);
-  o.points = *n;
-  return {};
+// One of the words an option takes, and the value it sets.
+template <typename T>
+struct Word {
+  std::string_view word;
+  T value;
+};
+
+// An option that takes one of a few words, into the member; `listed` names
+// them in its error.
+template <typename T>
+Apply Choice(T Options::*member, std::string_view option, std::string_view listed,
+             std::vector<Word<T>> words) {
+  return [=](Options& o, const std::string& v) {
+    for (const Word<T>& w : words) {
+      if (w.word == v) {
+        o.*member = w.value;
+        return std::string();
+      }
+    }
+    return std::string(option) + " takes " + std::string(listed) + ", not '" + v + "'";
+  };
 }
 
 std::string SetFont(Options& o, const std::string& v) {
   if (v.empty()) return "--font takes a font name or a font file";
   o.font = v;
-  return {};
-}
-
-std::string SetCharset(Options& o, const std::string& v) {
-  if (v == "cp437") {
-    o.charset = Charset::kCp437;
-  } else if (v == "ascii") {
-    o.charset = Charset::kAscii;
-  } else {
-    return "--charset takes cp437 or ascii, not '" + v + "'";
-  }
-  return {};
-}
-
-std::string SetRows(Options& o, const std::string& v) {
-  const auto n = WholeNumber(v, 1, kMaxRows);
-  if (!n) return "--rows takes a whole number from 1 to " + std::to_string(kMaxRows);
-  o.rows = *n;
   return {};
 }
 
@@ -80,48 +82,9 @@ std::string SetSize(Options& o, const std::string& v) {
   return {};
 }
 
-std::string SetBackground(Options& o, const std::string& v) {
-  if (v == "auto") {
-    o.background = Background::kAuto;
-  } else if (v == "light") {
-    o.background = Background::kLight;
-  } else if (v == "dark") {
-    o.background = Background::kDark;
-  } else {
-    return "--background takes light, dark or auto, not '" + v + "'";
-  }
-  return {};
-}
-
 std::string SetInvert(Options& o, const std::string&) {
   o.invert = true;
   o.background = Background::kDark;
-  return {};
-}
-
-std::string SetColour(Options& o, const std::string& v) {
-  if (v == "auto") {
-    o.colour = ColourMode::kAuto;
-  } else if (v == "none") {
-    o.colour = ColourMode::kNone;
-  } else if (v == "256") {
-    o.colour = ColourMode::k256;
-  } else if (v == "truecolor" || v == "truecolour" || v == "24bit") {
-    o.colour = ColourMode::kTruecolor;
-  } else {
-    return "--colour takes none, 256, truecolor or auto, not '" + v + "'";
-  }
-  return {};
-}
-
-std::string SetMatch(Options& o, const std::string& v) {
-  if (v == "shape") {
-    o.match = GlyphMatch::kShape;
-  } else if (v == "tone") {
-    o.match = GlyphMatch::kTone;
-  } else {
-    return "--match takes shape or tone, not '" + v + "'";
-  }
   return {};
 }
 
@@ -152,19 +115,35 @@ Apply Flag(bool Options::*member) {
 // The option table: one row per option. --png takes a file name, except
 // with --output, where it asks for one PNG beside each text file.
 std::vector<OptionRule> Rules(bool pngTakesFile) {
+  const Apply colour =
+      Choice<ColourMode>(&Options::colour, "--colour", "none, 256, truecolor or auto",
+                         {{"auto", ColourMode::kAuto},
+                          {"none", ColourMode::kNone},
+                          {"256", ColourMode::k256},
+                          {"truecolor", ColourMode::kTruecolor},
+                          {"truecolour", ColourMode::kTruecolor},
+                          {"24bit", ColourMode::kTruecolor}});
   return {
-      {"columns", 'c', true, SetColumns},
-      {"rows", 0, true, SetRows},
+      {"columns", 'c', true, Number(&Options::columns, "--columns", kMaxColumns)},
+      {"rows", 0, true, Number(&Options::rows, "--rows", kMaxRows)},
       {"size", 's', true, SetSize},
       {"font", 'f', true, SetFont},
-      {"points", 'p', true, SetPoints},
-      {"charset", 0, true, SetCharset},
+      {"points", 'p', true, Number(&Options::points, "--points", kMaxPoints)},
+      {"charset", 0, true,
+       Choice<Charset>(&Options::charset, "--charset", "cp437 or ascii",
+                       {{"cp437", Charset::kCp437}, {"ascii", Charset::kAscii}})},
       {"saver", 0, false, Flag(&Options::saver)},
-      {"background", 'b', true, SetBackground},
+      {"background", 'b', true,
+       Choice<Background>(&Options::background, "--background", "light, dark or auto",
+                          {{"auto", Background::kAuto},
+                           {"light", Background::kLight},
+                           {"dark", Background::kDark}})},
       {"invert", 'i', false, SetInvert},
-      {"colour", 0, true, SetColour},
-      {"color", 0, true, SetColour},
-      {"match", 0, true, SetMatch},
+      {"colour", 0, true, colour},
+      {"color", 0, true, colour},
+      {"match", 0, true,
+       Choice<GlyphMatch>(&Options::match, "--match", "shape or tone",
+                          {{"shape", GlyphMatch::kShape}, {"tone", GlyphMatch::kTone}})},
       {"absolute-greys", 0, false, Flag(&Options::absoluteGreys)},
       {"no-fit", 0, false, SetNoFit},
       {"crlf", 0, false, Flag(&Options::crlf)},

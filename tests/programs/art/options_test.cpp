@@ -52,6 +52,19 @@ TEST(OptionsTest, GoodCommandLines) {
       {"no colour",
        {"--colour", "none", "a.jpg"},
        [](const Options& o) { return o.colour == ColourMode::kNone; }},
+      {"truecolor's other spellings",
+       {"--colour=none", "--colour", "truecolour", "a.jpg"},
+       [](const Options& o) { return o.colour == ColourMode::kTruecolor; }},
+      {"24bit",
+       {"--colour=none", "--colour", "24bit", "a.jpg"},
+       [](const Options& o) { return o.colour == ColourMode::kTruecolor; }},
+      {"each word replaces the one before",
+       {"--colour=none", "--colour=auto", "--match=tone", "--match=shape", "--charset=ascii",
+        "--charset=cp437", "--background=light", "--background=dark", "a.jpg"},
+       [](const Options& o) {
+         return o.colour == ColourMode::kAuto && o.match == GlyphMatch::kShape &&
+                o.charset == Charset::kCp437 && o.background == Background::kDark && !o.invert;
+       }},
       {"tone matching, absolute greys, no fitting",
        {"--match", "tone", "--absolute-greys", "--no-fit", "a.jpg"},
        [](const Options& o) {
