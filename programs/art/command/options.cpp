@@ -1,5 +1,6 @@
 #include "art/command/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -27,6 +28,7 @@ struct OptionRule {
   char shortName;         // 0: none
   bool takesValue;
   Apply apply;
+  std::string_view spellingOf = {};  // another name of that option (--color of --colour)
 };
 
 // An option that takes a whole number from 1 to most, into the member.
@@ -140,7 +142,7 @@ std::vector<OptionRule> Rules(bool pngTakesFile) {
                            {"dark", Background::kDark}})},
       {"invert", 'i', false, SetInvert},
       {"colour", 0, true, colour},
-      {"color", 0, true, colour},
+      {"color", 0, true, colour, "colour"},
       {"match", 0, true,
        Choice<GlyphMatch>(&Options::match, "--match", "shape or tone",
                           {{"shape", GlyphMatch::kShape}, {"tone", GlyphMatch::kTone}})},
@@ -237,7 +239,15 @@ class Parser {
       if (r.name == name) return &r;
       if (!name.empty() && r.name.starts_with(name)) beginning.push_back(&r);
     }
-    if (beginning.size() == 1) return beginning[0];
+    // A beginning shared only by the spellings of one option names it.
+    const auto option = [](const OptionRule* r) {
+      return r->spellingOf.empty() ? r->name : r->spellingOf;
+    };
+    if (!beginning.empty() &&
+        std::all_of(beginning.begin(), beginning.end(),
+                    [&](const OptionRule* r) { return option(r) == option(beginning[0]); })) {
+      return beginning[0];
+    }
     if (beginning.empty()) {
       parsed_.error = "unknown option --" + name;
     } else {
