@@ -11,8 +11,9 @@ namespace glyph::linux_host {
 // Output larger than this (pixels) is refused before it is allocated.
 inline constexpr std::int64_t kMaxPngOutputPixels = std::int64_t{1} << 27;
 // An interlaced picture is put together whole before it is reduced, at 3
-// bytes a pixel (4 with alpha); one of more pixels than this is refused.
-inline constexpr std::int64_t kMaxInterlacedPngPixels = std::int64_t{1} << 24;
+// bytes a pixel (4 with alpha); one of more pixels than this (8 megapixels,
+// 32 MB at most) is refused, so that a picture stays within 64 MB.
+inline constexpr std::int64_t kMaxInterlacedPngPixels = std::int64_t{1} << 23;
 // Text, colour profile and other side chunks are read up to this size.
 inline constexpr std::size_t kMaxPngSideChunkBytes = std::size_t{8} << 20;
 

@@ -293,6 +293,17 @@ TEST_F(PictureKinds, APngCutShortShowsItsRowsWhenAsked) {
   }
 }
 
+// An interlaced PNG is gathered whole before it is reduced: one past
+// kMaxInterlacedPngPixels is refused with a reason, whatever size is asked.
+TEST_F(PictureKinds, AnInterlacedPngTooLargeToGatherIsRefused) {
+  for (const int cover : {0, 64}) {
+    const PictureResult result =
+        loader.LoadFile(File("large_interlaced.png"), cover, cover, surface);
+    EXPECT_EQ(result.failure, PictureFailure::kUndecodable);
+    EXPECT_EQ(result.reason, "it is interlaced and too large to gather whole");
+  }
+}
+
 // Known by its content: every kind named as another still loads as itself.
 TEST_F(PictureKinds, AFileIsReadByItsContentWhateverItsName) {
   const struct {

@@ -18,6 +18,8 @@ convert quadrants.ppm bmp3:quadrants.bmp
 # lossy and lossless, HEIC and AVIF through libheif.
 convert quadrants.ppm quadrants.png
 convert quadrants.ppm -interlace PNG interlaced.png
+# 9 megapixels interlaced: more than the decoder gathers whole.
+convert -size 3000x3000 xc:gray -interlace PNG large_interlaced.png
 convert quadrants.ppm png8:palette.png
 convert quadrants.ppm -depth 16 png48:deep.png
 convert quadrants.ppm -colorspace Gray png:grey.png
