@@ -20,8 +20,11 @@ int LumaOf(Pixel p) {
 }
 
 // A cell whose parts' greys spread less than this is flat: its nearest
-// tone is its glyph, and no edge can be told in it.
-constexpr int kFlatSpread = 24;
+// tone is its glyph, and no edge can be told in it. Any spread at all is
+// matched by shape: the quality bench's structure score rises with every
+// step down to this (0.71 at a spread of 24, 0.74 at 8, 0.76 at 1, light
+// terminal, 100 columns), at about 2 % more time.
+constexpr int kFlatSpread = 1;
 
 // What each grey level of the picture becomes: the stretched (and for
 // light ink, reversed) level, and the glyph tone it aims at.
