@@ -62,7 +62,7 @@ GreyMapping MappingFor(const Surface& parts, const ReadingGlyphs& glyphs,
 Colour InkFor(Colour mean, const GreyMapping& mapping, float tone, bool lightInk) {
   const int r = static_cast<int>(mean & 0xFF), g = static_cast<int>(mean >> 8 & 0xFF),
             b = static_cast<int>(mean >> 16 & 0xFF);
-  const int luma = (77 * r + 150 * g + 29 * b + 128) >> 8;
+  const int luma = LumaOf(ColourToPixel(mean));
   const double shown = mapping.shown[luma];
   const double scale = luma > 0 ? shown / luma : 0.0;
   const double share = 1.0 - tone / 255.0;
