@@ -7,6 +7,7 @@
 #include "art/command/art_tones.h"
 #include "art/command/memory_budget.h"
 #include "art/command/options.h"
+#include "art/picture_art.h"
 #include "base/memory_surface.h"
 #include "platform/pictures.h"
 #include "platform/text.h"
@@ -48,10 +49,11 @@ struct Loaded {
   MemoryBudget::Share memory;  // the picture's share of the workers' budget, until it is let go
 };
 
-// The most rows a picture's art may have: more would cost memory without
-// bound (a picture 2 pixels wide and 300 high gives 41143 rows at 640
-// columns).
-constexpr int kMostArtRows = 8192;
+// The most rows a picture's art may have, the most the art engine draws
+// (kMaxArtRows): more would cost memory without bound (a picture 2 pixels
+// wide and 300 high gives 41143 rows at 640 columns), and the command
+// refuses such art rather than print its top part alone.
+constexpr int kMostArtRows = kMaxArtRows;
 
 // Where a picture's PNG goes: nowhere (""), a file, or standard output
 // ("-": the PNG's bytes come back in Converted::text instead of the art).
