@@ -1,7 +1,7 @@
 #!/bin/sh
 # Peak memory of glyphorama-art on large and hostile pictures, alone and in
 # batches, as /usr/bin/time -v measures a whole run: GIFs of 30 KB whose
-# header claims 11000 x 11000 pixels, a real 4000 x 4000 GIF, 108 MB
+# header claims 11000 x 11000 pixels (and one 639 x 65535), a real 4000 x 4000 GIF, 108 MB
 # bitmaps of 6000 x 6000 and an 8000 x 8000 baseline JPEG. Each figure is
 # also given as a ratio to a 640 x 480 JPEG's run, measured first. The
 # goals: a batch under 256 MB, one picture under 64 MB plus its file's size.
@@ -29,6 +29,8 @@ PY
 
 [ -s reference.jpg ] || convert -size 640x480 plasma:fractal -quality 90 reference.jpg
 [ -s claim-00.gif ] || for i in $(seq -w 0 29); do claim_gif 11000 11000 claim-$i.gif; done
+# Tall and narrow: decoded at 100 columns wide, its art far taller than wide.
+[ -s needle.gif ] || claim_gif 639 65535 needle.gif
 [ -s real-00.gif ] || {
   convert -size 4000x4000 plasma:fractal -colors 64 real-00.gif
   for i in $(seq -w 1 11); do cp real-00.gif real-$i.gif; done
@@ -61,6 +63,7 @@ row() {
 }
 row "1 GIF claiming 11000 x 11000 (30 KB)" "< 64" claim-00.gif
 row "30 GIFs claiming 11000 x 11000" "< 256" claim-*.gif
+row "1 GIF claiming 639 x 65535 (11 KB)" "< 64" needle.gif
 row "1 GIF of 4000 x 4000 ($(megabytes real-00.gif) MB)" "< $((64 + $(megabytes real-00.gif)))" real-00.gif
 row "12 GIFs of 4000 x 4000" "< 256" real-*.gif
 row "1 bitmap of 6000 x 6000 ($(megabytes large-0.bmp) MB)" "< $((64 + $(megabytes large-0.bmp)))" large-0.bmp

@@ -22,6 +22,7 @@
 #include "art/command/output_guard.h"
 #include "art/command/output_names.h"
 #include "art/command/picture_conversion.h"
+#include "art/command/picture_check.h"
 #include "art/command/picture_inputs.h"
 #include "art/command/printable_name.h"
 #include "art/command/progress_line.h"
@@ -31,6 +32,7 @@
 #include "art/text_target.h"
 #include "base/memory_surface.h"
 #include "base/utf.h"
+#include "codec/covering_size.h"
 #include "saver/saver_art_font.h"
 
 #ifndef GLYPHORAMA_VERSION
@@ -106,6 +108,10 @@ ArtCells DecodeSize(int columns, const Options& options, const ArtLook& look) {
   return {columns * kShapeColumns, std::max(options.rows, 1) * kShapeRows};
 }
 
+// The most pixels the first picture is decoded at before the font is
+// measured (16 MB of them).
+constexpr std::int64_t kMostEarlyPixels = std::int64_t{4} << 20;
+
 // Starts decoding the first picture when the column count is known without
 // the font and the picture is a regular file (streams are read later).
 void StartEarly(const std::vector<PictureInput>& inputs, std::optional<int> columns,
@@ -114,12 +120,20 @@ void StartEarly(const std::vector<PictureInput>& inputs, std::optional<int> colu
   if (!columns || inputs.empty() || !inputs[0].error.empty() || inputs[0].path == "-") return;
   struct stat info;
   if (::stat(inputs[0].path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const ArtCells size = DecodeSize(*columns, options, look);
+  // Before the font is measured nothing tells whether a picture is too
+  // tall for its art; one that would decode large waits for the check.
+  PictureFacts facts;
+  if (!CheckBeforeLoading(inputs[0].path, &facts).empty()) return;
+  if (facts.size && facts.size->width > 0 && facts.size->height > 0) {
+    const PictureSize decoded = CoveringSize(*facts.size, size.columns, size.rows);
+    if (std::int64_t{decoded.width} * decoded.height > kMostEarlyPixels) return;
+  }
   try {
-    early.loaded = std::async(std::launch::async, [&early, &services, path = inputs[0].path,
-                                                   size = DecodeSize(*columns, options, look),
-                                                   paper] {
-      return LoadPicture(path, early.worker, services, size.columns, size.rows, paper);
-    });
+    early.loaded =
+        std::async(std::launch::async, [&early, &services, path = inputs[0].path, size, paper] {
+          return LoadPicture(path, early.worker, services, size.columns, size.rows, paper);
+        });
   } catch (const std::system_error&) {
     // No thread to spare: the picture is decoded in its turn.
   }
@@ -371,7 +385,7 @@ class ArtRun {
     }
     const ArtCells decode = DecodeSize(job.columns, options_, look_);
     return MakeArt(LoadPicture(loadPath, workers_[w], services_, decode.columns, decode.rows,
-                               PaperOf(look_.dark)),
+                               PaperOf(look_.dark), &job),
                    PngPathOf(i), workers_[w], w, job);
   }
 

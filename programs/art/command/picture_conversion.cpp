@@ -57,16 +57,54 @@ void PrintPng(const std::string& art, int columns, const std::vector<Colour>& co
   result.text = result.pngError.empty() ? std::move(png).str() : std::string();
 }
 
+// The columns and rows of a picture's art: the saver's at the job's
+// columns, or reading art's cells; rows asked for (--rows) are bounded
+// where they are read, so only rows the picture's shape gives are counted
+// in tooTall.
+struct ArtShape {
+  int columns = 0;
+  int rows = 0;
+  std::optional<ArtCells> cells;  // reading art
+  std::string tooTall;            // not empty: more rows than kMostArtRows, and so refused
+};
+
+ArtShape ShapeOf(PictureSize natural, const Job& job) {
+  ArtShape shape;
+  shape.columns = job.columns;
+  int shapeRows = 0;
+  if (job.look.saver) {
+    shape.rows = shapeRows = ArtRows(natural.width, natural.height, job.columns,
+                                     job.tones.cellWidth, job.tones.cellHeight);
+  } else {
+    shape.cells = ReadingArtCells(natural, job.options, job.columns, job.fitRows,
+                                  job.tones.cellWidth, job.tones.cellHeight);
+    shape.columns = shape.cells->columns;
+    shape.rows = shape.cells->rows;
+    if (job.options.rows <= 0) shapeRows = shape.cells->rows;
+  }
+  if (shapeRows > kMostArtRows) {
+    shape.tooTall = "too tall: its art would have " + std::to_string(shapeRows) + " rows at " +
+                    std::to_string(shape.columns) + " columns; the most is " +
+                    std::to_string(kMostArtRows) + " (fewer columns give fewer rows)";
+  }
+  return shape;
+}
+
 }  // namespace
 
 Pixel PaperOf(bool dark) { return ColourToPixel(dark ? kBlack : kWhite); }
 
 Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
-                   int rows, Pixel paper) {
+                   int rows, Pixel paper, const Job* job) {
   Loaded loaded;
   try {
     PictureFacts facts;
     if (loaded.error = CheckBeforeLoading(loadPath, &facts); !loaded.error.empty()) return loaded;
+    // A picture far taller than wide is refused before it is decoded: one
+    // narrower than the columns would be decoded whole.
+    if (job && facts.size && facts.size->width > 0 && facts.size->height > 0) {
+      if (loaded.error = ShapeOf(*facts.size, *job).tooTall; !loaded.error.empty()) return loaded;
+    }
     if (worker.budget) {
       loaded.memory = worker.budget->Take(ConversionBytes(facts.kind, facts.size, facts.fileBytes));
     }
@@ -104,25 +142,12 @@ Converted MakeArt(const Loaded& loaded, const PngPath& pngPath, Worker& worker, 
     return result;
   }
   try {
-    int columns = job.columns;
-    // Rows the picture's shape gives; rows asked for (--rows) are bounded
-    // where they are read.
-    int rows = 0;
-    std::optional<ArtCells> cells;
-    if (job.look.saver) {
-      rows = ArtRows(loaded.natural.width, loaded.natural.height, columns, job.tones.cellWidth,
-                     job.tones.cellHeight);
-    } else {
-      cells = ReadingArtCells(loaded.natural, job.options, job.columns, job.fitRows,
-                              job.tones.cellWidth, job.tones.cellHeight);
-      columns = cells->columns;
-      if (job.options.rows <= 0) rows = cells->rows;
-    }
-    if (rows > kMostArtRows) {
+    const ArtShape shape = ShapeOf(loaded.natural, job);
+    const int columns = shape.columns, rows = shape.rows;
+    const std::optional<ArtCells>& cells = shape.cells;
+    if (!shape.tooTall.empty()) {
       worker.original = MemorySurface();
-      result.error = "too tall: its art would have " + std::to_string(rows) + " rows at " +
-                     std::to_string(columns) + " columns; the most is " +
-                     std::to_string(kMostArtRows) + " (fewer columns give fewer rows)";
+      result.error = shape.tooTall;
       return result;
     }
     std::string art;

@@ -71,8 +71,11 @@ Pixel PaperOf(bool dark);
 // loads with cutShort set. With a budget, the worker's picture takes its
 // share of it first, waiting for it when needed, and holds it in the
 // result. Errors come back as text, never thrown.
+// With the job given, a picture whose header's size would give more art
+// rows than kMostArtRows is refused before it is decoded, as MakeArt
+// refuses it.
 Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
-                   int rows, Pixel paper);
+                   int rows, Pixel paper, const Job* job = nullptr);
 
 // The second half: the picture in worker.original to art, and printed into
 // a PNG when pngPath is not empty. Worker `index` 0 prints with the
