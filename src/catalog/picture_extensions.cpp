@@ -12,7 +12,10 @@ std::string_view PictureKindOfName(std::string_view fileName) {
   const std::size_t dot = fileName.find_last_of('.');
   // A name that is all extension is a hidden file, not a picture's name.
   if (dot == std::string_view::npos || dot == 0) return {};
-  const std::string_view extension = fileName.substr(dot);
+  return PictureKindOfExtension(fileName.substr(dot));
+}
+
+std::string_view PictureKindOfExtension(std::string_view extension) {
   for (const PictureExtension& row : kPictureExtensions) {
     if (AsciiEqualIgnoringCase(extension, row.extension)) return row.kind;
   }

@@ -28,6 +28,10 @@ inline constexpr PictureExtension kPictureExtensions[] = {
 // extension, as a hidden file ".jpg" does).
 std::string_view PictureKindOfName(std::string_view fileName);
 
+// The kind of one extension (with its dot), in any ASCII case; empty when
+// the table lacks it.
+std::string_view PictureKindOfExtension(std::string_view extension);
+
 // The kinds of the table, each once, in the order they first appear.
 std::vector<std::string_view> PictureKindNames();
 

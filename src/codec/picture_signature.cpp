@@ -201,6 +201,31 @@ PictureKind SniffPicture(std::span<const std::uint8_t> b) {
   return HeifKind(b);
 }
 
+std::string_view PictureKindExtension(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::kBitmap:
+      return ".bmp";
+    case PictureKind::kGif:
+      return ".gif";
+    case PictureKind::kJpeg:
+      return ".jpg";
+    case PictureKind::kPlaceableMetafile:
+    case PictureKind::kPlainMetafile:
+      return ".wmf";
+    case PictureKind::kPng:
+      return ".png";
+    case PictureKind::kWebp:
+      return ".webp";
+    case PictureKind::kHeic:
+      return ".heic";
+    case PictureKind::kAvif:
+      return ".avif";
+    case PictureKind::kUnknown:
+      break;
+  }
+  return {};
+}
+
 bool PictureLooksComplete(PictureKind kind, std::span<const std::uint8_t> b) {
   switch (kind) {
     case PictureKind::kBitmap: return BitmapComplete(b);

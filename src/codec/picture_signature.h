@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace glyph {
 
@@ -22,6 +23,11 @@ enum class PictureKind {
 };
 
 PictureKind SniffPicture(std::span<const std::uint8_t> bytes);
+
+// The usual file name extension of a kind, with its dot (".jpg", ".wmf"
+// for both metafiles); "" for kUnknown. For naming a file whose kind only
+// its content shows.
+std::string_view PictureKindExtension(PictureKind kind);
 
 // Whether the file holds all the bytes its headers promise. The system's
 // decoders show a cut-off file as a partly grey picture; such a file is

@@ -14,24 +14,9 @@
 namespace glyph::art {
 namespace {
 
-const char* ExtensionOf(std::span<const std::uint8_t> head) {
-  switch (SniffPicture(head)) {
-    case PictureKind::kBitmap: return ".bmp";
-    case PictureKind::kGif: return ".gif";
-    case PictureKind::kJpeg: return ".jpg";
-    case PictureKind::kPlaceableMetafile:
-    case PictureKind::kPlainMetafile: return ".wmf";
-    case PictureKind::kPng:
-      return ".png";
-    case PictureKind::kWebp:
-      return ".webp";
-    case PictureKind::kHeic:
-      return ".heic";
-    case PictureKind::kAvif:
-      return ".avif";
-    case PictureKind::kUnknown: break;
-  }
-  return ".bin";
+std::string ExtensionOf(std::span<const std::uint8_t> head) {
+  const std::string_view extension = PictureKindExtension(SniffPicture(head));
+  return std::string(extension.empty() ? ".bin" : extension);
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -53,12 +38,12 @@ StandardInputFile::StandardInputFile(std::istream& in, std::string_view source) 
   std::size_t got = static_cast<std::size_t>(in.gcount());
   const char* folder = std::getenv("TMPDIR");
   std::string name = std::string(folder && *folder ? folder : "/tmp") + "/glyphorama-art.XXXXXX";
-  const char* extension =
+  const std::string extension =
       ExtensionOf({reinterpret_cast<const std::uint8_t*>(chunk.data()), got});
   name += extension;
   std::vector<char> buffer(name.begin(), name.end());
   buffer.push_back('\0');
-  const int fd = ::mkstemps(buffer.data(), static_cast<int>(std::strlen(extension)));
+  const int fd = ::mkstemps(buffer.data(), static_cast<int>(extension.size()));
   if (fd < 0) {
     error_ = std::string("cannot make a temporary file: ") + std::strerror(errno);
     return;

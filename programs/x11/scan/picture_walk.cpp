@@ -62,28 +62,8 @@ std::string_view KindByContent(int folderFd, const char* name) {
   const ssize_t got = read(fd, head, sizeof head);
   close(fd);
   if (got <= 0) return {};
-  switch (SniffPicture({head, static_cast<std::size_t>(got)})) {
-    case PictureKind::kBitmap:
-      return "bmp";
-    case PictureKind::kGif:
-      return "gif";
-    case PictureKind::kJpeg:
-      return "jpg";
-    case PictureKind::kPlaceableMetafile:
-    case PictureKind::kPlainMetafile:
-      return "wmf";
-    case PictureKind::kPng:
-      return "png";
-    case PictureKind::kWebp:
-      return "webp";
-    case PictureKind::kHeic:
-      return "heic";
-    case PictureKind::kAvif:
-      return "avif";
-    case PictureKind::kUnknown:
-      break;
-  }
-  return {};
+  const PictureKind kind = SniffPicture({head, static_cast<std::size_t>(got)});
+  return PictureKindOfExtension(PictureKindExtension(kind));
 }
 
 }  // namespace
