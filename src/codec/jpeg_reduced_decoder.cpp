@@ -102,6 +102,7 @@ class Decoder {
   Status StreamScan(const Scan& scan, std::size_t start);
   Status BufferScan(const Scan& scan, std::size_t start, std::size_t* end);
   Status EmitFromStore();
+  Status SizeTarget();
 
   // Dequantized coefficients of one block, and the extent of the nonzero ones.
   struct Block {
@@ -245,10 +246,6 @@ Status Decoder::Prepare() {
       plans_[i].plane.assign(static_cast<std::size_t>(rowWidth_) * rowHeight_, 0);
     }
   } catch (const std::bad_alloc&) {
-    return Status::kNoMemory;
-  }
-  if (!target_.Resize(CeilDiv(frame_.width, reduction_), CeilDiv(frame_.height, reduction_)) ||
-      target_.Width() == 0) {
     return Status::kNoMemory;
   }
   for (int i = 0; i < 256; ++i) {
@@ -534,6 +531,7 @@ bool Decoder::TablesDefined(const Scan& scan, bool needDc, bool needAc) const {
 }
 
 Status Decoder::StreamScan(const Scan& scan, std::size_t start) {
+  if (const Status sized = SizeTarget(); sized != Status::kOk) return sized;
   if (scan.ss != 0 || scan.se != 63 || scan.ah != 0 || scan.al != 0) return Status::kCorrupt;
   if (!FixQuant(scan) || !TablesDefined(scan, true, true)) return Status::kCorrupt;
   Status parallelStatus = Status::kOk;
@@ -694,7 +692,21 @@ Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end
   return status;
 }
 
+// The output is sized only when its rows are about to be written: for a
+// buffered file after its last scan, once the masks of its nonzero
+// coefficients are freed (8 bytes a block, as much as the whole store at
+// 1/4), so that the output, the masks and the file are never all held.
+Status Decoder::SizeTarget() {
+  if (!target_.Resize(CeilDiv(frame_.width, reduction_), CeilDiv(frame_.height, reduction_)) ||
+      target_.Width() == 0) {
+    return Status::kNoMemory;
+  }
+  return Status::kOk;
+}
+
 Status Decoder::EmitFromStore() {
+  for (int i = 0; i < frame_.count; ++i) std::vector<std::uint64_t>().swap(plans_[i].nonzero);
+  if (const Status sized = SizeTarget(); sized != Status::kOk) return sized;
   Block block;
   for (int my = 0; my < frame_.mcusHigh; ++my) {
     for (int i = 0; i < frame_.count; ++i) {

@@ -47,7 +47,10 @@ enum class JpegDecodeStatus {
 // scaled by 1/reduction (1, 2, 4 or 8) in the DCT itself. target is sized to
 // ceil(width / reduction) x ceil(height / reduction). Memory beyond the
 // output is one row of MCUs for a baseline file; a progressive one keeps
-// only the coefficients the reduction needs. On any status but kOk the
+// only the coefficients the reduction needs and, per block, 8 bytes saying
+// which are nonzero, and those 8 go before the output is sized, after the
+// last scan (so the output and the masks are never held at once). On any
+// status but kOk the
 // target's contents are undefined: decode into a scratch surface when the
 // caller's must stay unchanged on failure. Every read is bounded: corrupt
 // data ends in kCorrupt, never in a crash or an endless loop. Memory and

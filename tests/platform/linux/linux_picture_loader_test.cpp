@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <sstream>
@@ -167,6 +168,40 @@ TEST_F(PictureFiles, LargeProgressiveJpegGoesToThePortableDecoder) {
   EXPECT_EQ(result.natural.width, 2400);
   EXPECT_EQ(surface.Width(), 1200);
   EXPECT_EQ(surface.Height(), 1000);
+}
+
+// Bytes the allocator has handed out and not had back, on this thread's
+// arena and in mappings of their own.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// A memory surface that notes the heap in use when it is sized.
+class HeapNotingSurface final : public MemorySurface {
+ public:
+  bool Resize(int width, int height) override {
+    heapAtResize = HeapInUse();
+    return MemorySurface::Resize(width, height);
+  }
+  std::size_t heapAtResize = 0;
+};
+
+TEST_F(PictureFiles, ProgressiveJpegOutputIsSizedOnceItsScansAreDecodedAndMasksGone) {
+  // 2400 x 2000 in 4:2:0 at 1/8: per MCU of 16 x 16 a luma coefficient for
+  // each of 4 blocks and 2 x 2 of each chroma block are stored (2 bytes
+  // each), and each of the 6 blocks has an 8-byte mask of its nonzero
+  // coefficients while the scans are read.
+  const Bytes jpeg = ReadBytes(File("large_progressive.jpg"));
+  const std::size_t mcus = 150 * 125;
+  const std::size_t store = mcus * (4 * 2 + 2 * 4 * 2), masks = mcus * 6 * 8;
+  HeapNotingSurface out;
+  const std::size_t before = HeapInUse();
+  ASSERT_EQ(DecodeJpegReduced(jpeg, 8, out), JpegDecodeStatus::kOk);
+  EXPECT_EQ(out.Width(), 300);
+  const std::size_t held = out.heapAtResize - before;
+  EXPECT_GE(held, store) << "sized before the coefficients were read";
+  EXPECT_LT(held, store + masks / 2) << "sized while the masks were held";
 }
 
 // The mean difference of two pictures of one size, per channel (0..255).
