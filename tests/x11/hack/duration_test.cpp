@@ -54,7 +54,10 @@ TEST_F(HackTest, DurationSpacesThePictureChangesAsAsked) {
     ASSERT_GE(arts.size(), 4u);
     for (std::size_t i = 1; i < arts.size(); ++i) {
       const long spacing = static_cast<long>(arts[i] - arts[i - 1]);
-      EXPECT_NEAR(spacing, c.spacingMs, 250) << "between art " << i << " and " << i + 1;
+      // Pictures change only at a slide check, once a second, so a wrong
+      // timing is off by whole seconds; a loaded machine delays a change by
+      // a fraction of one (262 ms seen under the sanitizers).
+      EXPECT_NEAR(spacing, c.spacingMs, 450) << "between art " << i << " and " << i + 1;
     }
   }
 }
