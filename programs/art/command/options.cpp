@@ -78,7 +78,10 @@ std::string SetSize(Options& o, const std::string& v) {
   const auto rows = x == std::string::npos
                         ? std::nullopt
                         : WholeNumber(std::string_view(v).substr(x + 1), 1, kMaxRows);
-  if (!columns || !rows) return "--size takes COLUMNSxROWS, such as 100x40, not '" + v + "'";
+  if (!columns || !rows) {
+    return "--size takes COLUMNSxROWS, 1 to " + std::to_string(kMaxColumns) + " by 1 to " +
+           std::to_string(kMaxRows) + ", such as 100x40, not '" + v + "'";
+  }
   o.columns = *columns;
   o.rows = *rows;
   return {};

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "art/picture_art.h"
+
 namespace glyph::art {
 
 enum class Charset { kCp437, kAscii };
@@ -45,7 +47,8 @@ struct ParsedOptions {
 };
 
 constexpr int kMaxColumns = 10000;
-constexpr int kMaxRows = 10000;
+// Art keeps no more rows than this, so more is refused with the option.
+constexpr int kMaxRows = kMaxArtRows;
 constexpr int kMaxPoints = 200;
 
 // Parses the arguments after the program name as getopt_long does: long

@@ -14,7 +14,7 @@ standard output in UTF-8, one line per row.
                         terminal's width when the art goes to one, else the
                         saver's count on a 1920-pixel screen: 1920 divided
                         by the cell width of its art font, 640 for 3 pixels)
-      --rows N          rows, 1 to 10000; the columns follow the picture's
+      --rows N          rows, 1 to 8192; the columns follow the picture's
                         shape unless given too
   -s, --size COLSxROWS  both (the picture is stretched to them)
       --no-fit          a picture taller than wide fills the terminal's
