@@ -88,7 +88,10 @@ std::optional<bool> AskTerminalIsDark(int in, int out, std::chrono::milliseconds
   if (::isatty(in) != 1 || ::isatty(out) != 1 || ::tcgetattr(in, &saved) != 0) return std::nullopt;
   if (::tcgetpgrp(in) != ::getpgrp()) return std::nullopt;
   termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  // No signal keys either: a Ctrl-C (or Ctrl-Z, Ctrl-\) now would end or
+  // stop the program with echo still off. Without ISIG it arrives as a
+  // byte, which the flush below drops with the rest of the unread input.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   if (::tcsetattr(in, TCSANOW, &raw) != 0) return std::nullopt;

@@ -16,12 +16,14 @@ std::optional<bool> DarkFromBackgroundReply(std::string_view reply);
 // device attributes (ESC [ c), which every terminal answers: once that
 // second answer is in, the first has come or will not come, so a terminal
 // that does not know OSC 11 costs no waiting. Waits at most `wait` for it.
-// Meanwhile the terminal is raw (no echo, no line editing); afterwards its
-// settings are restored and its unread input discarded, so no answer, late
-// or garbled, is left for the shell to read (keys typed during the wait
-// go with it). Nothing when the terminal does not say, when `in` is no
-// terminal, or when the process is not in the terminal's foreground (it
-// must not change a terminal it does not own).
+// Meanwhile the terminal is raw (no echo, no line editing, no signal keys,
+// so a Ctrl-C cannot end the program before its terminal is restored);
+// afterwards its settings are restored and its unread input discarded, so
+// no answer, late or garbled, is left for the shell to read (keys typed
+// during the wait, Ctrl-C among them, go with it). Nothing when the
+// terminal does not say, when `in` is no terminal, or when the process is
+// not in the terminal's foreground (it must not change a terminal it does
+// not own).
 std::optional<bool> AskTerminalIsDark(int in, int out, std::chrono::milliseconds wait);
 
 // The wait the command gives a terminal: well under a tenth of a second,

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -80,10 +81,10 @@ class FakeTerminal {
     return left;
   }
 
-  bool Canonical() const {
+  termios Settings() const {
     termios settings{};
     ::tcgetattr(ours_, &settings);
-    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
+    return settings;
   }
 
   std::string queried;
@@ -91,6 +92,11 @@ class FakeTerminal {
  private:
   int theirs_ = -1, ours_ = -1;
 };
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
 
 // What one exchange came to, told by the process that made it.
 struct Exchange {
@@ -109,9 +115,10 @@ Exchange AskInAChild(FakeTerminal& terminal, std::chrono::milliseconds wait) {
     ::close(pipe[0]);
     ::setsid();
     ::ioctl(terminal.Ours(), TIOCSCTTY, 0);
+    const termios before = terminal.Settings();
     const std::optional<bool> dark = AskTerminalIsDark(terminal.Ours(), terminal.Ours(), wait);
     std::string report(1, dark ? (*dark ? 'D' : 'L') : '-');
-    report += terminal.Canonical() ? 'R' : '-';
+    report += SameSettings(terminal.Settings(), before) ? 'R' : '-';
     report += terminal.LeftInInput();
     const ssize_t ignored = ::write(pipe[1], report.data(), report.size());
     (void)ignored;
@@ -149,6 +156,10 @@ TEST(TerminalBackground, TheExchangeLeavesNothingInTheInputAndFallsBackWithoutAn
       {"only the attributes", "\x1b[?6c", std::nullopt, 30s},
       {"garbage", "\x1b]11;rgb:zz\x07qwerty\x1b[?1;2c", std::nullopt, 30s},
       {"no answer within the wait", "", std::nullopt, 50ms},
+      // Keys typed during the wait signal nothing: a Ctrl-C, Ctrl-\ or
+      // Ctrl-Z would otherwise end or stop the child with echo off.
+      {"Ctrl-C during the wait", "\x03\x1b]11;rgb:0000/0000/0000\x07\x1b[?1;2c", true, 30s},
+      {"Ctrl-\\ and Ctrl-Z during the wait", "\x1c\x1a\x1b[?1;2c", std::nullopt, 30s},
   };
   for (const Case& c : cases) {
     FakeTerminal terminal;
