@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <vector>
@@ -90,9 +91,23 @@ class Decoder {
         parallel_(parallel),
         parallelReport_(report) {}
 
+  // The file read from rest as it is decoded, start being its first bytes
+  // and fileBytes its whole size.
+  Decoder(std::span<const std::uint8_t> start, ByteSource& rest, std::uint64_t fileBytes,
+          int reduction, Surface& target)
+      : reduction_(reduction), target_(target), rest_(&rest), fileBytes_(fileBytes) {
+    window_.assign(start.begin(), start.end());
+    data_ = window_;
+  }
+
   Status Run();
+  // Whether rest ended (or could not be read) before the end of the image.
+  bool RestEnded() const { return restEnded_; }
 
  private:
+  std::uint64_t DataBytes() const { return rest_ ? fileBytes_ : data_.size(); }
+  Status Refill(MarkerWalker* walker);
+  Status ReadTo(std::size_t size);
   Status Prepare();
   bool DataCanHoldFrame() const;
   std::uint64_t ScanBlocks(const Scan& scan) const;
@@ -136,7 +151,13 @@ class Decoder {
   int reduction_;
   Surface& target_;
   jpeg::ParallelScanOptions parallel_;
-  JpegParallelReport* parallelReport_;
+  JpegParallelReport* parallelReport_ = nullptr;
+  // A file read as it is decoded: window_ holds its bytes from the marker
+  // being read on, data_ shows it.
+  ByteSource* rest_ = nullptr;
+  std::uint64_t fileBytes_ = 0;
+  std::vector<std::uint8_t> window_;
+  bool restEnded_ = false;
   Frame frame_;
   Tables tables_;
   std::array<Plan, 4> plans_{};
@@ -152,6 +173,10 @@ class Decoder {
 };
 
 Status Decoder::Run() {
+  if (rest_) {
+    if (const Status read = ReadTo(4); read != Status::kOk) return read;
+    data_ = window_;
+  }
   if (data_.size() < 4 || data_[0] != 0xFF || data_[1] != jpeg::kSoi) return Status::kCorrupt;
   if (reduction_ != 1 && reduction_ != 2 && reduction_ != 4 && reduction_ != 8) {
     return Status::kUnsupported;
@@ -159,6 +184,9 @@ Status Decoder::Run() {
   MarkerWalker walker(data_, 2);
   bool haveFrame = false;
   for (;;) {
+    if (rest_) {
+      if (const Status read = Refill(&walker); read != Status::kOk) return read;
+    }
     int marker = 0;
     std::span<const std::uint8_t> segment;
     if (!walker.Next(&marker, &segment)) return Status::kCorrupt;
@@ -198,12 +226,83 @@ Status Decoder::Run() {
       walker.SetPosition(end);
       walker.SkipEntropyData();
     } else if (marker == jpeg::kEoi) {
+      if (rest_) {  // the file is read: its bytes go before the output is sized
+        data_ = {};
+        std::vector<std::uint8_t>().swap(window_);
+      }
       return buffered_ ? EmitFromStore() : Status::kCorrupt;
     } else if (marker == jpeg::kSoi) {
       return Status::kCorrupt;
     }
     if (!ok) return Status::kCorrupt;
   }
+}
+
+// Bytes read from the rest of a file at a time.
+constexpr std::size_t kReadStep = std::size_t{256} << 10;
+
+// Grows the window to at least size bytes, or to the file's end.
+Status Decoder::ReadTo(std::size_t size) {
+  try {
+    while (window_.size() < size && !restEnded_) {
+      const std::size_t held = window_.size();
+      window_.resize(held + std::max(kReadStep, size - held));
+      const std::int64_t got = rest_->Read(window_.data() + held, window_.size() - held);
+      window_.resize(held + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+      if (got <= 0) restEnded_ = true;
+    }
+  } catch (const std::bad_alloc&) {
+    return Status::kNoMemory;
+  }
+  return Status::kOk;
+}
+
+// Drops the bytes before the walker, then reads on until the window holds
+// the whole next marker segment and, after a scan's header, the scan's
+// data up to the marker that ends it: only one segment or scan of the file
+// is held at a time. A file that ends first is left to the walker and the
+// scan's reader, which find it cut short.
+Status Decoder::Refill(MarkerWalker* walker) {
+  window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(walker->Position()));
+  std::size_t at = 0;
+  for (;; ++at) {  // the marker's fill bytes
+    if (const Status s = ReadTo(at + 1); s != Status::kOk) return s;
+    if (at >= window_.size() || window_[at] != 0xFF) break;
+  }
+  const bool standalone = at >= window_.size() || window_[at] == jpeg::kSoi ||
+                          window_[at] == jpeg::kEoi || window_[at] == 0x01 ||
+                          (window_[at] >= jpeg::kRst0 && window_[at] <= jpeg::kRst0 + 7);
+  if (!standalone && at > 0) {
+    const bool scan = window_[at] == jpeg::kSos;
+    if (const Status s = ReadTo(at + 3); s != Status::kOk) return s;
+    if (window_.size() >= at + 3) {
+      const std::size_t end = at + 1 + (std::size_t{window_[at + 1]} << 8 | window_[at + 2]);
+      if (const Status s = ReadTo(end); s != Status::kOk) return s;
+      // The scan's data ends at a 0xFF followed by neither a stuffed 0 nor
+      // a restart marker (fill bytes may come between).
+      for (std::size_t i = end; scan && window_.size() >= end;) {
+        if (i + 2 > window_.size()) {
+          if (restEnded_) break;
+          if (const Status s = ReadTo(window_.size() + kReadStep); s != Status::kOk) return s;
+          continue;
+        }
+        const void* ff = std::memchr(window_.data() + i, 0xFF, window_.size() - i - 1);
+        if (!ff) {
+          i = window_.size() - 1;
+          continue;
+        }
+        i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - window_.data());
+        const std::uint8_t next = window_[i + 1];
+        if (next != 0x00 && next != 0xFF && !(next >= jpeg::kRst0 && next <= jpeg::kRst0 + 7)) {
+          break;
+        }
+        ++i;
+      }
+    }
+  }
+  data_ = window_;
+  *walker = MarkerWalker(data_, 0);
+  return Status::kOk;
 }
 
 Status Decoder::Prepare() {
@@ -269,7 +368,7 @@ bool Decoder::DataCanHoldFrame() const {
     const jpeg::Component& c = frame_.components[i];
     blocks += static_cast<std::uint64_t>(c.blocksWide) * static_cast<std::uint64_t>(c.blocksHigh);
   }
-  return blocks <= 8 * static_cast<std::uint64_t>(data_.size());
+  return blocks <= 8 * DataBytes();
 }
 
 Status Decoder::PrepareStore() {
@@ -665,7 +764,7 @@ Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end
   }
   if (!FixQuant(scan)) return Status::kCorrupt;
   blockVisits_ += ScanBlocks(scan);
-  if (blockVisits_ > kBlockVisitsPerBit * 8 * static_cast<std::uint64_t>(data_.size())) {
+  if (blockVisits_ > kBlockVisitsPerBit * 8 * DataBytes()) {
     return Status::kUnsupported;
   }
   BitReader reader(data_, start);
@@ -813,6 +912,15 @@ JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduc
                                    Surface& target) {
   Decoder decoder(data, reduction, target);
   return decoder.Run();
+}
+
+JpegDecodeStatus DecodeJpegReducedStream(std::span<const std::uint8_t> start, ByteSource& rest,
+                                         std::uint64_t fileBytes, int reduction, Surface& target,
+                                         bool* endedEarly) {
+  Decoder decoder(start, rest, fileBytes, reduction, target);
+  const JpegDecodeStatus status = decoder.Run();
+  if (endedEarly) *endedEarly = status != JpegDecodeStatus::kOk && decoder.RestEnded();
+  return status;
 }
 
 JpegDecodeStatus DecodeJpegReducedParallel(std::span<const std::uint8_t> data, int reduction,

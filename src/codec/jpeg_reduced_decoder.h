@@ -4,6 +4,7 @@
 #include <span>
 
 #include "base/surface.h"
+#include "codec/byte_source.h"
 
 namespace glyph {
 
@@ -59,6 +60,21 @@ enum class JpegDecodeStatus {
 // many more blocks than the data has bits are kUnsupported.
 JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduction,
                                    Surface& target);
+
+// DecodeJpegReduced for a file read as it is decoded, so that a large
+// progressive file is never held whole: start holds its first bytes (any
+// number of them), already read from rest, and rest gives the others,
+// read up to the end of the image. fileBytes is the whole file's size,
+// which bounds the frame and the scans as the data's size does for
+// DecodeJpegReduced. Memory beyond DecodeJpegReduced's own is one marker
+// segment or one scan's data at a time (with up to 256 KB read ahead),
+// where DecodeJpegReduced needs the whole file. A read that fails (-1) ends
+// the reading as the file's end does. *endedEarly, when given, says
+// whether a failure came with rest ended before the end of the image (a
+// file cut short, or a read that failed): the caller tells which.
+JpegDecodeStatus DecodeJpegReducedStream(std::span<const std::uint8_t> start, ByteSource& rest,
+                                         std::uint64_t fileBytes, int reduction, Surface& target,
+                                         bool* endedEarly = nullptr);
 
 // What DecodeJpegReducedParallel did.
 struct JpegParallelReport {

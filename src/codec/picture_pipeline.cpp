@@ -197,7 +197,13 @@ std::optional<PictureResult> PicturePipeline::LoadStreamedJpeg(
   const int reduction = ChooseJpegReduction(header.width, header.height, coverWidth, coverHeight);
   if (reduction > 1 && !decoder_.TakesJpeg(header.progressive, {header.width, header.height}, size,
                                            coverWidth, coverHeight)) {
-    return std::nullopt;
+    // A progressive file keeps all its scans until the last: the portable
+    // decoder reads it as it decodes rather than holding it whole.
+    if (!header.progressive || header.arithmetic || size <= 0 || options_.showCutShort) {
+      return std::nullopt;
+    }
+    return LoadStreamedProgressiveJpeg(source, size, *start, header, reduction, orientation,
+                                       target);
   }
   CappedSource rest(source, start->size(), options_.maxFileBytes);
   PictureSize natural;
@@ -223,6 +229,36 @@ std::optional<PictureResult> PicturePipeline::LoadStreamedJpeg(
     result.natural = natural;
     result.cutShort = outcome == StreamedJpeg::kCutShort;
     result = TurnedUpright(std::move(result), orientation, target);
+  }
+  result.kind = PictureKind::kJpeg;
+  return result;
+}
+
+PictureResult PicturePipeline::LoadStreamedProgressiveJpeg(ByteSource& source, std::int64_t size,
+                                                           std::span<const std::uint8_t> start,
+                                                           const JpegHeader& header, int reduction,
+                                                           int orientation, Surface& target) const {
+  CappedSource rest(source, start.size(), options_.maxFileBytes);
+  bool endedEarly = false;
+  const JpegDecodeStatus status = DecodeJpegReducedStream(
+      start, rest, static_cast<std::uint64_t>(size), reduction, target, &endedEarly);
+  PictureResult result;
+  if (rest.TooLarge()) {
+    result = PictureResult::Failed(PictureFailure::kTooLarge);
+  } else if (rest.ReadFailed()) {
+    result = PictureResult::Failed(PictureFailure::kUnreadable);
+  } else if (status == JpegDecodeStatus::kOk) {
+    result.natural = {header.width, header.height};
+    result = TurnedUpright(std::move(result), orientation, target);
+  } else if (endedEarly) {
+    result = PictureResult::Failed(PictureFailure::kTruncated);
+  } else if (status == JpegDecodeStatus::kNoMemory) {
+    result = PictureResult::Failed(PictureFailure::kTooLarge, "not enough memory for the picture");
+  } else {
+    result = PictureResult::Failed(PictureFailure::kUndecodable,
+                                   status == JpegDecodeStatus::kUnsupported
+                                       ? "a progressive JPEG of a layout not read here"
+                                       : "its data is corrupt");
   }
   result.kind = PictureKind::kJpeg;
   return result;

@@ -8,6 +8,7 @@
 
 #include "base/surface.h"
 #include "codec/byte_source.h"
+#include "codec/jpeg_reduced_decoder.h"
 #include "codec/picture_decoder.h"
 #include "codec/picture_result.h"
 
@@ -49,9 +50,11 @@ PictureResult ReadPictureFile(ByteSource& source, std::uint64_t maxBytes,
 //
 // A JPEG the platform's decoder takes is not read whole first when that
 // decoder streams: Load reads its segments up to the first scan, then the
-// decoder reads the rest as it decodes, under the same cap. A file that
-// ends early is then found truncated by the decoder rather than by the
-// completeness check.
+// decoder reads the rest as it decodes, under the same cap. Nor is a
+// progressive one of known size that the portable reduced decoder is to
+// decode (unless cut-short files are shown): that decoder reads it as it
+// goes, holding one scan at a time. A file that ends early is then found
+// truncated by the decoder rather than by the completeness check.
 //
 // The asked size coverWidth x coverHeight is in upright pixels; when both
 // are positive a larger picture may arrive reduced in proportion, still
@@ -77,6 +80,10 @@ class PicturePipeline {
                                                std::vector<std::uint8_t>* start, bool* ended,
                                                int coverWidth, int coverHeight,
                                                Surface& target) const;
+  PictureResult LoadStreamedProgressiveJpeg(ByteSource& source, std::int64_t size,
+                                            std::span<const std::uint8_t> start,
+                                            const JpegHeader& header, int reduction,
+                                            int orientation, Surface& target) const;
   PictureResult DecodeJpeg(std::span<const std::uint8_t> file, int coverWidth, int coverHeight,
                            Surface& target) const;
   PictureResult DecodeStoredJpeg(std::span<const std::uint8_t> file, int coverWidth,

@@ -1089,7 +1089,11 @@ class CountingSource final : public ByteSource {
   std::int64_t failAfter = -1;
 
   Opened Open() override { return Opened::kOpen; }
+  // The size the source says it has, when not its bytes' count.
+  std::int64_t sizeShown = -1;
+
   std::int64_t Size() override {
+    if (sizeShown >= 0) return sizeShown;
     return sizeKnown_ ? static_cast<std::int64_t>(bytes_.size()) : -1;
   }
   std::int64_t Read(std::uint8_t* buffer, std::size_t n) override {
@@ -1233,6 +1237,38 @@ TEST_F(PictureFiles, StreamedJpegOverTheCapIsTooLargeWithoutBeingReadWhole) {
   LinuxPictureLoader atCap(96, {.maxFileBytes = photo.size()});
   CountingSource exact(photo, false);
   EXPECT_TRUE(atCap.LoadSource(exact, 100, 70, surface));
+}
+
+TEST_F(PictureFiles, LargeProgressiveJpegIsDecodedWhileReadNotHeldWhole) {
+  const Bytes jpeg = ReadBytes(File("noisy_progressive.jpg"));
+  ASSERT_GT(jpeg.size(), std::size_t{2} << 20);
+  MemorySurface expected;
+  ASSERT_EQ(DecodeJpegReduced(jpeg, 8, expected), JpegDecodeStatus::kOk);
+  LinuxPictureDecoder decoder;
+  const PicturePipeline pipeline(decoder);
+  HeapNotingSurface out;
+  FileByteSource file(File("noisy_progressive.jpg"));
+  const std::size_t before = HeapInUse();
+  const PictureResult result = pipeline.Load(file, 300, 250, out);
+  ASSERT_TRUE(result) << result.reason;
+  EXPECT_EQ(result.natural.width, 2400);
+  EXPECT_TRUE(SamePixels(out, expected));
+  // The output is sized after the last scan: the file read whole would
+  // still be held then.
+  EXPECT_LT(out.heapAtResize - before, jpeg.size() / 2);
+
+  // Cut short, unreadable or over the cap, it says so as a file read whole.
+  for (std::size_t cut = 70 << 10; cut < jpeg.size(); cut += jpeg.size() / 7) {
+    CountingSource source(Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(cut)));
+    EXPECT_EQ(pipeline.Load(source, 300, 250, out).failure, PictureFailure::kTruncated) << cut;
+  }
+  CountingSource failing(jpeg);
+  failing.failAfter = static_cast<std::int64_t>(jpeg.size() / 2);
+  EXPECT_EQ(pipeline.Load(failing, 300, 250, out).failure, PictureFailure::kUnreadable);
+  const PicturePipeline capped(decoder, {.maxFileBytes = jpeg.size() - 1});
+  CountingSource growing(jpeg);  // says one byte less than it gives
+  growing.sizeShown = static_cast<std::int64_t>(jpeg.size() - 1);
+  EXPECT_EQ(capped.Load(growing, 300, 250, out).failure, PictureFailure::kTooLarge);
 }
 
 TEST_F(PictureFiles, StreamedJpegReadErrorIsUnreadable) {

@@ -59,6 +59,10 @@ convert -seed 4 -size 600x500 plasma:fractal -resize 2400x2000! -quality 85 -int
 # goes to the portable decoder's parallel scan.
 convert -seed 5 -size 1300x900 plasma:fractal -attenuate 0.5 +noise Gaussian -sample 2600x1800! \
   -quality 92 large_baseline.jpg
+# Noisy, progressive and over 4 megapixels: the portable decoder reads it
+# while it decodes.
+convert -seed 6 -size 1200x1000 plasma:fractal -attenuate 0.5 +noise Gaussian -sample 2400x2000! \
+  -quality 92 -interlace JPEG noisy_progressive.jpg
 # 20 megapixels of colour, progressive: more coefficients than libjpeg may keep.
 convert -size 5000x4000 xc:#804020 -interlace JPEG huge_progressive.jpg
 touch done

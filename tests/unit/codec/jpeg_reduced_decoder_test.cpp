@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,99 @@ TEST(JpegReducedDecoder, OneScanPerComponentGivesThePixelsOfTheInterleavedScan) 
       ASSERT_TRUE(std::equal(got.Row(y), got.Row(y) + got.Width(), expected.Row(y))) << "row " << y;
     }
   }
+}
+
+// A file's bytes a few at a time, as a slow pipe gives them, failing once
+// failAt of them have been read.
+class TrickleSource final : public ByteSource {
+ public:
+  TrickleSource(std::span<const std::uint8_t> bytes, std::size_t step,
+                std::size_t failAt = SIZE_MAX)
+      : bytes_(bytes), step_(step), failAt_(failAt) {}
+  Opened Open() override { return Opened::kOpen; }
+  std::int64_t Read(std::uint8_t* buffer, std::size_t size) override {
+    if (at_ >= failAt_) return -1;
+    const std::size_t count = std::min({size, step_, bytes_.size() - at_, failAt_ - at_});
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), count, buffer);
+    at_ += count;
+    return static_cast<std::int64_t>(count);
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t step_, failAt_, at_ = 0;
+};
+
+// jpeg decoded while read: its first startBytes given at once, the rest
+// step bytes a read (the read after failAt of them fails).
+JpegDecodeStatus DecodeWhileRead(const Bytes& jpeg, std::size_t startBytes, std::size_t step,
+                                 int reduction, Surface& out, bool* endedEarly,
+                                 std::size_t failAt = SIZE_MAX) {
+  const std::span<const std::uint8_t> all(jpeg);
+  startBytes = std::min(startBytes, all.size());
+  TrickleSource rest(all.subspan(startBytes), step, failAt);
+  return DecodeJpegReducedStream(all.first(startBytes), rest, jpeg.size(), reduction, out,
+                                 endedEarly);
+}
+
+TEST(JpegReducedDecoder, AFileReadWhileDecodedGivesThePixelsOfTheWholeFile) {
+  struct Reading {
+    std::size_t startBytes, step;
+  };
+  // From nothing read ahead a byte at a time to most of the file at once.
+  const Reading readings[] = {{0, 1}, {4, 7}, {600, std::size_t{1} << 20}};
+  for (const char* name : {"rose_420_progressive.jpg", "rose_grey_progressive.jpg", "rose_420.jpg",
+                           "rose_420_scans.jpg", "rose_420_restart.jpg"}) {
+    const Bytes jpeg = ReadFile(name);
+    ASSERT_FALSE(jpeg.empty()) << name;
+    for (int r : {1, 2, 4, 8}) {
+      for (const Reading& reading : readings) {
+        SCOPED_TRACE(std::string(name) + " at 1/" + std::to_string(r) + ", " +
+                     std::to_string(reading.startBytes) + " bytes first, then " +
+                     std::to_string(reading.step) + " a read");
+        MemorySurface expected, got;
+        ASSERT_EQ(DecodeJpegReduced(jpeg, r, expected), JpegDecodeStatus::kOk);
+        bool endedEarly = true;
+        ASSERT_EQ(DecodeWhileRead(jpeg, reading.startBytes, reading.step, r, got, &endedEarly),
+                  JpegDecodeStatus::kOk);
+        EXPECT_FALSE(endedEarly);
+        ASSERT_EQ(got.Width(), expected.Width());
+        ASSERT_EQ(got.Height(), expected.Height());
+        for (int y = 0; y < got.Height(); ++y) {
+          ASSERT_TRUE(std::equal(got.Row(y), got.Row(y) + got.Width(), expected.Row(y)))
+              << "row " << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(JpegReducedDecoder, AFileReadWhileDecodedThatEndsOrFailsEarlySaysSo) {
+  const Bytes jpeg = ReadFile("rose_420_progressive.jpg");
+  ASSERT_FALSE(jpeg.empty());
+  // Cuts that leave the end-of-image marker out, and reads that fail.
+  for (std::size_t keep = 0; keep + 2 < jpeg.size(); keep += 7) {
+    MemorySurface out;
+    bool endedEarly = false;
+    const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(keep));
+    EXPECT_NE(DecodeWhileRead(cut, 4, 100, 4, out, &endedEarly), JpegDecodeStatus::kOk)
+        << "cut at " << keep;
+    EXPECT_TRUE(endedEarly) << "cut at " << keep;
+    endedEarly = false;
+    EXPECT_NE(DecodeWhileRead(jpeg, 4, 100, 4, out, &endedEarly, keep), JpegDecodeStatus::kOk)
+        << "failed at " << keep;
+    EXPECT_TRUE(endedEarly) << "failed at " << keep;
+  }
+  // Damage inside a whole file is no early end.
+  Bytes damaged = jpeg;
+  const Bytes sof2 = {0xFF, 0xC2};
+  const auto sof = std::search(damaged.begin(), damaged.end(), sof2.begin(), sof2.end());
+  ASSERT_NE(sof, damaged.end());
+  sof[9] = 5;  // five components
+  MemorySurface out;
+  bool endedEarly = true;
+  EXPECT_EQ(DecodeWhileRead(damaged, 4, 100, 4, out, &endedEarly), JpegDecodeStatus::kCorrupt);
+  EXPECT_FALSE(endedEarly);
 }
 
 TEST(JpegReducedDecoder, FullSizeGreyAgreesToRounding) {
