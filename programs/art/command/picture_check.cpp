@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace glyph::art {
@@ -97,19 +98,72 @@ std::optional<PictureSize> WebpSize(std::span<const std::uint8_t> b) {
   return std::nullopt;
 }
 
-// The largest picture an image spatial extent property (ispe) of the
-// file's first bytes gives: the primary picture, or the grid its tiles
-// make, is no smaller than any tile or thumbnail. Nothing when none is
-// read.
+// A box of a HEIF file: its type, where its body begins and where it ends.
+struct Box {
+  std::string_view type;
+  std::size_t body;
+  std::uint64_t end;
+};
+
+// The box at `at`, which must end by `parentEnd`: its header by its 32-bit
+// size, or by the 64-bit size after its type when that is 1 (0: to the
+// parent's end). Nothing when its header is not within the bytes read or
+// its size is shorter than its header or longer than its parent.
+std::optional<Box> BoxAt(std::span<const std::uint8_t> b, std::size_t at, std::uint64_t parentEnd) {
+  if (at + 8 > b.size() || at + 8 > parentEnd) return std::nullopt;
+  const std::string_view type(reinterpret_cast<const char*>(&b[at + 4]), 4);
+  std::uint64_t size = Be32(b, at);
+  std::size_t body = at + 8;
+  if (size == 1) {
+    if (at + 16 > b.size()) return std::nullopt;
+    size = std::uint64_t{Be32(b, at + 8)} << 32 | Be32(b, at + 12);
+    body = at + 16;
+  } else if (size == 0) {
+    size = parentEnd - at;
+  }
+  if (size < body - at || size > parentEnd - at) return std::nullopt;
+  return Box{type, body, at + size};
+}
+
+// The first box of `type` among those from `at` to `end`.
+std::optional<Box> FindBox(std::span<const std::uint8_t> b, std::size_t at, std::uint64_t end,
+                           std::string_view type) {
+  while (const std::optional<Box> box = BoxAt(b, at, end)) {
+    if (box->type == type) return box;
+    if (box->end >= b.size()) break;  // the next box is not read
+    at = static_cast<std::size_t>(box->end);
+  }
+  return std::nullopt;
+}
+
+// The largest picture an image spatial extent property (ispe) gives, as
+// the boxes hold them: the file type, then meta (a full box) holding the
+// item properties (iprp), whose container (ipco) holds the properties.
+// The primary picture, or the grid its tiles make, is no smaller than any
+// tile or thumbnail. Nothing unless the whole container is read, so that
+// a property left unread cannot be the largest.
 std::optional<PictureSize> HeifSize(std::span<const std::uint8_t> b) {
+  constexpr std::uint64_t kFileEnd = UINT64_MAX;
+  const std::optional<Box> type = BoxAt(b, 0, kFileEnd);
+  if (!type || type->type != "ftyp" || type->end >= b.size()) return std::nullopt;
+  const auto meta = FindBox(b, static_cast<std::size_t>(type->end), kFileEnd, "meta");
+  if (!meta || meta->body + 4 > b.size()) return std::nullopt;
+  const auto properties = FindBox(b, meta->body + 4, meta->end, "iprp");
+  if (!properties) return std::nullopt;
+  const auto container = FindBox(b, properties->body, properties->end, "ipco");
+  if (!container || container->end > b.size()) return std::nullopt;
   std::optional<PictureSize> largest;
   std::int64_t mostPixels = -1;
-  for (std::size_t at = 4; at + 16 <= b.size(); ++at) {
-    if (std::memcmp(&b[at], "ispe", 4) != 0 || Be32(b, at - 4) < 20) continue;
+  for (std::size_t at = container->body; at < container->end;) {
+    const std::optional<Box> box = BoxAt(b, at, container->end);
+    if (!box) return std::nullopt;  // a property that does not fit: no size is trusted
+    at = static_cast<std::size_t>(box->end);
+    // Version and flags, then the width and the height.
+    if (box->type != "ispe" || box->end < box->body + 12) continue;
     const auto side = [&](std::size_t from) {
       return static_cast<int>(std::min<std::uint32_t>(Be32(b, from), INT32_MAX));
     };
-    const PictureSize size{side(at + 8), side(at + 12)};
+    const PictureSize size{side(box->body + 4), side(box->body + 8)};
     const std::int64_t pixels = std::int64_t{size.width} * size.height;
     if (pixels > mostPixels) {
       mostPixels = pixels;
@@ -171,6 +225,7 @@ std::optional<PictureSize> HeaderSize(PictureKind kind, std::span<const std::uin
     case PictureKind::kWebp:
       return WebpSize(head);
     case PictureKind::kPlainMetafile:  // no size of its own: drawn at the size asked for
+      return std::nullopt;
     case PictureKind::kHeic:
     case PictureKind::kAvif:
       return HeifSize(head);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,25 +86,50 @@ std::string Webp(const char* chunk, const std::string& body) {
   return b + body;
 }
 
-// A HEIF file type box, then a meta box holding one image spatial extent
-// property per size given.
-std::string Heif(const std::vector<std::pair<int, int>>& sizes) {
+// A box of a HEIF file: its 32-bit size, its type, its body.
+std::string Box(const char* type, const std::string& body) {
   std::string b;
-  PutBe(b, 16);
-  b += "ftypheic";
+  PutBe(b, static_cast<std::uint32_t>(8 + body.size()));
+  return b + type + body;
+}
+
+// The same with a 64-bit size.
+std::string LargeBox(const char* type, const std::string& body) {
+  std::string b;
+  PutBe(b, 1);
+  b += type;
   PutBe(b, 0);
-  PutBe(b, static_cast<std::uint32_t>(12 + 20 * sizes.size()));
-  b += "meta";
-  PutBe(b, 0);
-  for (const auto& [width, height] : sizes) {
-    PutBe(b, 20);
-    b += "ispe";
-    PutBe(b, 0);
-    PutBe(b, static_cast<std::uint32_t>(width));
-    PutBe(b, static_cast<std::uint32_t>(height));
-  }
+  PutBe(b, static_cast<std::uint32_t>(16 + body.size()));
+  return b + body;
+}
+
+const std::string kVersionAndFlags(4, '\0');
+
+std::string Ispe(int width, int height) {
+  std::string body = kVersionAndFlags;
+  PutBe(body, static_cast<std::uint32_t>(width));
+  PutBe(body, static_cast<std::uint32_t>(height));
+  return Box("ispe", body);
+}
+
+std::string Ispes(const std::vector<std::pair<int, int>>& sizes) {
+  std::string b;
+  for (const auto& [width, height] : sizes) b += Ispe(width, height);
   return b;
 }
+
+const std::string kFileType = Box("ftyp", "heic" + kVersionAndFlags);
+
+// A HEIF file's type box, then its meta box holding the item properties
+// whose container holds `properties`.
+std::string HeifWith(const std::string& properties) {
+  return kFileType + Box("meta", kVersionAndFlags + Box("iprp", Box("ipco", properties)));
+}
+std::string Heif(const std::vector<std::pair<int, int>>& sizes) { return HeifWith(Ispes(sizes)); }
+
+// Picture data that happens to hold the bytes of a property claiming
+// 60000 x 60000 pixels.
+const std::string kDataLikeAProperty = Box("mdat", "\x12\x34" + Ispe(60000, 60000) + "\x56");
 
 TEST(PictureCheckTest, HeaderSizeOfEveryKind) {
   struct Case {
@@ -136,6 +165,74 @@ TEST(PictureCheckTest, HeaderSizeOfEveryKind) {
   EXPECT_FALSE(HeaderSize(PictureKind::kJpeg, Bytes(std::string("\xFF\xD8\xFF\xE0\x00\x10", 6))));
   EXPECT_FALSE(HeaderSize(PictureKind::kPlaceableMetafile, Bytes(Metafile(10, 10, 0))));
   EXPECT_FALSE(HeaderSize(PictureKind::kHeic, Bytes(Heif({}))));
+}
+
+// Only the properties in their boxes count, and a box that claims more
+// than its parent holds or than was read gives no size.
+TEST(PictureCheckTest, HeifSizeIsReadFromItsBoxes) {
+  const std::string meta =
+      Box("meta", kVersionAndFlags + Box("hdlr", std::string(24, 'h')) +
+                      Box("iprp", Box("ipco", Box("colr", "nclx") + Ispe(640, 480))));
+  std::string ipcoPastIprp = Heif({{640, 480}});
+  ipcoPastIprp[kFileType.size() + 8 + 4 + 8 + 3] += 8;  // ipco's size
+  std::string ispePastIpco = Heif({{640, 480}, {32, 32}});
+  ispePastIpco[ispePastIpco.size() - 20 + 3] += 1;  // the last ispe's size
+  std::string metaPastFile = Heif({{640, 480}});
+  metaPastFile[kFileType.size() + 3] += 100;  // meta's size; its container is whole
+  std::string ipcoPastFile = Heif({{640, 480}});
+  ipcoPastFile[kFileType.size() + 8 + 4 + 8 + 3] += 100;
+  ipcoPastFile[kFileType.size() + 8 + 4 + 3] += 100;
+  ipcoPastFile[kFileType.size() + 3] += 100;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::pair<int, int>> size;
+  };
+  const Case cases[] = {
+      {"properties among others", kFileType + meta + kDataLikeAProperty, std::pair{640, 480}},
+      {"property bytes in the picture data", Heif({{640, 480}}) + kDataLikeAProperty,
+       std::pair{640, 480}},
+      {"the picture data before meta", kFileType + kDataLikeAProperty + meta, std::pair{640, 480}},
+      {"64-bit sizes",
+       kFileType +
+           LargeBox("meta", kVersionAndFlags + LargeBox("iprp", LargeBox("ipco", Ispe(800, 600)))),
+       std::pair{800, 600}},
+      {"meta longer than what was read", metaPastFile, std::pair{640, 480}},
+      {"only the picture data", kFileType + kDataLikeAProperty, std::nullopt},
+      {"ipco longer than its iprp", ipcoPastIprp, std::nullopt},
+      {"a property longer than its ipco", ispePastIpco, std::nullopt},
+      {"ipco longer than what was read", ipcoPastFile, std::nullopt},
+      {"cut inside a property", Heif({{640, 480}}).substr(0, kFileType.size() + 36), std::nullopt},
+      {"no file type first", Heif({{640, 480}}).substr(kFileType.size()), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    // Exactly the bytes of the case, so that a read past them is caught
+    // by the address sanitizer.
+    const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+    const auto size = HeaderSize(PictureKind::kHeic, bytes);
+    ASSERT_EQ(size.has_value(), c.size.has_value()) << c.name;
+    if (size) EXPECT_EQ(std::pair(size->width, size->height), *c.size) << c.name;
+  }
+}
+
+// A HEIC as ImageMagick writes it, and the same with picture data after it
+// that holds the bytes of a huge property.
+TEST(PictureCheckTest, ARealHeicIsNotRefusedForBytesInItsData) {
+  TempFolder folder;
+  const std::string made = folder / "made.heic";
+  ASSERT_EQ(
+      std::system(("convert -size 96x64 gradient:white-black -quality 80 '" + made + "'").c_str()),
+      0);
+  std::ifstream in(made, std::ios::binary);
+  const std::string real((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(SniffPicture(Bytes(real)), PictureKind::kHeic);
+  const auto size = HeaderSize(PictureKind::kHeic, Bytes(real));
+  ASSERT_TRUE(size);
+  EXPECT_EQ(std::pair(size->width, size->height), std::pair(96, 64));
+  WriteFile(folder / "data-like-a-property.heic", real + kDataLikeAProperty);
+  for (const char* file : {"made.heic", "data-like-a-property.heic"}) {
+    EXPECT_EQ(CheckBeforeLoading(folder / file), "") << file;
+  }
 }
 
 TEST(PictureCheckTest, EachBadFileGetsItsReason) {
