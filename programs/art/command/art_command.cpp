@@ -130,10 +130,12 @@ void StartEarly(const std::vector<PictureInput>& inputs, std::optional<int> colu
     if (std::int64_t{decoded.width} * decoded.height > kMostEarlyPixels) return;
   }
   try {
-    early.loaded =
-        std::async(std::launch::async, [&early, &services, path = inputs[0].path, size, paper] {
-          return LoadPicture(path, early.worker, services, size.columns, size.rows, paper);
-        });
+    early.loaded = std::async(std::launch::async,
+                              [&early, &services, path = inputs[0].path, size, paper, facts] {
+                                // Checked above: its header is not read a second time.
+                                return LoadPicture(path, early.worker, services, size.columns,
+                                                   size.rows, paper, nullptr, &facts);
+                              });
   } catch (const std::system_error&) {
     // No thread to spare: the picture is decoded in its turn.
   }

@@ -95,11 +95,15 @@ ArtShape ShapeOf(PictureSize natural, const Job& job) {
 Pixel PaperOf(bool dark) { return ColourToPixel(dark ? kBlack : kWhite); }
 
 Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
-                   int rows, Pixel paper, const Job* job) {
+                   int rows, Pixel paper, const Job* job, const PictureFacts* checked) {
   Loaded loaded;
   try {
     PictureFacts facts;
-    if (loaded.error = CheckBeforeLoading(loadPath, &facts); !loaded.error.empty()) return loaded;
+    if (checked) {
+      facts = *checked;
+    } else if (loaded.error = CheckBeforeLoading(loadPath, &facts); !loaded.error.empty()) {
+      return loaded;
+    }
     // A picture far taller than wide is refused before it is decoded: one
     // narrower than the columns would be decoded whole.
     if (job && facts.size && facts.size->width > 0 && facts.size->height > 0) {

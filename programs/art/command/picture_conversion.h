@@ -7,6 +7,7 @@
 #include "art/command/art_tones.h"
 #include "art/command/memory_budget.h"
 #include "art/command/options.h"
+#include "art/command/picture_check.h"
 #include "art/picture_art.h"
 #include "base/memory_surface.h"
 #include "platform/pictures.h"
@@ -73,9 +74,12 @@ Pixel PaperOf(bool dark);
 // result. Errors come back as text, never thrown.
 // With the job given, a picture whose header's size would give more art
 // rows than kMostArtRows is refused before it is decoded, as MakeArt
-// refuses it.
+// refuses it. With `checked` given, the facts CheckBeforeLoading found of
+// loadPath, the file passed that check already and is not read for it
+// again.
 Loaded LoadPicture(const std::string& loadPath, Worker& worker, ArtServices& services, int columns,
-                   int rows, Pixel paper, const Job* job = nullptr);
+                   int rows, Pixel paper, const Job* job = nullptr,
+                   const PictureFacts* checked = nullptr);
 
 // The second half: the picture in worker.original to art, and printed into
 // a PNG when pngPath is not empty. Worker `index` 0 prints with the
