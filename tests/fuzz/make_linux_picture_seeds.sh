@@ -5,7 +5,11 @@
 # frames), a progressive and a grey JPEG, and small PNG, WebP, HEIC and
 # AVIF files of the layouts libpng, libwebp and libheif read. Needs
 # ImageMagick, and libheif's own encoder for HEIF with alpha. Writes into
-# the folder given (default: seeds); the committed corpus is these seeds.
+# the folder given (default: seeds); the committed corpus is these seeds,
+# and one finding of the target itself from them, kept so that every run
+# meets it: out_of_range_primaries.avif (an AVIF whose colour box names
+# primaries libheif does not know; libheif hands back the colour
+# description with its error, and the loader once dropped it unfreed).
 set -eu
 out=${1:-seeds}
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -76,21 +76,36 @@ bool IsPlainPlanes(heif_image* image) {
          heif_image_get_bits_per_pixel_range(image, heif_channel_Alpha) == 8;
 }
 
+struct NclxDeleter {
+  void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
+};
+using Nclx = std::unique_ptr<heif_color_profile_nclx, NclxDeleter>;
+
+// What a call that gives out a colour description gave: the description
+// when the call succeeded, else nothing. libheif may hand one over with an
+// error too (it does when a stored value is out of range); the caller owns
+// it then as well, so it is freed here, not kept.
+Nclx TakeNclx(heif_error got, heif_color_profile_nclx* nclx) {
+  Nclx owned(nclx);
+  if (got.code != heif_error_Ok) owned.reset();
+  return owned;
+}
+
 // The picture's own colour description, else its item's, else what
 // libheif assumes without one: BT.601 at full range.
 YCbCrMatrix MatrixOf(heif_image* image, const heif_image_handle* handle) {
-  heif_color_profile_nclx* nclx = nullptr;
-  if (heif_image_get_nclx_color_profile(image, &nclx).code != heif_error_Ok || !nclx) {
-    nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok) {
-      nclx = nullptr;
-    }
+  heif_color_profile_nclx* given = nullptr;
+  const heif_error fromImage = heif_image_get_nclx_color_profile(image, &given);
+  Nclx nclx = TakeNclx(fromImage, given);
+  if (!nclx) {
+    given = nullptr;
+    const heif_error fromItem = heif_image_handle_get_nclx_color_profile(handle, &given);
+    nclx = TakeNclx(fromItem, given);
   }
   YCbCrMatrix matrix;
   if (nclx) {
     matrix.coefficients = static_cast<int>(nclx->matrix_coefficients);
     matrix.fullRange = nclx->full_range_flag != 0;
-    heif_nclx_color_profile_free(nclx);
   }
   return matrix;
 }

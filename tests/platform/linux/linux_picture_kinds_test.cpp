@@ -262,6 +262,28 @@ TEST_F(PictureKinds, AHeifSizePropertyThatLiesGivesWayToThePictureDecoded) {
   }
 }
 
+// An AVIF colour box with a value libheif does not know loads as one
+// without a colour box, in the default matrix, and what libheif hands back
+// with its refusal is freed (the sanitize preset's leak check sees it).
+TEST_F(PictureKinds, AnAvifColourBoxWithAnUnknownValueLoadsInTheDefaultColours) {
+  const Bytes original = ReadBytes(File("quadrants.avif"));
+  const std::string nclx = "colrnclx";
+  const auto box = std::search(original.begin(), original.end(), nclx.begin(), nclx.end());
+  ASSERT_NE(box, original.end());
+  const std::size_t values = static_cast<std::size_t>(box - original.begin()) + nclx.size();
+  // Primaries, transfer and matrix, two bytes each; 0xFF27 names none.
+  for (const std::size_t field : {0, 2, 4}) {
+    SCOPED_TRACE(field);
+    Bytes bytes = original;
+    bytes[values + field] = 0xFF;
+    bytes[values + field + 1] = 0x27;
+    const PictureResult result = loader.LoadBytes(bytes, 0, 0, surface);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_EQ(surface.Width(), 64);
+    ExpectQuadrants(surface, 40);
+  }
+}
+
 // A plain PNG cut short shows the rows its data reaches when asked, the
 // rest painted as asked; interlaced, WebP and HEIF ones still fail.
 TEST_F(PictureKinds, APngCutShortShowsItsRowsWhenAsked) {
