@@ -94,8 +94,12 @@ class Decoder {
   // The file read from rest as it is decoded, start being its first bytes
   // and fileBytes its whole size.
   Decoder(std::span<const std::uint8_t> start, ByteSource& rest, std::uint64_t fileBytes,
-          int reduction, Surface& target)
-      : reduction_(reduction), target_(target), rest_(&rest), fileBytes_(fileBytes) {
+          int reduction, Surface& target, bool keepCutShort)
+      : reduction_(reduction),
+        target_(target),
+        rest_(&rest),
+        fileBytes_(fileBytes),
+        keepCutShort_(keepCutShort) {
     window_.assign(start.begin(), start.end());
     data_ = window_;
   }
@@ -103,8 +107,11 @@ class Decoder {
   Status Run();
   // Whether rest ended (or could not be read) before the end of the image.
   bool RestEnded() const { return restEnded_; }
+  // Whether the picture came from the scans read before the file ended.
+  bool CutShort() const { return cutShort_; }
 
  private:
+  Status RunMarkers();
   std::uint64_t DataBytes() const { return rest_ ? fileBytes_ : data_.size(); }
   Status Refill(MarkerWalker* walker);
   Status ReadTo(std::size_t size);
@@ -158,6 +165,8 @@ class Decoder {
   std::uint64_t fileBytes_ = 0;
   std::vector<std::uint8_t> window_;
   bool restEnded_ = false;
+  bool keepCutShort_ = false;
+  bool cutShort_ = false;
   Frame frame_;
   Tables tables_;
   std::array<Plan, 4> plans_{};
@@ -172,7 +181,22 @@ class Decoder {
   std::array<int, 256> crToR_{}, cbToB_{}, crToG_{}, cbToG_{};
 };
 
+// A progressive file read while decoded that ends early still has every
+// block's coefficients from the scans before: shown when asked, it lacks
+// only detail.
 Status Decoder::Run() {
+  const Status status = RunMarkers();
+  if (status != Status::kCorrupt || !keepCutShort_ || !restEnded_ || !buffered_ ||
+      !frame_.Progressive()) {
+    return status;
+  }
+  data_ = {};
+  std::vector<std::uint8_t>().swap(window_);
+  cutShort_ = true;
+  return EmitFromStore();
+}
+
+Status Decoder::RunMarkers() {
   if (rest_) {
     if (const Status read = ReadTo(4); read != Status::kOk) return read;
     data_ = window_;
@@ -916,10 +940,11 @@ JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduc
 
 JpegDecodeStatus DecodeJpegReducedStream(std::span<const std::uint8_t> start, ByteSource& rest,
                                          std::uint64_t fileBytes, int reduction, Surface& target,
-                                         bool* endedEarly) {
-  Decoder decoder(start, rest, fileBytes, reduction, target);
+                                         bool* endedEarly, bool* cutShort) {
+  Decoder decoder(start, rest, fileBytes, reduction, target, cutShort != nullptr);
   const JpegDecodeStatus status = decoder.Run();
   if (endedEarly) *endedEarly = status != JpegDecodeStatus::kOk && decoder.RestEnded();
+  if (cutShort) *cutShort = status == JpegDecodeStatus::kOk && decoder.CutShort();
   return status;
 }
 

@@ -71,10 +71,13 @@ JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduc
 // where DecodeJpegReduced needs the whole file. A read that fails (-1) ends
 // the reading as the file's end does. *endedEarly, when given, says
 // whether a failure came with rest ended before the end of the image (a
-// file cut short, or a read that failed): the caller tells which.
+// file cut short, or a read that failed): the caller tells which. With
+// cutShort given, a progressive file that ends early once every component
+// has had a scan is shown from the scans read (kOk, *cutShort set): every
+// row is there, with less detail.
 JpegDecodeStatus DecodeJpegReducedStream(std::span<const std::uint8_t> start, ByteSource& rest,
                                          std::uint64_t fileBytes, int reduction, Surface& target,
-                                         bool* endedEarly = nullptr);
+                                         bool* endedEarly = nullptr, bool* cutShort = nullptr);
 
 // What DecodeJpegReducedParallel did.
 struct JpegParallelReport {

@@ -199,7 +199,7 @@ std::optional<PictureResult> PicturePipeline::LoadStreamedJpeg(
                                            coverWidth, coverHeight)) {
     // A progressive file keeps all its scans until the last: the portable
     // decoder reads it as it decodes rather than holding it whole.
-    if (!header.progressive || header.arithmetic || size <= 0 || options_.showCutShort) {
+    if (!header.progressive || header.arithmetic || size <= 0) {
       return std::nullopt;
     }
     return LoadStreamedProgressiveJpeg(source, size, *start, header, reduction, orientation,
@@ -239,9 +239,10 @@ PictureResult PicturePipeline::LoadStreamedProgressiveJpeg(ByteSource& source, s
                                                            const JpegHeader& header, int reduction,
                                                            int orientation, Surface& target) const {
   CappedSource rest(source, start.size(), options_.maxFileBytes);
-  bool endedEarly = false;
-  const JpegDecodeStatus status = DecodeJpegReducedStream(
-      start, rest, static_cast<std::uint64_t>(size), reduction, target, &endedEarly);
+  bool endedEarly = false, cutShort = false;
+  const JpegDecodeStatus status =
+      DecodeJpegReducedStream(start, rest, static_cast<std::uint64_t>(size), reduction, target,
+                              &endedEarly, options_.showCutShort ? &cutShort : nullptr);
   PictureResult result;
   if (rest.TooLarge()) {
     result = PictureResult::Failed(PictureFailure::kTooLarge);
@@ -249,6 +250,7 @@ PictureResult PicturePipeline::LoadStreamedProgressiveJpeg(ByteSource& source, s
     result = PictureResult::Failed(PictureFailure::kUnreadable);
   } else if (status == JpegDecodeStatus::kOk) {
     result.natural = {header.width, header.height};
+    result.cutShort = cutShort;
     result = TurnedUpright(std::move(result), orientation, target);
   } else if (endedEarly) {
     result = PictureResult::Failed(PictureFailure::kTruncated);

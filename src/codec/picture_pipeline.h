@@ -52,9 +52,10 @@ PictureResult ReadPictureFile(ByteSource& source, std::uint64_t maxBytes,
 // decoder streams: Load reads its segments up to the first scan, then the
 // decoder reads the rest as it decodes, under the same cap. Nor is a
 // progressive one of known size that the portable reduced decoder is to
-// decode (unless cut-short files are shown): that decoder reads it as it
-// goes, holding one scan at a time. A file that ends early is then found
-// truncated by the decoder rather than by the completeness check.
+// decode: that decoder reads it as it goes, holding one scan at a time,
+// and when asked shows one cut short from the scans it read. A file that
+// ends early is then found truncated by the decoder rather than by the
+// completeness check.
 //
 // The asked size coverWidth x coverHeight is in upright pixels; when both
 // are positive a larger picture may arrive reduced in proportion, still

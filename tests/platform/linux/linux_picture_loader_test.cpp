@@ -1265,6 +1265,20 @@ TEST_F(PictureFiles, LargeProgressiveJpegIsDecodedWhileReadNotHeldWhole) {
   CountingSource failing(jpeg);
   failing.failAfter = static_cast<std::int64_t>(jpeg.size() / 2);
   EXPECT_EQ(pipeline.Load(failing, 300, 250, out).failure, PictureFailure::kUnreadable);
+  // Shown cut short when asked, every row from the scans read.
+  const PicturePipeline showing(decoder, {.showCutShort = Pixel{0x123456}});
+  CountingSource cut(
+      Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 3 / 5)));
+  PictureResult shown = showing.Load(cut, 300, 250, out);
+  ASSERT_TRUE(shown) << shown.reason;
+  EXPECT_TRUE(shown.cutShort);
+  EXPECT_EQ(out.Width(), 300);
+  EXPECT_LT(MeanChannelDifference(out, expected), 8.0);
+  CountingSource whole(jpeg);
+  shown = showing.Load(whole, 300, 250, out);
+  ASSERT_TRUE(shown) << shown.reason;
+  EXPECT_FALSE(shown.cutShort);
+  EXPECT_TRUE(SamePixels(out, expected));
   const PicturePipeline capped(decoder, {.maxFileBytes = jpeg.size() - 1});
   CountingSource growing(jpeg);  // says one byte less than it gives
   growing.sizeShown = static_cast<std::int64_t>(jpeg.size() - 1);

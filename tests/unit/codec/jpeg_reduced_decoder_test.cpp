@@ -235,6 +235,30 @@ TEST(JpegReducedDecoder, AFileReadWhileDecodedThatEndsOrFailsEarlySaysSo) {
         << "failed at " << keep;
     EXPECT_TRUE(endedEarly) << "failed at " << keep;
   }
+  // Shown when asked, from the scans read: once the first scan has begun.
+  const Bytes sos = {0xFF, 0xDA};
+  const std::size_t firstScan = static_cast<std::size_t>(
+      std::search(jpeg.begin(), jpeg.end(), sos.begin(), sos.end()) - jpeg.begin());
+  MemorySurface whole;
+  ASSERT_EQ(DecodeJpegReduced(jpeg, 2, whole), JpegDecodeStatus::kOk);
+  for (std::size_t keep = 0; keep <= jpeg.size(); keep += 13) {
+    MemorySurface out;
+    bool cutShort = false;
+    const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(keep));
+    const std::span<const std::uint8_t> bytes(cut);
+    const std::size_t first = std::min<std::size_t>(4, bytes.size());
+    TrickleSource rest(bytes.subspan(first), 100);
+    const JpegDecodeStatus status =
+        DecodeJpegReducedStream(bytes.first(first), rest, cut.size(), 2, out, nullptr, &cutShort);
+    if (keep <= firstScan + 14) {
+      EXPECT_NE(status, JpegDecodeStatus::kOk) << "cut at " << keep;
+      continue;
+    }
+    ASSERT_EQ(status, JpegDecodeStatus::kOk) << "cut at " << keep;
+    EXPECT_EQ(cutShort, keep + 2 < jpeg.size()) << "cut at " << keep;
+    EXPECT_EQ(out.Width(), whole.Width());
+    EXPECT_EQ(out.Height(), whole.Height());
+  }
   // Damage inside a whole file is no early end.
   Bytes damaged = jpeg;
   const Bytes sof2 = {0xFF, 0xC2};
