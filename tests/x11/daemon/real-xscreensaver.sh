@@ -83,7 +83,10 @@ export DISPLAY=:$number
 
 run_as() { "${as_user[@]}" env HOME="$work/home" DISPLAY="$DISPLAY" PATH="$daemon_path" "$@"; }
 
-run_as xscreensaver --no-splash >"$work/daemon.log" 2>&1 &
+# Verbose, so that a daemon that ends before it answers leaves its reason
+# in the log the failure prints (once, with several of these tests run at
+# the same time, one ended with status 1 and had written nothing).
+run_as xscreensaver --no-splash -verbose >"$work/daemon.log" 2>&1 &
 daemon=$!
 # The daemon answers commands once it is up, which on a busy machine takes
 # a while.
