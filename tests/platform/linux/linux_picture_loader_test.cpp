@@ -170,11 +170,20 @@ TEST_F(PictureFiles, LargeProgressiveJpegGoesToThePortableDecoder) {
   EXPECT_EQ(surface.Height(), 1000);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 // Bytes the allocator has handed out and not had back, on this thread's
-// arena and in mappings of their own.
+// arena and in mappings of their own. AddressSanitizer's allocator keeps its
+// own count, and glibc's mallinfo2 reads zero under it.
 std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
+#endif
 }
 
 // A memory surface that notes the heap in use when it is sized.
