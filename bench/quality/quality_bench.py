@@ -157,6 +157,19 @@ def make_pictures(folder):
     return made
 
 
+def reading_terminal(fonts_conf):
+    """Writes our fontconfig file to fonts_conf and gives the environment the
+    converters run in (that file, UTF-8, no COLORTERM), the face it makes
+    `monospace` and the terminal that draws text in it."""
+    with open(fonts_conf, "w") as f:
+        f.write(FONTCONFIG)
+    env = dict(os.environ, FONTCONFIG_FILE=fonts_conf, LC_ALL="C.UTF-8")
+    env.pop("COLORTERM", None)
+    face = subprocess.run(["fc-match", "-f", "%{file}", "monospace"], env=env,
+                          stdout=subprocess.PIPE, check=True).stdout.decode()
+    return env, face, Terminal(face, FACE_PIXELS)
+
+
 def run(command, env):
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
                             timeout=120)
@@ -207,14 +220,7 @@ def main():
     if not art:
         print(f"no glyphorama-art at {args.art}: scoring the peers alone", file=sys.stderr)
     os.makedirs(args.pictures, exist_ok=True)
-    fonts_conf = os.path.join(args.pictures, "fonts.conf")
-    with open(fonts_conf, "w") as f:
-        f.write(FONTCONFIG)
-    env = dict(os.environ, FONTCONFIG_FILE=fonts_conf, LC_ALL="C.UTF-8")
-    env.pop("COLORTERM", None)
-    face = subprocess.run(["fc-match", "-f", "%{file}", "monospace"], env=env,
-                          stdout=subprocess.PIPE, check=True).stdout.decode()
-    terminal = Terminal(face, FACE_PIXELS)
+    env, face, terminal = reading_terminal(os.path.join(args.pictures, "fonts.conf"))
     print(f"terminal: {os.path.basename(face)} at {FACE_PIXELS} px, "
           f"{terminal.cell_width} x {terminal.cell_height} cells")
 

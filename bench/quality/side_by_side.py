@@ -14,8 +14,7 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quality_bench import FACE_PIXELS, FONTCONFIG  # noqa: E402
-from terminal_drawing import Terminal  # noqa: E402
+from quality_bench import reading_terminal  # noqa: E402
 
 LABEL_HEIGHT = 28
 GAP = 12
@@ -24,13 +23,7 @@ GAP = 12
 def main():
     art, picture, columns, out = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
     fonts_conf = os.path.join(os.path.dirname(os.path.abspath(out)), ".side-by-side-fonts.conf")
-    with open(fonts_conf, "w") as f:
-        f.write(FONTCONFIG)
-    env = dict(os.environ, FONTCONFIG_FILE=fonts_conf, LC_ALL="C.UTF-8")
-    env.pop("COLORTERM", None)
-    face = subprocess.run(["fc-match", "-f", "%{file}", "monospace"], env=env,
-                          stdout=subprocess.PIPE, check=True).stdout.decode()
-    terminal = Terminal(face, FACE_PIXELS)
+    env, _, terminal = reading_terminal(fonts_conf)
     width = str(columns)
     panels = [
         ("glyphorama-art", [art, "--columns", width, "--background", "light"]),
