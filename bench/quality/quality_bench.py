@@ -303,10 +303,15 @@ def print_goals(widths, pictures, names, results):
                                                                       theme, 0))
             photos = _values(got["ours"], pictures, True, theme, 0)
             mean = statistics.mean(ours)
+            # --only may leave no photo in the run.
+            photos_goal = "no photos in this run"
+            if photos:
+                photos_mean = statistics.mean(photos)
+                photos_goal = (f"{photos_mean:.3f} (>= 0.95: "
+                               f"{'met' if photos_mean >= 0.95 else 'MISSED'})")
             print(f"  {width} columns, {theme}: mean r {mean:.3f} vs best peer "
                   f"{best_peer[1]} {best_peer[0]:.3f} -> {'met' if mean > best_peer[0] else 'MISSED'}"
-                  f"; photos {statistics.mean(photos):.3f} (>= 0.95: "
-                  f"{'met' if statistics.mean(photos) >= 0.95 else 'MISSED'})"
+                  f"; photos {photos_goal}"
                   f"; lowest {min(ours):.3f} (>= 0.8: {'met' if min(ours) >= 0.8 else 'MISSED'})")
             ours_ssim = statistics.mean(_values(got["ours"], pictures, None, theme, 1))
             best_ssim = max((statistics.mean(_values(got[n], pictures, None, theme, 1)), n)
