@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest
   g++-mingw-w64-x86-64-posix
   wine64 fonts-wine fonts-ipafont-gothic
-  xvfb xdotool imagemagick xcompmgr
+  xvfb xdotool imagemagick libjpeg-turbo-progs xcompmgr
   locales util-linux coreutils procps python3
   pkg-config libjpeg62-turbo-dev libgif-dev libwmf-dev libfreetype-dev libfontconfig-dev
   libpng-dev libwebp-dev libheif-dev libheif-examples fonts-dejavu-core libx11-dev libxext-dev libxres-dev libxdamage-dev x11-utils libxml2-utils

@@ -25,4 +25,12 @@ std::int64_t SpanByteSource::Read(std::uint8_t* buffer, std::size_t size) {
   return static_cast<std::int64_t>(size);
 }
 
+std::int64_t SpanByteSource::ReadAt(std::uint64_t offset, std::uint8_t* buffer,
+                                    std::size_t size) {
+  if (offset >= bytes_.size()) return 0;
+  size = std::min<std::size_t>(size, bytes_.size() - static_cast<std::size_t>(offset));
+  if (size > 0) std::memcpy(buffer, bytes_.data() + offset, size);
+  return static_cast<std::int64_t>(size);
+}
+
 }  // namespace glyph

@@ -23,6 +23,17 @@ class ByteSource {
   virtual std::int64_t Size() { return -1; }
   // Reads up to size bytes: the count read, 0 at the end, -1 on an error.
   virtual std::int64_t Read(std::uint8_t* buffer, std::size_t size) = 0;
+  // Whether ReadAt works: a file on disk or in memory can be read at any
+  // offset, a pipe cannot. A decoder that reads several parts of a file at
+  // once asks first.
+  virtual bool ReadsAtOffsets() const { return false; }
+  // Reads up to size bytes from the file's offset (counted from its first
+  // byte, whatever Read has taken), leaving Read's position be: the count
+  // read, 0 past the end, -1 on an error or where ReadsAtOffsets is false.
+  virtual std::int64_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) {
+    (void)offset, (void)buffer, (void)size;
+    return -1;
+  }
 };
 
 // The bytes of a stream opened by the caller (standard input, a file
@@ -44,6 +55,8 @@ class SpanByteSource final : public ByteSource {
   Opened Open() override { return Opened::kOpen; }
   std::int64_t Size() override { return static_cast<std::int64_t>(bytes_.size()); }
   std::int64_t Read(std::uint8_t* buffer, std::size_t size) override;
+  bool ReadsAtOffsets() const override { return true; }
+  std::int64_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) override;
 
  private:
   std::span<const std::uint8_t> bytes_;

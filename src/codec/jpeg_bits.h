@@ -59,6 +59,16 @@ class BitReader {
     return true;
   }
 
+  // The next byte to be taken into the bit buffer.
+  std::size_t Position() const { return pos_; }
+  // The same segment in other memory: data[pos] is the byte that was at
+  // Position(). The bits already taken stay, so a reader over a window of
+  // a long segment goes on when the window moves.
+  void Rebase(std::span<const std::uint8_t> data, std::size_t pos) {
+    data_ = data;
+    pos_ = pos;
+  }
+
   // Where the marker that ends the segment starts (or the data's end).
   std::size_t MarkerPosition() {
     while (!atMarker_ && pos_ < data_.size()) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "codec/jpeg_frame.h"
 #include "codec/jpeg_parallel_scan.h"
 #include "codec/jpeg_scaled_idct.h"
+#include "codec/jpeg_scan_bytes.h"
 
 namespace glyph {
 namespace {
@@ -70,14 +72,47 @@ struct Plan {
   int storeWide = 0, storeHigh = 0;  // blocks in the coefficient store
   std::vector<std::int16_t> coefficients;  // nx x ny per block, not dequantized
   std::vector<std::uint64_t> nonzero;      // per block: which zigzag positions are nonzero
-  int prediction = 0;
 };
 
+// Where the decode of one scan has got to, beyond its reader: each scan
+// starts its DC predictions and end-of-band run afresh.
+struct ScanState {
+  explicit ScanState(int restartInterval) : interval(restartInterval), untilRestart(interval) {}
+  int interval;  // MCUs per restart interval, 0 for none
+  int untilRestart;
+  int restartNumber = 0;
+  int eobRun = 0;
+  std::array<int, 4> prediction{};  // per frame component
+};
+
+// A scan's header with the tables it was coded with, as they stood at the
+// scan: a later table of the same number is another scan's.
+struct ScanCoding {
+  Scan scan;
+  std::array<const HuffmanTable*, 4> dc{}, ac{};  // per scan component
+  int restartInterval = 0;
+};
+
+// A scan of a file decoded in step with its other scans: its header and
+// tables, and where its data lies in the file.
+struct IndexedScan {
+  ScanCoding coding;
+  std::array<std::shared_ptr<const HuffmanTable>, 4> dcHeld, acHeld;
+  std::uint64_t begin = 0, end = 0;
+  // Whether the file had run out by the time the scan was read, which
+  // decides, should its data fail, whether that is the file cut short.
+  bool fileEnded = false;
+};
+
+// A file of more scans than this is decoded into a store of every block:
+// each scan decoded in step keeps a window of the file.
+constexpr std::size_t kMaxScansInStep = 64;
+
 // Adds a block's coded DC difference to its component's prediction.
-bool AddDcDifference(BitReader& reader, const HuffmanTable& dc, Plan& plan) {
+bool AddDcDifference(BitReader& reader, const HuffmanTable& dc, int& prediction) {
   const int s = dc.Decode(reader);
   if (s < 0 || s > 11) return false;
-  plan.prediction += s ? reader.Extend(s) : 0;
+  prediction += s ? reader.Extend(s) : 0;
   return true;
 }
 
@@ -121,10 +156,17 @@ class Decoder {
   Status PrepareStore();
   bool FixQuant(const Scan& scan);
   bool TablesDefined(const Scan& scan, bool needDc, bool needAc) const;
+  ScanCoding CodingNow(const Scan& scan) const;
   Status StreamScan(const Scan& scan, std::size_t start);
+  Status CheckBufferedScan(const Scan& scan);
   Status BufferScan(const Scan& scan, std::size_t start, std::size_t* end);
+  Status IndexScan(const Scan& scan, std::size_t start, std::size_t* end);
   Status EmitFromStore();
+  void TransformStoredRow(int mcuRow);
   Status SizeTarget();
+  Status FinishInStep(Status indexed);
+  Status DecodeInStep(bool emit, bool showFault, std::size_t* firstFailed);
+  Status MoveToStore();
 
   // Dequantized coefficients of one block, and the extent of the nonzero ones.
   struct Block {
@@ -135,24 +177,32 @@ class Decoder {
   // dequantized), its DC coefficient being `dc` in place of the stored one.
   static void Dequantize(const Plan& plan, const std::int16_t* coefficients, int dc, Block* block);
   bool DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc, const HuffmanTable& ac,
-                             Plan& plan, Block* out);
+                             Plan& plan, int& prediction, Block* out);
   bool StreamScanInParallel(const Scan& scan, std::size_t start, Status* status);
   jpeg::McuLayout LayoutOf(const Scan& scan) const;
   bool TransformKept(int scanComponent, int blockX, int blockY, const Scan& scan,
-                     const std::int16_t* coefficients, Block* block);
+                     ScanState& state, const std::int16_t* coefficients, Block* block);
+  bool DecodeBufferedBlock(const ScanCoding& coding, ScanState& state, int scanComponent,
+                           int blockX, int blockY, BitReader& reader);
   bool DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
-                               const HuffmanTable& ac, Plan& plan, std::int16_t* out);
-  bool DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, Plan& plan, std::int16_t* out,
-                     int al);
-  bool DecodeAcFirst(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
-                     std::int16_t* out, std::uint64_t* nonzero, const Scan& scan);
-  bool DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
-                      std::int16_t* out, std::uint64_t* nonzero, const Scan& scan);
+                               const HuffmanTable& ac, Plan& plan, int& prediction,
+                               std::int16_t* out);
+  static bool DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, int& prediction,
+                            std::int16_t* out, int al);
+  static bool DecodeAcFirst(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
+                            int& eobRun, std::int16_t* out, std::uint64_t* nonzero,
+                            const Scan& scan);
+  static bool DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
+                             int& eobRun, std::int16_t* out, std::uint64_t* nonzero,
+                             const Scan& scan);
   void TransformInto(Plan& plan, const Block& block, int blockX, int blockY);
   void EmitRows(int mcuRow);
   template <typename BlockFn, typename RowFn>
-  Status ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn, RowFn rowDone,
-                          bool readsMarkers = true);
+  Status ForEachScanBlock(const Scan& scan, ScanState& state, BitReader& reader, BlockFn fn,
+                          RowFn rowDone, bool readsMarkers = true);
+  template <typename BlockFn, typename BeforeFn>
+  bool DecodeScanRow(const Scan& scan, ScanState& state, BitReader& reader, int mcuRow,
+                     BlockFn fn, BeforeFn beforeMcu, bool readsMarkers);
 
   std::span<const std::uint8_t> data_;
   int reduction_;
@@ -160,10 +210,12 @@ class Decoder {
   jpeg::ParallelScanOptions parallel_;
   JpegParallelReport* parallelReport_ = nullptr;
   // A file read as it is decoded: window_ holds its bytes from the marker
-  // being read on, data_ shows it.
+  // being read on, data_ shows it, and windowAt_ is where window_ starts
+  // in the file.
   ByteSource* rest_ = nullptr;
   std::uint64_t fileBytes_ = 0;
   std::vector<std::uint8_t> window_;
+  std::uint64_t windowAt_ = 0;
   bool restEnded_ = false;
   bool keepCutShort_ = false;
   bool cutShort_ = false;
@@ -173,10 +225,16 @@ class Decoder {
   jpeg::ScaledIdct idct_;
   bool prepared_ = false;
   bool buffered_ = false;
+  // The scans of a buffered file found while its markers are read, then
+  // decoded together a row of MCUs at a time (inStep_), so that the store
+  // holds one row of MCUs rather than every block. Not for a stream that
+  // cannot be read at offsets, and given up for a file of too many scans.
+  bool inStep_ = false;
+  std::vector<IndexedScan> indexed_;
+  std::array<std::shared_ptr<const HuffmanTable>, 4> dcHeld_, acHeld_;  // as defined now
   bool rgb_ = false;
   int rowHeight_ = 0;  // output rows per MCU row
   int rowWidth_ = 0;   // output samples per MCU row, padding included
-  int eobRun_ = 0;
   std::uint64_t blockVisits_ = 0;  // of the buffered scans so far
   std::array<int, 256> crToR_{}, cbToB_{}, crToG_{}, cbToG_{};
 };
@@ -186,6 +244,7 @@ class Decoder {
 // only detail.
 Status Decoder::Run() {
   const Status status = RunMarkers();
+  if (inStep_) return FinishInStep(status);
   if (status != Status::kCorrupt || !keepCutShort_ || !restEnded_ || !buffered_ ||
       !frame_.Progressive()) {
     return status;
@@ -222,6 +281,7 @@ Status Decoder::RunMarkers() {
       return Status::kUnsupported;
     } else if (marker == jpeg::kDht) {
       ok = jpeg::ParseHuffmanTables(segment, &tables_);
+      dcHeld_ = acHeld_ = {};  // the scans indexed so far keep their copies
     } else if (marker == jpeg::kDqt) {
       ok = jpeg::ParseQuantTables(segment, &tables_);
     } else if (marker == jpeg::kDri) {
@@ -242,10 +302,15 @@ Status Decoder::RunMarkers() {
         return StreamScan(scan, start);
       }
       if (!buffered_) {
+        inStep_ = !rest_ || rest_->ReadsAtOffsets();
         const Status status = PrepareStore();
         if (status != Status::kOk) return status;
       }
-      const Status status = BufferScan(scan, start, &end);
+      if (inStep_ && indexed_.size() == kMaxScansInStep) {
+        if (const Status moved = MoveToStore(); moved != Status::kOk) return moved;
+      }
+      const Status status =
+          inStep_ ? IndexScan(scan, start, &end) : BufferScan(scan, start, &end);
       if (status != Status::kOk) return status;
       walker.SetPosition(end);
       walker.SkipEntropyData();
@@ -254,6 +319,7 @@ Status Decoder::RunMarkers() {
         data_ = {};
         std::vector<std::uint8_t>().swap(window_);
       }
+      if (inStep_) return Status::kOk;  // decoded from the index
       return buffered_ ? EmitFromStore() : Status::kCorrupt;
     } else if (marker == jpeg::kSoi) {
       return Status::kCorrupt;
@@ -287,6 +353,7 @@ Status Decoder::ReadTo(std::size_t size) {
 // is held at a time. A file that ends first is left to the walker and the
 // scan's reader, which find it cut short.
 Status Decoder::Refill(MarkerWalker* walker) {
+  windowAt_ += walker->Position();
   window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(walker->Position()));
   std::size_t at = 0;
   for (;; ++at) {  // the marker's fill bytes
@@ -401,7 +468,7 @@ Status Decoder::PrepareStore() {
     for (int i = 0; i < frame_.count; ++i) {
       Plan& p = plans_[i];
       p.storeWide = frame_.mcusWide * frame_.components[i].h;
-      p.storeHigh = frame_.mcusHigh * frame_.components[i].v;
+      p.storeHigh = frame_.components[i].v * (inStep_ ? 1 : frame_.mcusHigh);
       const std::size_t blocks = static_cast<std::size_t>(p.storeWide) * p.storeHigh;
       p.coefficients.assign(blocks * p.BlockSize(), 0);
       if (frame_.Progressive()) p.nonzero.assign(blocks, 0);
@@ -441,63 +508,74 @@ std::uint64_t Decoder::ScanBlocks(const Scan& scan) const {
 }
 
 // Runs fn(scanComponent, blockX, blockY) for every block of the scan in
-// coding order and rowDone(mcuRow) after each row of MCUs of an interleaved
-// scan, handling restart intervals and checking for overruns. With
-// readsMarkers false the blocks come from elsewhere, already decoded: the
-// predictions still restart with each interval, but the reader is left be.
+// coding order and rowDone(mcuRow) after each row of MCUs, handling
+// restart intervals and checking for overruns. With readsMarkers false the
+// blocks come from elsewhere, already decoded: the predictions still
+// restart with each interval, but the reader is left be.
 template <typename BlockFn, typename RowFn>
-Status Decoder::ForEachScanBlock(const Scan& scan, BitReader& reader, BlockFn fn, RowFn rowDone,
-                                 bool readsMarkers) {
-  const int interval = tables_.restartInterval;
-  int untilRestart = interval, restartNumber = 0;
-  auto restart = [&]() {
-    if (interval == 0) return true;
-    if (untilRestart == 0) {
-      if (readsMarkers && !reader.Restart(restartNumber)) return false;
-      restartNumber = (restartNumber + 1) & 7;
-      untilRestart = interval;
-      for (Plan& p : plans_) p.prediction = 0;
-      eobRun_ = 0;
-    }
-    --untilRestart;
-    return true;
-  };
-  if (scan.count == 1) {
-    // Non-interleaved: each block of the component is an MCU.
-    const jpeg::Component& c = frame_.components[scan.component[0]];
-    for (int by = 0; by < c.blocksHigh; ++by) {
-      for (int bx = 0; bx < c.blocksWide; ++bx) {
-        if (!restart() || !fn(0, bx, by) || reader.Overrun()) return Status::kCorrupt;
-      }
-      rowDone(by);  // a row of blocks is a row of MCUs when the frame has one component
-    }
-    return Status::kOk;
-  }
+Status Decoder::ForEachScanBlock(const Scan& scan, ScanState& state, BitReader& reader,
+                                 BlockFn fn, RowFn rowDone, bool readsMarkers) {
   for (int my = 0; my < frame_.mcusHigh; ++my) {
-    for (int mx = 0; mx < frame_.mcusWide; ++mx) {
-      if (!restart()) return Status::kCorrupt;
-      for (int i = 0; i < scan.count; ++i) {
-        const jpeg::Component& c = frame_.components[scan.component[i]];
-        for (int v = 0; v < c.v; ++v) {
-          for (int h = 0; h < c.h; ++h) {
-            if (!fn(i, mx * c.h + h, my * c.v + v)) return Status::kCorrupt;
-          }
-        }
-      }
-      if (reader.Overrun()) return Status::kCorrupt;
-    }
+    if (!DecodeScanRow(scan, state, reader, my, fn, [] {}, readsMarkers)) return Status::kCorrupt;
     rowDone(my);
   }
   return Status::kOk;
 }
 
+// The blocks of one row of the frame's MCUs that the scan codes, in coding
+// order, beforeMcu() ahead of each of the scan's MCUs: a scan of one
+// component codes its blocks one by one, row by row of them, and a row of
+// the frame's MCUs holds v rows of the component's blocks.
+template <typename BlockFn, typename BeforeFn>
+bool Decoder::DecodeScanRow(const Scan& scan, ScanState& state, BitReader& reader, int mcuRow,
+                            BlockFn fn, BeforeFn beforeMcu, bool readsMarkers) {
+  auto restart = [&]() {
+    if (state.interval == 0) return true;
+    if (state.untilRestart == 0) {
+      if (readsMarkers && !reader.Restart(state.restartNumber)) return false;
+      state.restartNumber = (state.restartNumber + 1) & 7;
+      state.untilRestart = state.interval;
+      state.prediction = {};
+      state.eobRun = 0;
+    }
+    --state.untilRestart;
+    return true;
+  };
+  if (scan.count == 1) {
+    const jpeg::Component& c = frame_.components[scan.component[0]];
+    const int last = std::min((mcuRow + 1) * c.v, c.blocksHigh);
+    for (int by = mcuRow * c.v; by < last; ++by) {
+      for (int bx = 0; bx < c.blocksWide; ++bx) {
+        beforeMcu();
+        if (!restart() || !fn(0, bx, by) || reader.Overrun()) return false;
+      }
+    }
+    return true;
+  }
+  for (int mx = 0; mx < frame_.mcusWide; ++mx) {
+    beforeMcu();
+    if (!restart()) return false;
+    for (int i = 0; i < scan.count; ++i) {
+      const jpeg::Component& c = frame_.components[scan.component[i]];
+      for (int v = 0; v < c.v; ++v) {
+        for (int h = 0; h < c.h; ++h) {
+          if (!fn(i, mx * c.h + h, mcuRow * c.v + v)) return false;
+        }
+      }
+    }
+    if (reader.Overrun()) return false;
+  }
+  return true;
+}
+
 bool Decoder::DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc,
-                                    const HuffmanTable& ac, Plan& plan, Block* out) {
+                                    const HuffmanTable& ac, Plan& plan, int& prediction,
+                                    Block* out) {
   std::fill(std::begin(out->values), std::end(out->values), 0.0f);
   out->usedX = out->usedY = 1;
-  if (!AddDcDifference(reader, dc, plan)) return false;
-  if (plan.prediction < -32768 || plan.prediction > 32767) return false;
-  out->values[0] = static_cast<float>(plan.prediction * plan.quant[0]);
+  if (!AddDcDifference(reader, dc, prediction)) return false;
+  if (prediction < -32768 || prediction > 32767) return false;
+  out->values[0] = static_cast<float>(prediction * plan.quant[0]);
   return DecodeAcCoefficients(reader, ac, [&](int k, int value) {
     const int index = plan.keep[k];
     if (index < 0) return;
@@ -509,28 +587,30 @@ bool Decoder::DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc,
 }
 
 bool Decoder::DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
-                                      const HuffmanTable& ac, Plan& plan, std::int16_t* out) {
-  if (!AddDcDifference(reader, dc, plan)) return false;
-  if (plan.prediction < -32768 || plan.prediction > 32767) return false;
-  out[0] = static_cast<std::int16_t>(plan.prediction);
+                                      const HuffmanTable& ac, Plan& plan, int& prediction,
+                                      std::int16_t* out) {
+  if (!AddDcDifference(reader, dc, prediction)) return false;
+  if (prediction < -32768 || prediction > 32767) return false;
+  out[0] = static_cast<std::int16_t>(prediction);
   return DecodeAcCoefficients(reader, ac, [&](int k, int value) {
     if (plan.keep[k] >= 0) out[plan.keep[k]] = static_cast<std::int16_t>(value);
   });
 }
 
-bool Decoder::DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, Plan& plan,
+bool Decoder::DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, int& prediction,
                             std::int16_t* out, int al) {
-  if (!AddDcDifference(reader, dc, plan)) return false;
-  const int value = plan.prediction * (1 << al);
+  if (!AddDcDifference(reader, dc, prediction)) return false;
+  const int value = prediction * (1 << al);
   if (value < -32768 || value > 32767) return false;
   out[0] = static_cast<std::int16_t>(value);
   return true;
 }
 
 bool Decoder::DecodeAcFirst(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
-                            std::int16_t* out, std::uint64_t* nonzero, const Scan& scan) {
-  if (eobRun_ > 0) {
-    --eobRun_;
+                            int& eobRun, std::int16_t* out, std::uint64_t* nonzero,
+                            const Scan& scan) {
+  if (eobRun > 0) {
+    --eobRun;
     return true;
   }
   for (int k = scan.ss; k <= scan.se; ++k) {
@@ -539,8 +619,8 @@ bool Decoder::DecodeAcFirst(BitReader& reader, const HuffmanTable& ac, const Pla
     const int run = rs >> 4, size = rs & 15;
     if (size == 0) {
       if (run < 15) {
-        eobRun_ = (1 << run) - 1;
-        if (run) eobRun_ += static_cast<int>(reader.Bits(run));
+        eobRun = (1 << run) - 1;
+        if (run) eobRun += static_cast<int>(reader.Bits(run));
         break;
       }
       k += 15;
@@ -557,7 +637,8 @@ bool Decoder::DecodeAcFirst(BitReader& reader, const HuffmanTable& ac, const Pla
 }
 
 bool Decoder::DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
-                             std::int16_t* out, std::uint64_t* nonzero, const Scan& scan) {
+                             int& eobRun, std::int16_t* out, std::uint64_t* nonzero,
+                             const Scan& scan) {
   const int p1 = 1 << scan.al, m1 = -p1;
   // A refinement bit for an already nonzero coefficient moves it away from 0.
   auto refine = [&](int k) {
@@ -568,7 +649,7 @@ bool Decoder::DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Pl
     if ((c & p1) == 0) c = static_cast<std::int16_t>(c >= 0 ? c + p1 : c + m1);
   };
   int k = scan.ss;
-  if (eobRun_ == 0) {
+  if (eobRun == 0) {
     for (; k <= scan.se; ++k) {
       const int rs = ac.Decode(reader);
       if (rs < 0) return false;
@@ -579,8 +660,8 @@ bool Decoder::DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Pl
         if (size != 1) return false;
         value = reader.Bit() ? p1 : m1;
       } else if (run != 15) {
-        eobRun_ = 1 << run;
-        if (run) eobRun_ += static_cast<int>(reader.Bits(run));
+        eobRun = 1 << run;
+        if (run) eobRun += static_cast<int>(reader.Bits(run));
         break;
       }
       // Skip run zero coefficients, refining the nonzero ones passed on the way.
@@ -598,14 +679,14 @@ bool Decoder::DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Pl
       }
     }
   }
-  if (eobRun_ > 0) {
+  if (eobRun > 0) {
     // Only the nonzero coefficients left in the band take a bit: visiting
     // just those keeps a long run over blocks without any cheap.
     for (std::uint64_t pending = *nonzero & BandMask(k, scan.se); pending;
          pending &= pending - 1) {
       refine(std::countr_zero(pending));
     }
-    --eobRun_;
+    --eobRun;
   }
   return true;
 }
@@ -661,12 +742,14 @@ Status Decoder::StreamScan(const Scan& scan, std::size_t start) {
   if (StreamScanInParallel(scan, start, &parallelStatus)) return parallelStatus;
   BitReader reader(data_, start);
   Block block;
+  ScanState state(tables_.restartInterval);
   return ForEachScanBlock(
-      scan, reader,
+      scan, state, reader,
       [&](int i, int bx, int by) {
         Plan& plan = plans_[scan.component[i]];
         if (!DecodeSequentialBlock(reader, tables_.dc[scan.dcTable[i]],
-                                   tables_.ac[scan.acTable[i]], plan, &block)) {
+                                   tables_.ac[scan.acTable[i]], plan,
+                                   state.prediction[scan.component[i]], &block)) {
           return false;
         }
         TransformInto(plan, block, bx, by % frame_.components[scan.component[i]].v);
@@ -719,20 +802,18 @@ bool Decoder::StreamScanInParallel(const Scan& scan, std::size_t start, Status* 
   BitReader reader(std::span<const std::uint8_t>{}, 0);  // the blocks are decoded: never read
   int expected = 0;
   Block block;
+  ScanState state(interval);
   *status = ForEachScanBlock(
-      scan, reader,
+      scan, state, reader,
       [&](int i, int bx, int by) {
         int slot = 0;
         const std::int16_t* coefficients = nullptr;
         if (!cursor.Next(&slot, &coefficients) || slot != expected) return false;
         expected = expected + 1 == layout.count ? 0 : expected + 1;
-        return TransformKept(i, bx, by, scan, coefficients, &block);
+        return TransformKept(i, bx, by, scan, state, coefficients, &block);
       },
       [&](int mcuRow) { EmitRows(mcuRow); }, false);
-  if (*status != Status::kOk) {
-    for (Plan& p : plans_) p.prediction = 0;
-    return false;
-  }
+  if (*status != Status::kOk) return false;
   if (parallelReport_) {
     *parallelReport_ = {true, report.chunks, report.meetings, report.joiningBlocks};
   }
@@ -742,12 +823,13 @@ bool Decoder::StreamScanInParallel(const Scan& scan, std::size_t start, Status* 
 // One block from its kept coefficients, as DecodeSequentialBlock would
 // have made it, transformed into its place.
 bool Decoder::TransformKept(int scanComponent, int blockX, int blockY, const Scan& scan,
-                            const std::int16_t* coefficients, Block* block) {
+                            ScanState& state, const std::int16_t* coefficients, Block* block) {
   const int component = scan.component[scanComponent];
   Plan& plan = plans_[component];
-  plan.prediction += coefficients[0];
-  if (plan.prediction < -32768 || plan.prediction > 32767) return false;
-  Dequantize(plan, coefficients, plan.prediction, block);
+  int& prediction = state.prediction[component];
+  prediction += coefficients[0];
+  if (prediction < -32768 || prediction > 32767) return false;
+  Dequantize(plan, coefficients, prediction, block);
   TransformInto(plan, *block, blockX, blockY % frame_.components[component].v);
   return true;
 }
@@ -766,9 +848,12 @@ void Decoder::Dequantize(const Plan& plan, const std::int16_t* coefficients, int
   }
 }
 
-Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end) {
-  const bool progressive = frame_.Progressive();
-  if (progressive) {
+// Whether a scan of a buffered file can be decoded: its header fits the
+// frame and the scans before, its tables are defined, and the scans so far
+// visit no more blocks than the file's bits allow. Fixes the quantisation
+// of the components it is the first to carry.
+Status Decoder::CheckBufferedScan(const Scan& scan) {
+  if (frame_.Progressive()) {
     const bool dc = scan.ss == 0;
     if ((dc && scan.se != 0) || (!dc && (scan.se < scan.ss || scan.se > 63 || scan.count != 1)) ||
         scan.al > 13 || (scan.ah != 0 && scan.al != scan.ah - 1)) {
@@ -791,34 +876,101 @@ Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end
   if (blockVisits_ > kBlockVisitsPerBit * 8 * DataBytes()) {
     return Status::kUnsupported;
   }
+  return Status::kOk;
+}
+
+ScanCoding Decoder::CodingNow(const Scan& scan) const {
+  ScanCoding coding;
+  coding.scan = scan;
+  for (int i = 0; i < scan.count; ++i) {
+    coding.dc[i] = &tables_.dc[scan.dcTable[i]];
+    coding.ac[i] = &tables_.ac[scan.acTable[i]];
+  }
+  coding.restartInterval = tables_.restartInterval;
+  return coding;
+}
+
+// One block of a buffered scan into its place in the store, which holds
+// every block, or one row of MCUs of them when the scans go in step.
+bool Decoder::DecodeBufferedBlock(const ScanCoding& coding, ScanState& state, int i, int bx,
+                                  int by, BitReader& reader) {
+  const Scan& scan = coding.scan;
+  const int component = scan.component[i];
+  Plan& plan = plans_[component];
+  const std::size_t index = static_cast<std::size_t>(by % plan.storeHigh) * plan.storeWide + bx;
+  std::int16_t* coefficients = plan.coefficients.data() + index * plan.BlockSize();
+  int& prediction = state.prediction[component];
+  if (!frame_.Progressive()) {
+    return DecodeSequentialToStore(reader, *coding.dc[i], *coding.ac[i], plan, prediction,
+                                   coefficients);
+  }
+  if (scan.ss == 0) {
+    if (scan.ah == 0) return DecodeDcFirst(reader, *coding.dc[i], prediction, coefficients, scan.al);
+    if (reader.Bit()) coefficients[0] = static_cast<std::int16_t>(coefficients[0] | 1 << scan.al);
+    return true;
+  }
+  std::uint64_t* nonzero = &plan.nonzero[index];
+  return scan.ah == 0
+             ? DecodeAcFirst(reader, *coding.ac[i], plan, state.eobRun, coefficients, nonzero, scan)
+             : DecodeAcRefine(reader, *coding.ac[i], plan, state.eobRun, coefficients, nonzero,
+                              scan);
+}
+
+Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end) {
+  if (const Status checked = CheckBufferedScan(scan); checked != Status::kOk) return checked;
+  const ScanCoding coding = CodingNow(scan);
+  ScanState state(coding.restartInterval);
   BitReader reader(data_, start);
   const Status status = ForEachScanBlock(
-      scan, reader,
-      [&](int i, int bx, int by) {
-        Plan& plan = plans_[scan.component[i]];
-        const std::size_t index = static_cast<std::size_t>(by) * plan.storeWide + bx;
-        std::int16_t* coefficients = plan.coefficients.data() + index * plan.BlockSize();
-        const HuffmanTable& dc = tables_.dc[scan.dcTable[i]];
-        const HuffmanTable& ac = tables_.ac[scan.acTable[i]];
-        if (!progressive) return DecodeSequentialToStore(reader, dc, ac, plan, coefficients);
-        if (scan.ss == 0) {
-          if (scan.ah == 0) return DecodeDcFirst(reader, dc, plan, coefficients, scan.al);
-          if (reader.Bit()) coefficients[0] = static_cast<std::int16_t>(coefficients[0] | 1 << scan.al);
-          return true;
-        }
-        std::uint64_t* nonzero = &plan.nonzero[index];
-        return scan.ah == 0 ? DecodeAcFirst(reader, ac, plan, coefficients, nonzero, scan)
-                            : DecodeAcRefine(reader, ac, plan, coefficients, nonzero, scan);
-      },
+      scan, state, reader,
+      [&](int i, int bx, int by) { return DecodeBufferedBlock(coding, state, i, bx, by, reader); },
       [](int) {});
   *end = reader.MarkerPosition();
   return status;
 }
 
+// Notes where a scan's data lies and the tables it needs, to be decoded
+// once every scan is known.
+Status Decoder::IndexScan(const Scan& scan, std::size_t start, std::size_t* end) {
+  if (const Status checked = CheckBufferedScan(scan); checked != Status::kOk) return checked;
+  MarkerWalker walker(data_, start);
+  walker.SkipEntropyData();
+  *end = walker.Position();
+  IndexedScan entry;
+  entry.coding = CodingNow(scan);
+  entry.begin = windowAt_ + start;
+  entry.end = windowAt_ + *end;
+  entry.fileEnded = restEnded_;
+  const bool progressiveAc = frame_.Progressive() && scan.ss > 0;
+  const bool dcCoded = !frame_.Progressive() || (scan.ss == 0 && scan.ah == 0);
+  try {
+    for (int i = 0; i < scan.count; ++i) {
+      // A scan takes a copy of each table it is coded with, shared with
+      // the scans after it until the table is defined again.
+      auto hold = [](std::shared_ptr<const HuffmanTable>& held, const HuffmanTable& table) {
+        if (!held) held = std::make_shared<const HuffmanTable>(table);
+        return held;
+      };
+      if (dcCoded) entry.dcHeld[i] = hold(dcHeld_[scan.dcTable[i]], tables_.dc[scan.dcTable[i]]);
+      if (progressiveAc || !frame_.Progressive()) {
+        entry.acHeld[i] = hold(acHeld_[scan.acTable[i]], tables_.ac[scan.acTable[i]]);
+      }
+      entry.coding.dc[i] = entry.dcHeld[i] ? entry.dcHeld[i].get() : &tables_.dc[0];
+      entry.coding.ac[i] = entry.acHeld[i] ? entry.acHeld[i].get() : &tables_.ac[0];
+    }
+    indexed_.push_back(std::move(entry));
+  } catch (const std::bad_alloc&) {
+    return Status::kNoMemory;
+  }
+  return Status::kOk;
+}
+
 // The output is sized only when its rows are about to be written: for a
-// buffered file after its last scan, once the masks of its nonzero
-// coefficients are freed (8 bytes a block, as much as the whole store at
-// 1/4), so that the output, the masks and the file are never all held.
+// buffered file once every scan is read, after the file's bytes are let
+// go, and for one decoded into a store of every block once the masks of
+// its nonzero coefficients are freed (8 bytes a block, as much as the
+// whole store at 1/4), so that the output, the masks and the file are
+// never all held.
 Status Decoder::SizeTarget() {
   if (!target_.Resize(CeilDiv(frame_.width, reduction_), CeilDiv(frame_.height, reduction_)) ||
       target_.Width() == 0) {
@@ -829,24 +981,164 @@ Status Decoder::SizeTarget() {
 
 Status Decoder::EmitFromStore() {
   for (int i = 0; i < frame_.count; ++i) std::vector<std::uint64_t>().swap(plans_[i].nonzero);
+  for (int i = 0; i < frame_.count; ++i) {
+    if (!plans_[i].quantFixed) return Status::kCorrupt;  // a component no scan carried
+  }
   if (const Status sized = SizeTarget(); sized != Status::kOk) return sized;
-  Block block;
   for (int my = 0; my < frame_.mcusHigh; ++my) {
-    for (int i = 0; i < frame_.count; ++i) {
-      Plan& plan = plans_[i];
-      if (!plan.quantFixed) return Status::kCorrupt;  // a component no scan carried
-      const int size = plan.BlockSize(), v = frame_.components[i].v;
-      for (int row = 0; row < v; ++row) {
-        const std::size_t by = static_cast<std::size_t>(my) * v + row;
-        for (int bx = 0; bx < plan.storeWide; ++bx) {
-          const std::int16_t* c =
-              plan.coefficients.data() + (by * plan.storeWide + bx) * size;
-          Dequantize(plan, c, c[0], &block);
-          TransformInto(plan, block, bx, row);
-        }
+    TransformStoredRow(my);
+    EmitRows(my);
+  }
+  return Status::kOk;
+}
+
+// The stored blocks of one row of MCUs into the components' planes.
+void Decoder::TransformStoredRow(int mcuRow) {
+  Block block;
+  for (int i = 0; i < frame_.count; ++i) {
+    Plan& plan = plans_[i];
+    const int size = plan.BlockSize(), v = frame_.components[i].v;
+    for (int row = 0; row < v; ++row) {
+      const std::size_t by = static_cast<std::size_t>(mcuRow * v + row) % plan.storeHigh;
+      for (int bx = 0; bx < plan.storeWide; ++bx) {
+        const std::int16_t* c = plan.coefficients.data() + (by * plan.storeWide + bx) * size;
+        Dequantize(plan, c, c[0], &block);
+        TransformInto(plan, block, bx, row);
       }
     }
-    EmitRows(my);
+  }
+}
+
+// The scans found, decoded in step, to the status and picture a decode of
+// one scan after another gives. The first fault in the file's order
+// decides: a scan whose data fails comes before what stopped the reading
+// of the markers after it (indexed, kOk when every scan was read). A fault
+// is shown from the scans before it, and the part of the failing one that
+// decoded, when asked to and the file had run out by then: a file cut
+// short.
+Status Decoder::FinishInStep(Status indexed) {
+  if (rest_) {  // the scans are read again where they lie
+    data_ = {};
+    std::vector<std::uint8_t>().swap(window_);
+  }
+  const bool mayShow = keepCutShort_ && frame_.Progressive();
+  const bool whole = indexed == Status::kOk;
+  std::size_t failed = indexed_.size();
+  if (!whole && !(mayShow && restEnded_)) {  // nothing to show: only the status counts
+    const Status checked = DecodeInStep(false, false, &failed);
+    if (checked != Status::kOk) return checked;
+    if (failed == indexed_.size()) return indexed;
+    restEnded_ = indexed_[failed].fileEnded;  // as far as the file had been read then
+    return Status::kCorrupt;
+  }
+  if (const Status sized = SizeTarget(); sized != Status::kOk) return sized;
+  const Status decoded = DecodeInStep(true, mayShow, &failed);
+  if (decoded != Status::kOk) return decoded;
+  if (failed < indexed_.size()) {
+    restEnded_ = indexed_[failed].fileEnded;
+    if (!mayShow || !restEnded_) return Status::kCorrupt;
+  } else if (!whole && indexed != Status::kCorrupt) {
+    return indexed;
+  }
+  for (int i = 0; i < frame_.count; ++i) {
+    if (!plans_[i].quantFixed) return Status::kCorrupt;  // a component no scan carried
+  }
+  cutShort_ = failed < indexed_.size() || !whole;
+  return Status::kOk;
+}
+
+// Decodes the indexed scans together, a row of MCUs at a time, each scan
+// from its own place in the file, and with emit puts out each row once
+// every scan has added to it. A scan whose data fails stops there, and
+// the others go on: *firstFailed is the first in the file's order to fail
+// (else the count of scans). With showFault the picture is then what the
+// scans give up to that one, as a decode of one scan after another would
+// leave it: the scans after it were decoded alongside, so the rows are
+// made again without them. The scans before it decode as they did, as a
+// scan reads only the scans before it (which coefficients are nonzero).
+Status Decoder::DecodeInStep(bool emit, bool showFault, std::size_t* firstFailed) {
+  std::size_t decoding = indexed_.size();
+  for (;;) {
+    std::vector<std::unique_ptr<jpeg::ScanBytes>> bytes;
+    std::vector<ScanState> states;
+    std::vector<bool> failed(decoding, false);
+    try {
+      for (std::size_t s = 0; s < decoding; ++s) {
+        const IndexedScan& scan = indexed_[s];
+        bytes.push_back(rest_ ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end)
+                              : std::make_unique<jpeg::ScanBytes>(
+                                    data_, static_cast<std::size_t>(scan.begin)));
+        states.emplace_back(scan.coding.restartInterval);
+      }
+    } catch (const std::bad_alloc&) {
+      return Status::kNoMemory;
+    }
+    *firstFailed = decoding;
+    for (int my = 0; my < frame_.mcusHigh; ++my) {
+      for (int i = 0; i < frame_.count; ++i) {
+        Plan& plan = plans_[i];
+        std::fill(plan.coefficients.begin(), plan.coefficients.end(), 0);
+        std::fill(plan.nonzero.begin(), plan.nonzero.end(), 0);
+      }
+      for (std::size_t s = 0; s < decoding; ++s) {
+        if (failed[s]) continue;
+        const ScanCoding& coding = indexed_[s].coding;
+        jpeg::ScanBytes& scanBytes = *bytes[s];
+        BitReader& reader = scanBytes.Reader();
+        ScanState& state = states[s];
+        const bool decoded = DecodeScanRow(
+            coding.scan, state, reader, my,
+            [&](int i, int bx, int by) {
+              return DecodeBufferedBlock(coding, state, i, bx, by, reader);
+            },
+            [&] { scanBytes.KeepAhead(); }, true);
+        if (decoded) continue;
+        failed[s] = true;
+        *firstFailed = std::min(*firstFailed, s);
+      }
+      if (*firstFailed == 0 && !showFault) break;  // no scan fails before the first
+      if (emit) {
+        TransformStoredRow(my);
+        EmitRows(my);
+      }
+    }
+    if (*firstFailed + 1 >= decoding || !showFault) {
+      if (*firstFailed == decoding) *firstFailed = indexed_.size();
+      return Status::kOk;
+    }
+    decoding = *firstFailed + 1;
+  }
+}
+
+// A file of more scans than are decoded in step: the scans indexed so far
+// are decoded one after another into a store of every block, read where
+// they lie, and the scans after them go there as they come.
+Status Decoder::MoveToStore() {
+  inStep_ = false;
+  if (const Status stored = PrepareStore(); stored != Status::kOk) return stored;
+  std::vector<IndexedScan> scans;
+  scans.swap(indexed_);
+  for (const IndexedScan& scan : scans) {
+    std::unique_ptr<jpeg::ScanBytes> bytes;
+    try {
+      bytes = rest_ ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end)
+                    : std::make_unique<jpeg::ScanBytes>(data_, static_cast<std::size_t>(scan.begin));
+    } catch (const std::bad_alloc&) {
+      return Status::kNoMemory;
+    }
+    BitReader& reader = bytes->Reader();
+    ScanState state(scan.coding.restartInterval);
+    for (int my = 0; my < frame_.mcusHigh; ++my) {
+      if (!DecodeScanRow(
+              scan.coding.scan, state, reader, my,
+              [&](int i, int bx, int by) {
+                return DecodeBufferedBlock(scan.coding, state, i, bx, by, reader);
+              },
+              [&] { bytes->KeepAhead(); }, true)) {
+        restEnded_ = scan.fileEnded;  // as far as the file had been read then
+        return Status::kCorrupt;
+      }
+    }
   }
   return Status::kOk;
 }

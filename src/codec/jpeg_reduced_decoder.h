@@ -47,11 +47,16 @@ enum class JpegDecodeStatus {
 // Decodes a baseline or progressive Huffman JPEG, 8-bit, grey or YCbCr,
 // scaled by 1/reduction (1, 2, 4 or 8) in the DCT itself. target is sized to
 // ceil(width / reduction) x ceil(height / reduction). Memory beyond the
-// output is one row of MCUs for a baseline file; a progressive one keeps
-// only the coefficients the reduction needs and, per block, 8 bytes saying
-// which are nonzero, and those 8 go before the output is sized, after the
-// last scan (so the output and the masks are never held at once). On any
-// status but kOk the
+// output is one row of MCUs for a baseline file. A progressive file (or a
+// sequential one in several scans) has its scans found first, then decoded
+// all together a row of MCUs at a time, each read from its own place in
+// the data: beyond the output it holds a row of MCUs' coefficients and
+// each scan's tables. One of more than 64 scans is decoded a scan after
+// another into a store of every block: only the coefficients the
+// reduction needs and, per block, 8 bytes saying which are nonzero, those
+// 8 going before the output is sized (so the output and the masks are
+// never held at once). Either way the status and pixels are the same. On
+// any status but kOk the
 // target's contents are undefined: decode into a scratch surface when the
 // caller's must stay unchanged on failure. Every read is bounded: corrupt
 // data ends in kCorrupt, never in a crash or an endless loop. Memory and
@@ -68,7 +73,12 @@ JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduc
 // which bounds the frame and the scans as the data's size does for
 // DecodeJpegReduced. Memory beyond DecodeJpegReduced's own is one marker
 // segment or one scan's data at a time (with up to 256 KB read ahead),
-// where DecodeJpegReduced needs the whole file. A read that fails (-1) ends
+// where DecodeJpegReduced needs the whole file. When rest reads at offsets
+// (ReadsAtOffsets, its offsets counted from the file's first byte, start
+// included), a progressive file's scans are read once to find them and
+// again, each through a window of 16 KB, as they are decoded in step; a
+// stream that cannot (a pipe) has its scans decoded one after another into
+// the store. A read that fails (-1) ends
 // the reading as the file's end does. *endedEarly, when given, says
 // whether a failure came with rest ended before the end of the image (a
 // file cut short, or a read that failed): the caller tells which. With

@@ -100,6 +100,15 @@ class CappedSource final : public ByteSource {
     }
     return got;
   }
+  // Parts of the file already read through Read, read again: the cap was
+  // counted the first time.
+  bool ReadsAtOffsets() const override { return file_.ReadsAtOffsets(); }
+  std::int64_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) override {
+    if (readFailed_) return -1;
+    const std::int64_t got = file_.ReadAt(offset, buffer, size);
+    if (got < 0) readFailed_ = true;
+    return got;
+  }
 
   bool TooLarge() const { return tooLarge_; }
   bool ReadFailed() const { return readFailed_; }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace glyph::linux_host {
 
@@ -25,6 +26,15 @@ ByteSource::Opened FileByteSource::Open() {
 std::int64_t FileByteSource::Read(std::uint8_t* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = read(fd_, buffer, size);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
+std::int64_t FileByteSource::ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) {
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) return 0;
+  for (;;) {
+    const ssize_t got = pread(fd_, buffer, size, static_cast<off_t>(offset));
     if (got >= 0) return got;
     if (errno != EINTR) return -1;
   }

@@ -17,6 +17,9 @@ class FileByteSource final : public ByteSource {
   Opened Open() override;
   std::int64_t Size() override { return size_; }
   std::int64_t Read(std::uint8_t* buffer, std::size_t size) override;
+  // Open only takes regular files, which pread reads at any offset.
+  bool ReadsAtOffsets() const override { return size_ >= 0; }
+  std::int64_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) override;
 
  private:
   std::filesystem::path path_;

@@ -186,21 +186,24 @@ std::size_t HeapInUse() {
 #endif
 }
 
-// A memory surface that notes the heap in use when it is sized.
+// A memory surface that notes the most heap in use while its rows are
+// written, the decoder's memory then included.
 class HeapNotingSurface final : public MemorySurface {
  public:
-  bool Resize(int width, int height) override {
-    heapAtResize = HeapInUse();
-    return MemorySurface::Resize(width, height);
+  Pixel* Pixels() override {
+    heapWhileWritten = std::max(heapWhileWritten, HeapInUse());
+    return MemorySurface::Pixels();
   }
-  std::size_t heapAtResize = 0;
+  std::size_t heapWhileWritten = 0;
 };
 
-TEST_F(PictureFiles, ProgressiveJpegOutputIsSizedOnceItsScansAreDecodedAndMasksGone) {
-  // 2400 x 2000 in 4:2:0 at 1/8: per MCU of 16 x 16 a luma coefficient for
-  // each of 4 blocks and 2 x 2 of each chroma block are stored (2 bytes
-  // each), and each of the 6 blocks has an 8-byte mask of its nonzero
-  // coefficients while the scans are read.
+TEST_F(PictureFiles, ProgressiveJpegIsDecodedHoldingARowOfMcusBesideItsOutput) {
+  // 2400 x 2000 in 4:2:0 at 1/8: a store of every block would keep, per
+  // MCU of 16 x 16, a luma coefficient for each of 4 blocks and 2 x 2 of
+  // each chroma block (2 bytes each), and each of the 6 blocks would have
+  // an 8-byte mask of its nonzero coefficients. Decoded a row of MCUs at a
+  // time, all the scans in step, it holds about a row of them and each
+  // scan's tables.
   const Bytes jpeg = ReadBytes(File("large_progressive.jpg"));
   const std::size_t mcus = 150 * 125;
   const std::size_t store = mcus * (4 * 2 + 2 * 4 * 2), masks = mcus * 6 * 8;
@@ -208,9 +211,9 @@ TEST_F(PictureFiles, ProgressiveJpegOutputIsSizedOnceItsScansAreDecodedAndMasksG
   const std::size_t before = HeapInUse();
   ASSERT_EQ(DecodeJpegReduced(jpeg, 8, out), JpegDecodeStatus::kOk);
   EXPECT_EQ(out.Width(), 300);
-  const std::size_t held = out.heapAtResize - before;
-  EXPECT_GE(held, store) << "sized before the coefficients were read";
-  EXPECT_LT(held, store + masks / 2) << "sized while the masks were held";
+  const std::size_t output = sizeof(Pixel) * 300 * 250;
+  const std::size_t held = out.heapWhileWritten - before - output;
+  EXPECT_LT(held, (store + masks) / 4) << "the coefficients of every block were held";
 }
 
 // The mean difference of two pictures of one size, per channel (0..255).
@@ -1262,9 +1265,9 @@ TEST_F(PictureFiles, LargeProgressiveJpegIsDecodedWhileReadNotHeldWhole) {
   ASSERT_TRUE(result) << result.reason;
   EXPECT_EQ(result.natural.width, 2400);
   EXPECT_TRUE(SamePixels(out, expected));
-  // The output is sized after the last scan: the file read whole would
-  // still be held then.
-  EXPECT_LT(out.heapAtResize - before, jpeg.size() / 2);
+  // The file is never held whole, not even while the rows are put out.
+  const std::size_t output = sizeof(Pixel) * 300 * 250;
+  EXPECT_LT(out.heapWhileWritten - before - output, jpeg.size() / 2);
 
   // Cut short, unreadable or over the cap, it says so as a file read whole.
   for (std::size_t cut = 70 << 10; cut < jpeg.size(); cut += jpeg.size() / 7) {

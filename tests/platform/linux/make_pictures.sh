@@ -55,6 +55,21 @@ for kind in png webp heic avif; do
 done
 convert -seed 4 -size 600x500 plasma:fractal -resize 2400x2000! -quality 85 -interlace JPEG \
   large_progressive.jpg
+# The same coefficients with a restart marker after every MCU (jpegtran,
+# from the libjpeg-turbo tools), and in 67 scans: DC in two steps, each
+# luma coefficient in a scan of its own, then each chroma component's AC.
+jpegtran -progressive -restart 1 large_progressive.jpg > large_progressive_restart.jpg
+{
+  printf '0 1 2: 0 0 0 1;\n0 1 2: 0 0 1 0;\n'
+  for k in $(seq 1 63); do printf '0: %d %d 0 0;\n' "$k" "$k"; done
+  printf '1: 1 63 0 0;\n2: 1 63 0 0;\n'
+} > scans.txt
+jpegtran -scans scans.txt large_progressive.jpg > large_many_scans.jpg
+rm scans.txt
+# Random noise at the highest quality: a block of the larger scans takes
+# hundreds of bytes.
+convert -seed 7 -size 800x800 xc:gray +noise Random -quality 100 -interlace JPEG \
+  noise_progressive.jpg
 # Baseline and over 2 MB: reduced to 1/8 on a machine of several threads it
 # goes to the portable decoder's parallel scan.
 convert -seed 5 -size 1300x900 plasma:fractal -attenuate 0.5 +noise Gaussian -sample 2600x1800! \

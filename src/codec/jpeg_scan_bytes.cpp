@@ -1,0 +1,64 @@
+#include "codec/jpeg_scan_bytes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace glyph::jpeg {
+
+ScanBytes::ScanBytes(std::span<const std::uint8_t> data, std::size_t begin)
+    : reader_(data, begin) {}
+
+ScanBytes::ScanBytes(ByteSource& source, std::uint64_t begin, std::uint64_t end)
+    : source_(&source), windowAt_(begin), end_(std::max(begin, end)), reader_({}, 0) {
+  window_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, end_ - begin)));
+  MoveWindow(0);
+}
+
+void ScanBytes::KeepAhead() {
+  if (!source_) return;
+  for (;;) {
+    const std::size_t at = reader_.Position();
+    const bool whole = windowAt_ + window_.size() >= end_;
+    if (whole || (window_.size() - at >= kAhead && !OnlyFillAhead())) return;
+    const std::size_t held = window_.size();
+    MoveWindow(at);
+    if (window_.size() == held - at) return;  // nothing more could be read
+  }
+}
+
+// Whether everything ahead of the reader is 0xFF: fill bytes, whose
+// restart marker lies beyond the window.
+bool ScanBytes::OnlyFillAhead() const {
+  const std::size_t at = reader_.Position();
+  return std::all_of(window_.begin() + static_cast<std::ptrdiff_t>(at), window_.end(),
+                     [](std::uint8_t b) { return b == 0xFF; });
+}
+
+// Drops the bytes before window_[from] and reads on to kWindow bytes, or
+// beyond when the kept bytes already fill it (a long run of fill bytes).
+void ScanBytes::MoveWindow(std::size_t from) {
+  const std::size_t kept = window_.size() - from;
+  if (kept > 0 && from > 0) std::memmove(window_.data(), window_.data() + from, kept);
+  windowAt_ += from;
+  const std::uint64_t left = end_ - windowAt_;
+  std::size_t want = std::max(kWindow, kept + kAhead);
+  want = static_cast<std::size_t>(std::min<std::uint64_t>(want, left));
+  std::size_t have = kept;
+  try {
+    window_.resize(want);
+  } catch (const std::bad_alloc&) {
+    want = std::max(kept, window_.capacity());
+    window_.resize(want);
+  }
+  while (have < want) {
+    const std::int64_t got = source_->ReadAt(windowAt_ + have, window_.data() + have, want - have);
+    if (got <= 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  window_.resize(have);
+  if (have < want) end_ = windowAt_ + have;  // read no further
+  reader_.Rebase(window_, 0);
+}
+
+}  // namespace glyph::jpeg

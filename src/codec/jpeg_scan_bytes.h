@@ -1,0 +1,51 @@
+#pragma once
+// The entropy-coded data of one scan, read where it lies in the file while
+// other scans of the same file are read elsewhere in it.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "codec/byte_source.h"
+#include "codec/jpeg_bits.h"
+
+namespace glyph::jpeg {
+
+class ScanBytes {
+ public:
+  // Bytes the reader may take while decoding one MCU, with room to spare:
+  // a block of 64 coefficients is at most about 250 bytes of codes and
+  // extra bits, twice that with every byte stuffed.
+  static constexpr std::size_t kAhead = 2048;
+  // The window kept of a scan read from a file.
+  static constexpr std::size_t kWindow = 16384;
+
+  // A scan of a file held whole, from data[begin] on.
+  ScanBytes(std::span<const std::uint8_t> data, std::size_t begin);
+  // A scan read from source at offsets [begin, end) of the file, end being
+  // where the marker that ends it starts (or the file's end). The window
+  // is allocated here: this throws std::bad_alloc.
+  ScanBytes(ByteSource& source, std::uint64_t begin, std::uint64_t end);
+
+  ScanBytes(const ScanBytes&) = delete;
+  ScanBytes& operator=(const ScanBytes&) = delete;
+
+  // Before each MCU: moves the window on so that the reader has kAhead
+  // bytes (or all the scan has left) ahead of it, and a run of fill bytes
+  // before a restart marker whole. A read that fails ends the scan there,
+  // as a file's end would.
+  void KeepAhead();
+  BitReader& Reader() { return reader_; }
+
+ private:
+  void MoveWindow(std::size_t keep);
+  bool OnlyFillAhead() const;
+
+  ByteSource* source_ = nullptr;
+  std::vector<std::uint8_t> window_;
+  std::uint64_t windowAt_ = 0;  // file offset of window_[0]
+  std::uint64_t end_ = 0;
+  BitReader reader_;
+};
+
+}  // namespace glyph::jpeg

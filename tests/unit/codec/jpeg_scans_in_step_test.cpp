@@ -1,0 +1,166 @@
+// A buffered JPEG (progressive, or sequential in several scans) whose file
+// can be read at offsets is decoded with all its scans in step, a row of
+// MCUs at a time; one read as a pipe is decoded scan after scan into a
+// store of every block. The two must agree on every file, whole, cut short
+// or damaged: the same status, the same early end, the same pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/memory_surface.h"
+#include "codec/jpeg_reduced_decoder.h"
+
+namespace glyph {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadSample(const std::string& name) {
+  std::ifstream in(std::string(GLYPH_TEST_DATA_DIR) + "/jpeg/" + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The rest of a file after its first `from` bytes, a few bytes a read as a
+// pipe gives them; with offsets, also read at any offset of the whole
+// file, as a file on disk is.
+class RestOfFile final : public ByteSource {
+ public:
+  RestOfFile(std::span<const std::uint8_t> file, std::size_t from, bool offsets)
+      : file_(file), at_(from), offsets_(offsets) {}
+  Opened Open() override { return Opened::kOpen; }
+  std::int64_t Read(std::uint8_t* buffer, std::size_t size) override {
+    const std::size_t count = std::min({size, std::size_t{1500}, file_.size() - at_});
+    std::copy_n(file_.begin() + static_cast<std::ptrdiff_t>(at_), count, buffer);
+    at_ += count;
+    return static_cast<std::int64_t>(count);
+  }
+  bool ReadsAtOffsets() const override { return offsets_; }
+  std::int64_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) override {
+    if (!offsets_) return -1;
+    if (offset >= file_.size()) return 0;
+    const std::size_t count = std::min<std::size_t>(size, file_.size() - offset);
+    std::copy_n(file_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer);
+    return static_cast<std::int64_t>(count);
+  }
+
+ private:
+  std::span<const std::uint8_t> file_;
+  std::size_t at_;
+  bool offsets_;
+};
+
+struct Outcome {
+  JpegDecodeStatus status = JpegDecodeStatus::kOk;
+  bool endedEarly = false, cutShort = false;
+  MemorySurface pixels;
+};
+
+// The file streamed, its scans in step (offsets) or into the store.
+void DecodeStreamed(const Bytes& file, int reduction, bool offsets, bool showCutShort,
+                    Outcome* out) {
+  const std::span<const std::uint8_t> all(file);
+  const std::size_t first = std::min<std::size_t>(4, all.size());
+  RestOfFile rest(all, first, offsets);
+  out->status = DecodeJpegReducedStream(all.first(first), rest, file.size(), reduction, out->pixels,
+                                        &out->endedEarly, showCutShort ? &out->cutShort : nullptr);
+}
+
+void ExpectSamePixels(const Surface& got, const Surface& expected) {
+  ASSERT_EQ(got.Width(), expected.Width());
+  ASSERT_EQ(got.Height(), expected.Height());
+  for (int y = 0; y < got.Height(); ++y) {
+    ASSERT_TRUE(std::equal(got.Row(y), got.Row(y) + got.Width(), expected.Row(y))) << "row " << y;
+  }
+}
+
+// Both ways of streaming the file, and the file held whole against the
+// store, which has no early end to show.
+void ExpectTheWaysAgree(const Bytes& file, int reduction) {
+  for (bool show : {true, false}) {
+    SCOPED_TRACE(show ? "shown when cut short" : "failing when cut short");
+    Outcome store, inStep;
+    DecodeStreamed(file, reduction, false, show, &store);
+    DecodeStreamed(file, reduction, true, show, &inStep);
+    ASSERT_EQ(inStep.status, store.status);
+    EXPECT_EQ(inStep.endedEarly, store.endedEarly);
+    EXPECT_EQ(inStep.cutShort, store.cutShort);
+    if (store.status == JpegDecodeStatus::kOk) ExpectSamePixels(inStep.pixels, store.pixels);
+    if (show) continue;
+    MemorySurface whole;
+    ASSERT_EQ(DecodeJpegReduced(file, reduction, whole), store.status);
+    if (store.status == JpegDecodeStatus::kOk) ExpectSamePixels(whole, store.pixels);
+  }
+}
+
+const char* const kBufferedSamples[] = {
+    "rose_420_progressive.jpg",         "rose_grey_progressive.jpg", "rose_420_scans.jpg",
+    "rose_420_progressive_restart.jpg", "rose_420_many_scans.jpg",
+};
+
+TEST(JpegScansInStep, WholeFilesDecodeAsTheStoreDecodesThem) {
+  for (const char* name : kBufferedSamples) {
+    const Bytes jpeg = ReadSample(name);
+    ASSERT_FALSE(jpeg.empty()) << name;
+    for (int r : {1, 2, 4, 8}) {
+      SCOPED_TRACE(std::string(name) + " at 1/" + std::to_string(r));
+      ExpectTheWaysAgree(jpeg, r);
+    }
+  }
+}
+
+TEST(JpegScansInStep, FilesCutShortDecodeAsTheStoreDecodesThem) {
+  for (const char* name : kBufferedSamples) {
+    const Bytes jpeg = ReadSample(name);
+    ASSERT_FALSE(jpeg.empty()) << name;
+    for (std::size_t keep = 0; keep < jpeg.size(); keep += 11) {
+      SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(keep));
+      ExpectTheWaysAgree(Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(keep)), 2);
+    }
+  }
+}
+
+// Damage inside a scan stops that scan where its data fails: what the
+// scans after it would add is left out, whichever way the scans are read.
+TEST(JpegScansInStep, DamagedFilesDecodeAsTheStoreDecodesThem) {
+  for (const char* name : kBufferedSamples) {
+    const Bytes jpeg = ReadSample(name);
+    ASSERT_FALSE(jpeg.empty()) << name;
+    for (std::size_t at = 200; at + 2 < jpeg.size(); at += 17) {
+      for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t{0x5A}}) {
+        SCOPED_TRACE(std::string(name) + " byte " + std::to_string(at) + " set to " +
+                     std::to_string(value));
+        Bytes damaged = jpeg;
+        damaged[at] = value;
+        ExpectTheWaysAgree(damaged, 4);
+      }
+    }
+  }
+}
+
+// Fill bytes may stand before any marker. A run of them before a restart
+// marker, longer than the window a scan is read through, is read whole.
+TEST(JpegScansInStep, ALongRunOfFillBytesBeforeARestartMarkerIsReadThrough) {
+  Bytes jpeg = ReadSample("rose_420_progressive_restart.jpg");
+  ASSERT_FALSE(jpeg.empty());
+  const Bytes rst = {0xFF, 0xD3};
+  const auto marker = std::search(jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2),
+                                  jpeg.end(), rst.begin(), rst.end());
+  ASSERT_NE(marker, jpeg.end());
+  jpeg.insert(marker, 40000, 0xFF);
+  for (int r : {1, 8}) {
+    SCOPED_TRACE("at 1/" + std::to_string(r));
+    Outcome inStep;
+    DecodeStreamed(jpeg, r, true, false, &inStep);
+    ASSERT_EQ(inStep.status, JpegDecodeStatus::kOk);
+    ExpectTheWaysAgree(jpeg, r);
+  }
+}
+
+}  // namespace
+}  // namespace glyph
