@@ -5,7 +5,10 @@
 // the size its header gives, reduced, and upright its sides exchanged for
 // a quarter turn. The parallel decode, in pieces small enough to meet
 // many times, must give the same status and, decoded, the same pixels as
-// the sequential one. The output surfaces need no bound of
+// the sequential one. The file streamed, read at offsets (its scans
+// decoded in step) and as a pipe (decoded one after another into a store),
+// must give that status and those pixels too. The output surfaces need no
+// bound of
 // their own here: the decoder refuses a frame with more blocks than the
 // data has bits, before it sizes anything.
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <span>
 
 #include "base/memory_surface.h"
+#include "codec/byte_source.h"
 #include "codec/exif_orientation.h"
 #include "codec/jpeg_reduced_decoder.h"
 #include "codec/picture_orientation.h"
@@ -31,6 +35,43 @@ struct Screen {
   int width, height;
 };
 constexpr Screen kScreens[] = {{0, 0}, {1, 1}, {640, 480}, {1920, 1080}};
+
+// The rest of the input after its first bytes, in pieces as a pipe gives
+// them; with offsets, also read at any offset of the whole input.
+class RestOfInput final : public glyph::ByteSource {
+ public:
+  RestOfInput(std::span<const std::uint8_t> all, std::size_t from, bool offsets)
+      : all_(all), at_(from), offsets_(offsets) {}
+  Opened Open() override { return Opened::kOpen; }
+  std::int64_t Read(std::uint8_t* buffer, std::size_t size) override {
+    static constexpr std::size_t kPieces[] = {1, 4093, 300, 17};
+    size = std::min({size, kPieces[reads_++ % std::size(kPieces)], all_.size() - at_});
+    std::copy_n(all_.data() + at_, size, buffer);
+    at_ += size;
+    return static_cast<std::int64_t>(size);
+  }
+  bool ReadsAtOffsets() const override { return offsets_; }
+  std::int64_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) override {
+    if (!offsets_) return -1;
+    if (offset >= all_.size()) return 0;
+    size = std::min<std::size_t>(size, all_.size() - offset);
+    std::copy_n(all_.data() + offset, size, buffer);
+    return static_cast<std::int64_t>(size);
+  }
+
+ private:
+  std::span<const std::uint8_t> all_;
+  std::size_t at_, reads_ = 0;
+  bool offsets_;
+};
+
+bool SamePixels(const glyph::Surface& a, const glyph::Surface& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -59,11 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const glyph::JpegDecodeStatus piecedStatus =
         glyph::DecodeJpegReducedParallel(bytes, reduction, pieced, 3, 16 + size % 61);
     Check(piecedStatus == status);
-    if (status != glyph::JpegDecodeStatus::kOk) continue;
-    Check(pieced.Width() == out.Width() && pieced.Height() == out.Height());
-    for (int y = 0; y < out.Height(); ++y) {
-      Check(std::equal(out.Row(y), out.Row(y) + out.Width(), pieced.Row(y)));
+    const std::size_t first = std::min<std::size_t>(size, 7);
+    for (bool offsets : {true, false}) {
+      RestOfInput rest(bytes, first, offsets);
+      glyph::MemorySurface streamed;
+      Check(glyph::DecodeJpegReducedStream(bytes.first(first), rest, size, reduction, streamed) ==
+            status);
+      if (status == glyph::JpegDecodeStatus::kOk) Check(SamePixels(streamed, out));
     }
+    if (status != glyph::JpegDecodeStatus::kOk) continue;
+    Check(SamePixels(pieced, out));
     Check(haveHeader);
     Check(out.Width() == CeilDiv(header.width, reduction));
     Check(out.Height() == CeilDiv(header.height, reduction));
