@@ -54,9 +54,14 @@ peak_of() {
 }
 reference=$(peak_of "$screen")
 echo "peak memory with a 1920x1080 JPEG: $((reference / 1024)) MB (VmHWM after 12 s)"
+highest=0
 for folder in "$huge" "$progressive"; do
   peak=$(peak_of "$folder")
   kind=baseline; [[ $folder == "$progressive" ]] && kind=progressive
   echo "peak memory with a 100-megapixel $kind JPEG: $((peak / 1024)) MB," \
        "$(awk -v p="$peak" -v r="$reference" 'BEGIN { printf "%.2f", p / r }')x the 1920x1080 one's"
+  if ((peak > highest)); then highest=$peak; fi
 done
+verdict=met
+if ((highest >= 100 * 1024)); then verdict=MISSED; fi
+echo "goal: a 100-megapixel JPEG of either kind under 100 MB: $((highest / 1024)) MB -> $verdict"
