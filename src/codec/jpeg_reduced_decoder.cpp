@@ -5,27 +5,14 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <new>
 #include <vector>
 
-#include "codec/jpeg_bits.h"
-#include "codec/jpeg_frame.h"
-#include "codec/jpeg_parallel_scan.h"
-#include "codec/jpeg_scaled_idct.h"
-#include "codec/jpeg_scan_bytes.h"
+#include "codec/jpeg_decoder_state.h"
 
 namespace glyph {
+namespace jpeg_reduced {
 namespace {
-
-using jpeg::BitReader;
-using jpeg::Frame;
-using jpeg::HuffmanTable;
-using jpeg::kZigzag;
-using jpeg::MarkerWalker;
-using jpeg::Scan;
-using jpeg::Tables;
-using Status = JpegDecodeStatus;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
@@ -59,185 +46,7 @@ bool IsUnsupportedFrame(int marker) {
 // with the most finely split ones.
 constexpr std::uint64_t kBlockVisitsPerBit = 16;
 
-// How one component becomes output samples.
-struct Plan {
-  int nx = 8, ny = 8;  // IDCT output size of a block
-  int rx = 1, ry = 1;  // repetition of each sample across and down
-  int BlockSize() const { return nx * ny; }
-  std::array<std::int8_t, 64> keep{};  // zigzag position -> index in the nx x ny block, or -1
-  std::array<std::uint16_t, 64> quant{};  // natural order, fixed at the component's first scan
-  bool quantFixed = false;
-  bool dcCoded = false;  // a progressive first DC scan has carried the component
-  std::vector<std::uint8_t> plane;  // one MCU row of samples at output size
-  int storeWide = 0, storeHigh = 0;  // blocks in the coefficient store
-  std::vector<std::int16_t> coefficients;  // nx x ny per block, not dequantized
-  std::vector<std::uint64_t> nonzero;      // per block: which zigzag positions are nonzero
-};
-
-// Where the decode of one scan has got to, beyond its reader: each scan
-// starts its DC predictions and end-of-band run afresh.
-struct ScanState {
-  explicit ScanState(int restartInterval) : interval(restartInterval), untilRestart(interval) {}
-  int interval;  // MCUs per restart interval, 0 for none
-  int untilRestart;
-  int restartNumber = 0;
-  int eobRun = 0;
-  std::array<int, 4> prediction{};  // per frame component
-};
-
-// A scan's header with the tables it was coded with, as they stood at the
-// scan: a later table of the same number is another scan's.
-struct ScanCoding {
-  Scan scan;
-  std::array<const HuffmanTable*, 4> dc{}, ac{};  // per scan component
-  int restartInterval = 0;
-};
-
-// A scan of a file decoded in step with its other scans: its header and
-// tables, and where its data lies in the file.
-struct IndexedScan {
-  ScanCoding coding;
-  std::array<std::shared_ptr<const HuffmanTable>, 4> dcHeld, acHeld;
-  std::uint64_t begin = 0, end = 0;
-  // Whether the file had run out by the time the scan was read, which
-  // decides, should its data fail, whether that is the file cut short.
-  bool fileEnded = false;
-};
-
-// A file of more scans than this is decoded into a store of every block:
-// each scan decoded in step keeps a window of the file.
-constexpr std::size_t kMaxScansInStep = 64;
-
-// Adds a block's coded DC difference to its component's prediction.
-bool AddDcDifference(BitReader& reader, const HuffmanTable& dc, int& prediction) {
-  const int s = dc.Decode(reader);
-  if (s < 0 || s > 11) return false;
-  prediction += s ? reader.Extend(s) : 0;
-  return true;
-}
-
-class Decoder {
- public:
-  Decoder(std::span<const std::uint8_t> data, int reduction, Surface& target,
-          const jpeg::ParallelScanOptions& parallel = {}, JpegParallelReport* report = nullptr)
-      : data_(data),
-        reduction_(reduction),
-        target_(target),
-        parallel_(parallel),
-        parallelReport_(report) {}
-
-  // The file read from rest as it is decoded, start being its first bytes
-  // and fileBytes its whole size.
-  Decoder(std::span<const std::uint8_t> start, ByteSource& rest, std::uint64_t fileBytes,
-          int reduction, Surface& target, bool keepCutShort)
-      : reduction_(reduction),
-        target_(target),
-        rest_(&rest),
-        fileBytes_(fileBytes),
-        keepCutShort_(keepCutShort) {
-    window_.assign(start.begin(), start.end());
-    data_ = window_;
-  }
-
-  Status Run();
-  // Whether rest ended (or could not be read) before the end of the image.
-  bool RestEnded() const { return restEnded_; }
-  // Whether the picture came from the scans read before the file ended.
-  bool CutShort() const { return cutShort_; }
-
- private:
-  Status RunMarkers();
-  std::uint64_t DataBytes() const { return rest_ ? fileBytes_ : data_.size(); }
-  Status Refill(MarkerWalker* walker);
-  Status ReadTo(std::size_t size);
-  Status Prepare();
-  bool DataCanHoldFrame() const;
-  std::uint64_t ScanBlocks(const Scan& scan) const;
-  Status PrepareStore();
-  bool FixQuant(const Scan& scan);
-  bool TablesDefined(const Scan& scan, bool needDc, bool needAc) const;
-  ScanCoding CodingNow(const Scan& scan) const;
-  Status StreamScan(const Scan& scan, std::size_t start);
-  Status CheckBufferedScan(const Scan& scan);
-  Status BufferScan(const Scan& scan, std::size_t start, std::size_t* end);
-  Status IndexScan(const Scan& scan, std::size_t start, std::size_t* end);
-  Status EmitFromStore();
-  void TransformStoredRow(int mcuRow);
-  Status SizeTarget();
-  Status FinishInStep(Status indexed);
-  Status DecodeInStep(bool emit, bool showFault, std::size_t* firstFailed);
-  Status MoveToStore();
-
-  // Dequantized coefficients of one block, and the extent of the nonzero ones.
-  struct Block {
-    float values[64];
-    int usedX = 1, usedY = 1;
-  };
-  // The block of a component's stored coefficients (nx x ny, not
-  // dequantized), its DC coefficient being `dc` in place of the stored one.
-  static void Dequantize(const Plan& plan, const std::int16_t* coefficients, int dc, Block* block);
-  bool DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc, const HuffmanTable& ac,
-                             Plan& plan, int& prediction, Block* out);
-  bool StreamScanInParallel(const Scan& scan, std::size_t start, Status* status);
-  jpeg::McuLayout LayoutOf(const Scan& scan) const;
-  bool TransformKept(int scanComponent, int blockX, int blockY, const Scan& scan,
-                     ScanState& state, const std::int16_t* coefficients, Block* block);
-  bool DecodeBufferedBlock(const ScanCoding& coding, ScanState& state, int scanComponent,
-                           int blockX, int blockY, BitReader& reader);
-  bool DecodeSequentialToStore(BitReader& reader, const HuffmanTable& dc,
-                               const HuffmanTable& ac, Plan& plan, int& prediction,
-                               std::int16_t* out);
-  static bool DecodeDcFirst(BitReader& reader, const HuffmanTable& dc, int& prediction,
-                            std::int16_t* out, int al);
-  static bool DecodeAcFirst(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
-                            int& eobRun, std::int16_t* out, std::uint64_t* nonzero,
-                            const Scan& scan);
-  static bool DecodeAcRefine(BitReader& reader, const HuffmanTable& ac, const Plan& plan,
-                             int& eobRun, std::int16_t* out, std::uint64_t* nonzero,
-                             const Scan& scan);
-  void TransformInto(Plan& plan, const Block& block, int blockX, int blockY);
-  void EmitRows(int mcuRow);
-  template <typename BlockFn, typename RowFn>
-  Status ForEachScanBlock(const Scan& scan, ScanState& state, BitReader& reader, BlockFn fn,
-                          RowFn rowDone, bool readsMarkers = true);
-  template <typename BlockFn, typename BeforeFn>
-  bool DecodeScanRow(const Scan& scan, ScanState& state, BitReader& reader, int mcuRow,
-                     BlockFn fn, BeforeFn beforeMcu, bool readsMarkers);
-
-  std::span<const std::uint8_t> data_;
-  int reduction_;
-  Surface& target_;
-  jpeg::ParallelScanOptions parallel_;
-  JpegParallelReport* parallelReport_ = nullptr;
-  // A file read as it is decoded: window_ holds its bytes from the marker
-  // being read on, data_ shows it, and windowAt_ is where window_ starts
-  // in the file.
-  ByteSource* rest_ = nullptr;
-  std::uint64_t fileBytes_ = 0;
-  std::vector<std::uint8_t> window_;
-  std::uint64_t windowAt_ = 0;
-  bool restEnded_ = false;
-  bool keepCutShort_ = false;
-  bool cutShort_ = false;
-  Frame frame_;
-  Tables tables_;
-  std::array<Plan, 4> plans_{};
-  jpeg::ScaledIdct idct_;
-  bool prepared_ = false;
-  bool buffered_ = false;
-  // The scans of a buffered file found while its markers are read, then
-  // decoded together a row of MCUs at a time (inStep_), so that the store
-  // holds one row of MCUs rather than every block. Not for a stream that
-  // cannot be read at offsets, and given up for a file of too many scans.
-  bool inStep_ = false;
-  std::vector<IndexedScan> indexed_;
-  std::array<std::shared_ptr<const HuffmanTable>, 4> dcHeld_, acHeld_;  // as defined now
-  bool rgb_ = false;
-  int rowHeight_ = 0;  // output rows per MCU row
-  int rowWidth_ = 0;   // output samples per MCU row, padding included
-  std::uint64_t blockVisits_ = 0;  // of the buffered scans so far
-  std::array<int, 256> crToR_{}, cbToB_{}, crToG_{}, cbToG_{};
-};
+}  // namespace
 
 // A progressive file read while decoded that ends early still has every
 // block's coefficients from the scans before: shown when asked, it lacks
@@ -505,67 +314,6 @@ std::uint64_t Decoder::ScanBlocks(const Scan& scan) const {
   }
   return perMcu * static_cast<std::uint64_t>(frame_.mcusWide) *
          static_cast<std::uint64_t>(frame_.mcusHigh);
-}
-
-// Runs fn(scanComponent, blockX, blockY) for every block of the scan in
-// coding order and rowDone(mcuRow) after each row of MCUs, handling
-// restart intervals and checking for overruns. With readsMarkers false the
-// blocks come from elsewhere, already decoded: the predictions still
-// restart with each interval, but the reader is left be.
-template <typename BlockFn, typename RowFn>
-Status Decoder::ForEachScanBlock(const Scan& scan, ScanState& state, BitReader& reader,
-                                 BlockFn fn, RowFn rowDone, bool readsMarkers) {
-  for (int my = 0; my < frame_.mcusHigh; ++my) {
-    if (!DecodeScanRow(scan, state, reader, my, fn, [] {}, readsMarkers)) return Status::kCorrupt;
-    rowDone(my);
-  }
-  return Status::kOk;
-}
-
-// The blocks of one row of the frame's MCUs that the scan codes, in coding
-// order, beforeMcu() ahead of each of the scan's MCUs: a scan of one
-// component codes its blocks one by one, row by row of them, and a row of
-// the frame's MCUs holds v rows of the component's blocks.
-template <typename BlockFn, typename BeforeFn>
-bool Decoder::DecodeScanRow(const Scan& scan, ScanState& state, BitReader& reader, int mcuRow,
-                            BlockFn fn, BeforeFn beforeMcu, bool readsMarkers) {
-  auto restart = [&]() {
-    if (state.interval == 0) return true;
-    if (state.untilRestart == 0) {
-      if (readsMarkers && !reader.Restart(state.restartNumber)) return false;
-      state.restartNumber = (state.restartNumber + 1) & 7;
-      state.untilRestart = state.interval;
-      state.prediction = {};
-      state.eobRun = 0;
-    }
-    --state.untilRestart;
-    return true;
-  };
-  if (scan.count == 1) {
-    const jpeg::Component& c = frame_.components[scan.component[0]];
-    const int last = std::min((mcuRow + 1) * c.v, c.blocksHigh);
-    for (int by = mcuRow * c.v; by < last; ++by) {
-      for (int bx = 0; bx < c.blocksWide; ++bx) {
-        beforeMcu();
-        if (!restart() || !fn(0, bx, by) || reader.Overrun()) return false;
-      }
-    }
-    return true;
-  }
-  for (int mx = 0; mx < frame_.mcusWide; ++mx) {
-    beforeMcu();
-    if (!restart()) return false;
-    for (int i = 0; i < scan.count; ++i) {
-      const jpeg::Component& c = frame_.components[scan.component[i]];
-      for (int v = 0; v < c.v; ++v) {
-        for (int h = 0; h < c.h; ++h) {
-          if (!fn(i, mx * c.h + h, mcuRow * c.v + v)) return false;
-        }
-      }
-    }
-    if (reader.Overrun()) return false;
-  }
-  return true;
 }
 
 bool Decoder::DecodeSequentialBlock(BitReader& reader, const HuffmanTable& dc,
@@ -929,42 +677,6 @@ Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end
   return status;
 }
 
-// Notes where a scan's data lies and the tables it needs, to be decoded
-// once every scan is known.
-Status Decoder::IndexScan(const Scan& scan, std::size_t start, std::size_t* end) {
-  if (const Status checked = CheckBufferedScan(scan); checked != Status::kOk) return checked;
-  MarkerWalker walker(data_, start);
-  walker.SkipEntropyData();
-  *end = walker.Position();
-  IndexedScan entry;
-  entry.coding = CodingNow(scan);
-  entry.begin = windowAt_ + start;
-  entry.end = windowAt_ + *end;
-  entry.fileEnded = restEnded_;
-  const bool progressiveAc = frame_.Progressive() && scan.ss > 0;
-  const bool dcCoded = !frame_.Progressive() || (scan.ss == 0 && scan.ah == 0);
-  try {
-    for (int i = 0; i < scan.count; ++i) {
-      // A scan takes a copy of each table it is coded with, shared with
-      // the scans after it until the table is defined again.
-      auto hold = [](std::shared_ptr<const HuffmanTable>& held, const HuffmanTable& table) {
-        if (!held) held = std::make_shared<const HuffmanTable>(table);
-        return held;
-      };
-      if (dcCoded) entry.dcHeld[i] = hold(dcHeld_[scan.dcTable[i]], tables_.dc[scan.dcTable[i]]);
-      if (progressiveAc || !frame_.Progressive()) {
-        entry.acHeld[i] = hold(acHeld_[scan.acTable[i]], tables_.ac[scan.acTable[i]]);
-      }
-      entry.coding.dc[i] = entry.dcHeld[i] ? entry.dcHeld[i].get() : &tables_.dc[0];
-      entry.coding.ac[i] = entry.acHeld[i] ? entry.acHeld[i].get() : &tables_.ac[0];
-    }
-    indexed_.push_back(std::move(entry));
-  } catch (const std::bad_alloc&) {
-    return Status::kNoMemory;
-  }
-  return Status::kOk;
-}
-
 // The output is sized only when its rows are about to be written: for a
 // buffered file once every scan is read, after the file's bytes are let
 // go, and for one decoded into a store of every block once the masks of
@@ -1009,140 +721,13 @@ void Decoder::TransformStoredRow(int mcuRow) {
   }
 }
 
-// The scans found, decoded in step, to the status and picture a decode of
-// one scan after another gives. The first fault in the file's order
-// decides: a scan whose data fails comes before what stopped the reading
-// of the markers after it (indexed, kOk when every scan was read). A fault
-// is shown from the scans before it, and the part of the failing one that
-// decoded, when asked to and the file had run out by then: a file cut
-// short.
-Status Decoder::FinishInStep(Status indexed) {
-  if (rest_) {  // the scans are read again where they lie
-    data_ = {};
-    std::vector<std::uint8_t>().swap(window_);
-  }
-  const bool mayShow = keepCutShort_ && frame_.Progressive();
-  const bool whole = indexed == Status::kOk;
-  std::size_t failed = indexed_.size();
-  if (!whole && !(mayShow && restEnded_)) {  // nothing to show: only the status counts
-    const Status checked = DecodeInStep(false, false, &failed);
-    if (checked != Status::kOk) return checked;
-    if (failed == indexed_.size()) return indexed;
-    restEnded_ = indexed_[failed].fileEnded;  // as far as the file had been read then
-    return Status::kCorrupt;
-  }
-  if (const Status sized = SizeTarget(); sized != Status::kOk) return sized;
-  const Status decoded = DecodeInStep(true, mayShow, &failed);
-  if (decoded != Status::kOk) return decoded;
-  if (failed < indexed_.size()) {
-    restEnded_ = indexed_[failed].fileEnded;
-    if (!mayShow || !restEnded_) return Status::kCorrupt;
-  } else if (!whole && indexed != Status::kCorrupt) {
-    return indexed;
-  }
-  for (int i = 0; i < frame_.count; ++i) {
-    if (!plans_[i].quantFixed) return Status::kCorrupt;  // a component no scan carried
-  }
-  cutShort_ = failed < indexed_.size() || !whole;
-  return Status::kOk;
-}
+}  // namespace jpeg_reduced
 
-// Decodes the indexed scans together, a row of MCUs at a time, each scan
-// from its own place in the file, and with emit puts out each row once
-// every scan has added to it. A scan whose data fails stops there, and
-// the others go on: *firstFailed is the first in the file's order to fail
-// (else the count of scans). With showFault the picture is then what the
-// scans give up to that one, as a decode of one scan after another would
-// leave it: the scans after it were decoded alongside, so the rows are
-// made again without them. The scans before it decode as they did, as a
-// scan reads only the scans before it (which coefficients are nonzero).
-Status Decoder::DecodeInStep(bool emit, bool showFault, std::size_t* firstFailed) {
-  std::size_t decoding = indexed_.size();
-  for (;;) {
-    std::vector<std::unique_ptr<jpeg::ScanBytes>> bytes;
-    std::vector<ScanState> states;
-    std::vector<bool> failed(decoding, false);
-    try {
-      for (std::size_t s = 0; s < decoding; ++s) {
-        const IndexedScan& scan = indexed_[s];
-        bytes.push_back(rest_ ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end)
-                              : std::make_unique<jpeg::ScanBytes>(
-                                    data_, static_cast<std::size_t>(scan.begin)));
-        states.emplace_back(scan.coding.restartInterval);
-      }
-    } catch (const std::bad_alloc&) {
-      return Status::kNoMemory;
-    }
-    *firstFailed = decoding;
-    for (int my = 0; my < frame_.mcusHigh; ++my) {
-      for (int i = 0; i < frame_.count; ++i) {
-        Plan& plan = plans_[i];
-        std::fill(plan.coefficients.begin(), plan.coefficients.end(), 0);
-        std::fill(plan.nonzero.begin(), plan.nonzero.end(), 0);
-      }
-      for (std::size_t s = 0; s < decoding; ++s) {
-        if (failed[s]) continue;
-        const ScanCoding& coding = indexed_[s].coding;
-        jpeg::ScanBytes& scanBytes = *bytes[s];
-        BitReader& reader = scanBytes.Reader();
-        ScanState& state = states[s];
-        const bool decoded = DecodeScanRow(
-            coding.scan, state, reader, my,
-            [&](int i, int bx, int by) {
-              return DecodeBufferedBlock(coding, state, i, bx, by, reader);
-            },
-            [&] { scanBytes.KeepAhead(); }, true);
-        if (decoded) continue;
-        failed[s] = true;
-        *firstFailed = std::min(*firstFailed, s);
-      }
-      if (*firstFailed == 0 && !showFault) break;  // no scan fails before the first
-      if (emit) {
-        TransformStoredRow(my);
-        EmitRows(my);
-      }
-    }
-    if (*firstFailed + 1 >= decoding || !showFault) {
-      if (*firstFailed == decoding) *firstFailed = indexed_.size();
-      return Status::kOk;
-    }
-    decoding = *firstFailed + 1;
-  }
-}
-
-// A file of more scans than are decoded in step: the scans indexed so far
-// are decoded one after another into a store of every block, read where
-// they lie, and the scans after them go there as they come.
-Status Decoder::MoveToStore() {
-  inStep_ = false;
-  if (const Status stored = PrepareStore(); stored != Status::kOk) return stored;
-  std::vector<IndexedScan> scans;
-  scans.swap(indexed_);
-  for (const IndexedScan& scan : scans) {
-    std::unique_ptr<jpeg::ScanBytes> bytes;
-    try {
-      bytes = rest_ ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end)
-                    : std::make_unique<jpeg::ScanBytes>(data_, static_cast<std::size_t>(scan.begin));
-    } catch (const std::bad_alloc&) {
-      return Status::kNoMemory;
-    }
-    BitReader& reader = bytes->Reader();
-    ScanState state(scan.coding.restartInterval);
-    for (int my = 0; my < frame_.mcusHigh; ++my) {
-      if (!DecodeScanRow(
-              scan.coding.scan, state, reader, my,
-              [&](int i, int bx, int by) {
-                return DecodeBufferedBlock(scan.coding, state, i, bx, by, reader);
-              },
-              [&] { bytes->KeepAhead(); }, true)) {
-        restEnded_ = scan.fileEnded;  // as far as the file had been read then
-        return Status::kCorrupt;
-      }
-    }
-  }
-  return Status::kOk;
-}
-
+namespace {
+using jpeg::Frame;
+using jpeg::MarkerWalker;
+using jpeg_reduced::CeilDiv;
+using Status = JpegDecodeStatus;
 }  // namespace
 
 bool ReadJpegHeader(std::span<const std::uint8_t> data, JpegHeader* header) {
@@ -1226,14 +811,14 @@ int ChooseJpegReduction(int width, int height, int minWidth, int minHeight) {
 
 JpegDecodeStatus DecodeJpegReduced(std::span<const std::uint8_t> data, int reduction,
                                    Surface& target) {
-  Decoder decoder(data, reduction, target);
+  jpeg_reduced::Decoder decoder(data, reduction, target);
   return decoder.Run();
 }
 
 JpegDecodeStatus DecodeJpegReducedStream(std::span<const std::uint8_t> start, ByteSource& rest,
                                          std::uint64_t fileBytes, int reduction, Surface& target,
                                          bool* endedEarly, bool* cutShort) {
-  Decoder decoder(start, rest, fileBytes, reduction, target, cutShort != nullptr);
+  jpeg_reduced::Decoder decoder(start, rest, fileBytes, reduction, target, cutShort != nullptr);
   const JpegDecodeStatus status = decoder.Run();
   if (endedEarly) *endedEarly = status != JpegDecodeStatus::kOk && decoder.RestEnded();
   if (cutShort) *cutShort = status == JpegDecodeStatus::kOk && decoder.CutShort();
@@ -1244,7 +829,7 @@ JpegDecodeStatus DecodeJpegReducedParallel(std::span<const std::uint8_t> data, i
                                            Surface& target, int threads, std::size_t chunkBytes,
                                            JpegParallelReport* report) {
   if (report) *report = {};
-  Decoder decoder(data, reduction, target, {threads, chunkBytes, nullptr}, report);
+  jpeg_reduced::Decoder decoder(data, reduction, target, {threads, chunkBytes, nullptr}, report);
   return decoder.Run();
 }
 
