@@ -402,5 +402,32 @@ TEST(JpegReducedDecoder, MalformedTablesAreCorrupt) {
   EXPECT_EQ(DecodeJpegReduced(Bytes{}, 1, out), JpegDecodeStatus::kCorrupt);
 }
 
+// Every scan starts its DC predictions at zero: a first DC scan given
+// twice (which encoders never write, but decoders read) sets the same DC
+// coefficients twice.
+TEST(JpegReducedDecoder, AScanGivenTwiceDecodesAsItsFirstCopyDid) {
+  const Bytes jpeg = ReadFile("rose_420_progressive.jpg");
+  ASSERT_FALSE(jpeg.empty());
+  const Bytes sos = {0xFF, 0xDA};
+  const auto first = std::search(jpeg.begin(), jpeg.end(), sos.begin(), sos.end());
+  ASSERT_NE(first, jpeg.end());
+  const auto second = std::search(first + 2, jpeg.end(), sos.begin(), sos.end());
+  ASSERT_NE(second, jpeg.end());
+  Bytes twice(jpeg.begin(), second);
+  twice.insert(twice.end(), first, second);  // the first scan again, tables unchanged
+  twice.insert(twice.end(), second, jpeg.end());
+  for (int r : {1, 8}) {
+    SCOPED_TRACE("at 1/" + std::to_string(r));
+    MemorySurface expected, got;
+    ASSERT_EQ(DecodeJpegReduced(jpeg, r, expected), JpegDecodeStatus::kOk);
+    ASSERT_EQ(DecodeJpegReduced(twice, r, got), JpegDecodeStatus::kOk);
+    ASSERT_EQ(got.Width(), expected.Width());
+    for (int y = 0; y < got.Height(); ++y) {
+      ASSERT_TRUE(std::equal(got.Row(y), got.Row(y) + got.Width(), expected.Row(y)))
+          << "row " << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace glyph
