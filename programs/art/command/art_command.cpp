@@ -24,7 +24,7 @@
 #include "art/command/picture_conversion.h"
 #include "art/command/picture_check.h"
 #include "art/command/picture_inputs.h"
-#include "art/command/printable_name.h"
+#include "base/printable_name.h"
 #include "art/command/progress_line.h"
 #include "art/command/standard_input.h"
 #include "art/command/usage.h"

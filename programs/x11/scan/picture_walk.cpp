@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/printable_name.h"
 #include "base/utf.h"
 #include "catalog/picture_extensions.h"
 #include "codec/picture_signature.h"
@@ -118,7 +119,7 @@ FolderProblem PictureWalk::Walk(const Found& found, const std::atomic<bool>& sto
     }
     if (problem != FolderProblem::kNone) {
       if (isTop) return problem;
-      Noted("skipped the folder " + path + ": " + FolderProblemText(problem));
+      Noted("skipped the folder " + PrintableName(path) + ": " + FolderProblemText(problem));
       continue;
     }
     const std::string prefix = path == "/" ? "/" : path + "/";
@@ -165,7 +166,7 @@ bool PictureWalk::ReadListing(const std::string& path, Listing& out, FolderProbl
     const std::string name = entry->d_name;
     if (name.empty() || name.front() == '.') continue;  // hidden, and the dot entries
     if (!UsableName(name)) {
-      Noted("skipped " + prefix + name + ": the name is not UTF-8 or holds \"\\\"");
+      Noted("skipped " + PrintableName(prefix + name) + ": the name is not UTF-8 or holds \"\\\"");
       continue;
     }
     bool folder = entry->d_type == DT_DIR;
@@ -185,9 +186,9 @@ bool PictureWalk::ReadListing(const std::string& path, Listing& out, FolderProbl
     if (kind.empty() && name.find('.') == std::string::npos)
       kind = KindByContent(fd, entry->d_name);
     if (kind.empty()) {
-      Noted("skipped " + prefix + name + ": not a picture's name");
+      Noted("skipped " + PrintableName(prefix + name) + ": not a picture's name");
     } else if (!rules_.kinds.contains(std::string(kind))) {
-      Noted("skipped " + prefix + name + ": the kind " + std::string(kind) + " is switched off");
+      Noted("skipped " + PrintableName(prefix + name) + ": the kind " + std::string(kind) + " is switched off");
     } else {
       out.pictures.push_back(name);
     }

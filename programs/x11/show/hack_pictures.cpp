@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/native_path.h"
+#include "base/printable_name.h"
 #include "base/raster.h"
 
 namespace glyph::x11 {
@@ -36,7 +37,9 @@ bool HackPictures::Load(const std::u16string& path, Surface& target, PictureSize
   if (!result || result.natural.width <= 0 || result.natural.height <= 0) {
     if (verbose_) {
       const std::string reason = result.reason.empty() ? PictureFailureText(result.failure) : result.reason;
-      std::fprintf(stderr, "glyphorama: skipped %s: %s\n", NativePath(path).c_str(), reason.c_str());
+      // A name holding controls would act on the terminal the log goes to.
+      std::fprintf(stderr, "glyphorama: skipped %s: %s\n", PrintableName(NativePath(path).string()).c_str(),
+                   reason.c_str());
     }
     return false;
   }

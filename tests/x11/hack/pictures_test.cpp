@@ -81,6 +81,7 @@ TEST_F(HackTest, BadPicturesAreSkippedAndNamedWhenVerbose) {
   folder_.Write("a-noise.jpg", std::string(5000, '\x5a'));
   folder_.Add("truncated.jpg", "b-truncated.jpg");
   folder_.Add("half-400x300.jpg", "c-half.jpg");
+  folder_.Write("\x1b[2J-noise.jpg", std::string(5000, '\x5a'));  // names go to a terminal
   const Window window = MakeWindow(320, 240);
   auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0", "--verbose"});
   EXPECT_TRUE(
@@ -90,6 +91,8 @@ TEST_F(HackTest, BadPicturesAreSkippedAndNamedWhenVerbose) {
   EXPECT_NE(said.find("a-noise.jpg"), std::string::npos) << said;
   EXPECT_NE(said.find("b-truncated.jpg"), std::string::npos) << said;
   EXPECT_EQ(said.find("c-half.jpg"), std::string::npos) << said;
+  EXPECT_NE(said.find("/\\x1b[2J-noise.jpg: "), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
 }
 
 // A cut-off picture of each newer kind is skipped, named when verbose:

@@ -182,5 +182,23 @@ TEST_F(PictureWalkTest, AnUnreadableSubfolderIsSkippedAndNoted) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// The notes go to a log or a terminal: a name is noted on one line, with
+// nothing in it a terminal would act on, and bytes that are no UTF-8 shown
+// as such.
+TEST_F(PictureWalkTest, SkippedNamesAreNotedEscaped) {
+  Write("line\nbreak.txt");
+  Write("\x1b[2Jclear.txt");
+  Write("caf\xe9.jpg");
+  std::vector<std::string> notes;
+  PictureWalk walk(root_.string(), {kAllKinds, true},
+                   [&](const std::string& line) { notes.push_back(line); });
+  EXPECT_EQ(Found(walk), Names{});
+  std::sort(notes.begin(), notes.end());
+  const std::string prefix = "skipped " + root_.string() + "/";
+  EXPECT_EQ(notes, (Names{prefix + "\\x1b[2Jclear.txt: not a picture's name",
+                          prefix + "caf\\xe9.jpg: the name is not UTF-8 or holds \"\\\"",
+                          prefix + "line\\x0abreak.txt: not a picture's name"}));
+}
+
 }  // namespace
 }  // namespace glyph::x11

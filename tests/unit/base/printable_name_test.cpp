@@ -1,8 +1,8 @@
-#include "art/command/printable_name.h"
+#include "base/printable_name.h"
 
 #include <gtest/gtest.h>
 
-namespace glyph::art {
+namespace glyph {
 namespace {
 
 TEST(PrintableName, ControlsAndBytesThatAreNotUtf8AreEscapedAndTheRestKept) {
@@ -38,4 +38,4 @@ TEST(PrintableName, ControlsAndBytesThatAreNotUtf8AreEscapedAndTheRestKept) {
 }
 
 }  // namespace
-}  // namespace glyph::art
+}  // namespace glyph

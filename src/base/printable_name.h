@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-namespace glyph::art {
+namespace glyph {
 
-// A file name as the command prints it in a message: one line, and nothing
+// A file name as a program prints it in a message: one line, and nothing
 // a terminal would act on. Control characters (C0, DEL and C1, so ESC and
 // with it every escape sequence), the line and paragraph separators and the
 // marks that reorder text become \xNN (\uNNNN above U+00FF); bytes that are
@@ -12,4 +12,4 @@ namespace glyph::art {
 // printed tells every name apart. All else is printed as it is.
 std::string PrintableName(std::string_view name);
 
-}  // namespace glyph::art
+}  // namespace glyph

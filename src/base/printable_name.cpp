@@ -1,10 +1,10 @@
-#include "art/command/printable_name.h"
+#include "base/printable_name.h"
 
 #include <cstdio>
 
 #include "base/utf.h"
 
-namespace glyph::art {
+namespace glyph {
 namespace {
 
 bool ActsOnATerminal(char32_t c) {
@@ -43,4 +43,4 @@ std::string PrintableName(std::string_view name) {
   return out;
 }
 
-}  // namespace glyph::art
+}  // namespace glyph
