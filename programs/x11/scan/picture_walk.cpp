@@ -59,7 +59,9 @@ FolderProblem ProblemOf(int error) {
 std::string_view KindByContent(int folderFd, const char* name) {
   const int fd = openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return {};
-  std::uint8_t head[64];
+  // A HEIF file's kind is in its file type box, whose brands can run past
+  // the first hundred bytes.
+  std::uint8_t head[512];
   const ssize_t got = read(fd, head, sizeof head);
   close(fd);
   if (got <= 0) return {};

@@ -106,6 +106,13 @@ TEST_F(PictureWalkTest, ANameWithoutExtensionIsTakenByItsContent) {
   EXPECT_EQ(Found(walk), (Names{"camera-shot", "old-bitmap"}));
   PictureWalk onlyGif(root_.string(), {{"gif"}, true});
   EXPECT_EQ(Found(onlyGif), Names{});
+  // A HEIF file's kind is in its file type box, whose brands may run past
+  // the first 64 bytes: an AVIF picture that says so only in its 20th.
+  std::string box = std::string("\0\0\0\x60", 4) + "ftypmif1" + std::string(4, '\0');
+  for (int i = 0; i < 19; ++i) box += "mif1";
+  Write("phone-shot", box + "avif" + std::string(40, '\0'));
+  PictureWalk onlyAvif(root_.string(), {{"avif"}, true});
+  EXPECT_EQ(Found(onlyAvif), Names{"phone-shot"});
 }
 
 // A walk again lists only the folders that changed since; what it finds is
