@@ -53,7 +53,7 @@ void BackgroundScan::Run(bool first) {
   }
   const FolderProblem problem = walk_.Walk(
       [&](const std::string& path) {
-        std::u16string text = Utf8ToUtf16(path);
+        std::u16string text = FileNameToUtf16(path);  // a name of any bytes
         // Each at once (an uncontended lock is cheap beside a file's
         // listing), so that the first picture is never held back.
         if (first) {

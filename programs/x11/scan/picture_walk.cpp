@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "base/printable_name.h"
-#include "base/utf.h"
 #include "catalog/picture_extensions.h"
 #include "codec/picture_signature.h"
 
@@ -34,12 +33,10 @@ timespec Now() {
   return now;
 }
 
-// Whether a name can be a program path's element: UTF-8 that survives the
-// trip through UTF-16, without the program paths' separator.
-bool UsableName(const std::string& name) {
-  if (name.find('\\') != std::string::npos) return false;
-  return Utf16ToUtf8(Utf8ToUtf16(name)) == name;
-}
+// Whether a name can be a program path's element: without the program
+// paths' separator, which NativePath turns into a slash. Bytes that are no
+// UTF-8 are kept (FileNameToUtf16 carries them as they are).
+bool UsableName(const std::string& name) { return name.find('\\') == std::string::npos; }
 
 FolderProblem ProblemOf(int error) {
   switch (error) {
@@ -168,7 +165,7 @@ bool PictureWalk::ReadListing(const std::string& path, Listing& out, FolderProbl
     const std::string name = entry->d_name;
     if (name.empty() || name.front() == '.') continue;  // hidden, and the dot entries
     if (!UsableName(name)) {
-      Noted("skipped " + PrintableName(prefix + name) + ": the name is not UTF-8 or holds \"\\\"");
+      Noted("skipped " + PrintableName(prefix + name) + ": the name holds \"\\\"");
       continue;
     }
     bool folder = entry->d_type == DT_DIR;

@@ -95,6 +95,17 @@ TEST_F(HackTest, BadPicturesAreSkippedAndNamedWhenVerbose) {
   EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
 }
 
+// A file name is bytes: a picture named in Latin-1 is shown as any other.
+TEST_F(HackTest, APictureWhoseNameIsNoUtf8IsShown) {
+  folder_.Add("half-400x300.jpg", "caf\xe9.jpg");
+  const Window window = MakeWindow(320, 240);
+  auto hack = Start(window, {"--folder", folder_.path().string(), "--fade-speed", "0", "--verbose"});
+  EXPECT_TRUE(
+      ShowsWithin(window, milliseconds(5000), [](const Frame& f) { return ShowsHalfArt(f, 320); }))
+      << hack->Stderr();
+  EXPECT_TRUE(hack->Running());
+}
+
 // A cut-off picture of each newer kind is skipped, named when verbose:
 // with nothing else in the folder the message shows once it was tried.
 TEST_F(HackTest, CutOffPicturesOfTheNewerKindsAreSkipped) {

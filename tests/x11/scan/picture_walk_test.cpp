@@ -189,21 +189,25 @@ TEST_F(PictureWalkTest, AnUnreadableSubfolderIsSkippedAndNoted) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// The notes go to a log or a terminal: a name is noted on one line, with
-// nothing in it a terminal would act on, and bytes that are no UTF-8 shown
-// as such.
-TEST_F(PictureWalkTest, SkippedNamesAreNotedEscaped) {
+// A name is bytes: one that is no UTF-8 (Latin-1 here) is found as any
+// other. The notes go to a log or a terminal: a name is noted on one line,
+// with nothing in it a terminal would act on, and bytes that are no UTF-8
+// shown as such.
+TEST_F(PictureWalkTest, NamesOfAnyBytesAreFoundAndSkippedOnesNotedEscaped) {
   Write("line\nbreak.txt");
   Write("\x1b[2Jclear.txt");
   Write("caf\xe9.jpg");
+  Write("caf\xe9.txt");
+  Write("back\\slash.jpg");
   std::vector<std::string> notes;
   PictureWalk walk(root_.string(), {kAllKinds, true},
                    [&](const std::string& line) { notes.push_back(line); });
-  EXPECT_EQ(Found(walk), Names{});
+  EXPECT_EQ(Found(walk), Names{"caf\xe9.jpg"});
   std::sort(notes.begin(), notes.end());
   const std::string prefix = "skipped " + root_.string() + "/";
   EXPECT_EQ(notes, (Names{prefix + "\\x1b[2Jclear.txt: not a picture's name",
-                          prefix + "caf\\xe9.jpg: the name is not UTF-8 or holds \"\\\"",
+                          prefix + "back\\\\slash.jpg: the name holds \"\\\"",
+                          prefix + "caf\\xe9.txt: not a picture's name",
                           prefix + "line\\x0abreak.txt: not a picture's name"}));
 }
 
