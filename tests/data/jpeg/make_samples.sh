@@ -19,15 +19,11 @@ convert source.ppm -colorspace CMYK -quality 90 rose_cmyk.jpg
 printf '0: 0 63 0 0;\n1: 0 63 0 0;\n2: 0 63 0 0;\n' > scans.txt
 jpegtran -scans scans.txt rose_420.jpg > rose_420_scans.jpg
 # The same coefficients progressive with a restart marker after every MCU,
-# and in 67 scans: DC in two steps of successive approximation, each luma
-# coefficient in a scan of its own, then each chroma component's AC.
+# and in the 67 scans of many_scans.txt: DC in two steps of successive
+# approximation, each luma coefficient in a scan of its own, then each
+# chroma component's AC.
 jpegtran -progressive -restart 1 rose_420.jpg > rose_420_progressive_restart.jpg
-{
-  printf '0 1 2: 0 0 0 1;\n0 1 2: 0 0 1 0;\n'
-  for k in $(seq 1 63); do printf '0: %d %d 0 0;\n' "$k" "$k"; done
-  printf '1: 1 63 0 0;\n2: 1 63 0 0;\n'
-} > scans.txt
-jpegtran -scans scans.txt rose_420.jpg > rose_420_many_scans.jpg
+jpegtran -scans many_scans.txt rose_420.jpg > rose_420_many_scans.jpg
 # ImageMagick's own decodes at full size; the tests reduce them by box
 # averaging and compare.
 for f in rose_420 rose_444 rose_422 rose_420_restart rose_420_progressive; do

@@ -3,6 +3,7 @@
 # folder given. Run by the build; nothing it makes is committed.
 set -eu
 out=$1
+samples=$(cd "$(dirname "$0")/../../data/jpeg" && pwd)
 mkdir -p "$out"
 cd "$out"
 # 64 x 48: red top-left, green top-right, blue bottom-left, white bottom-right.
@@ -56,16 +57,10 @@ done
 convert -seed 4 -size 600x500 plasma:fractal -resize 2400x2000! -quality 85 -interlace JPEG \
   large_progressive.jpg
 # The same coefficients with a restart marker after every MCU (jpegtran,
-# from the libjpeg-turbo tools), and in 67 scans: DC in two steps, each
-# luma coefficient in a scan of its own, then each chroma component's AC.
+# from the libjpeg-turbo tools), and in the 67 scans of the decoder tests'
+# many_scans.txt.
 jpegtran -progressive -restart 1 large_progressive.jpg > large_progressive_restart.jpg
-{
-  printf '0 1 2: 0 0 0 1;\n0 1 2: 0 0 1 0;\n'
-  for k in $(seq 1 63); do printf '0: %d %d 0 0;\n' "$k" "$k"; done
-  printf '1: 1 63 0 0;\n2: 1 63 0 0;\n'
-} > scans.txt
-jpegtran -scans scans.txt large_progressive.jpg > large_many_scans.jpg
-rm scans.txt
+jpegtran -scans "$samples/many_scans.txt" large_progressive.jpg > large_many_scans.jpg
 # Random noise at the highest quality: a block of the larger scans takes
 # hundreds of bytes.
 convert -seed 7 -size 800x800 xc:gray +noise Random -quality 100 -interlace JPEG \
