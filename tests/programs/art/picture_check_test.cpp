@@ -211,7 +211,9 @@ TEST(PictureCheckTest, HeifSizeIsReadFromItsBoxes) {
     const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
     const auto size = HeaderSize(PictureKind::kHeic, bytes);
     ASSERT_EQ(size.has_value(), c.size.has_value()) << c.name;
-    if (size) EXPECT_EQ(std::pair(size->width, size->height), *c.size) << c.name;
+    if (size) {
+      EXPECT_EQ(std::pair(size->width, size->height), *c.size) << c.name;
+    }
   }
 }
 
