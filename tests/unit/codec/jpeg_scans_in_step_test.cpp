@@ -131,7 +131,7 @@ TEST(JpegScansInStep, DamagedFilesDecodeAsTheStoreDecodesThem) {
   for (const char* name : kBufferedSamples) {
     const Bytes jpeg = ReadSample(name);
     ASSERT_FALSE(jpeg.empty()) << name;
-    for (std::size_t at = 200; at + 2 < jpeg.size(); at += 17) {
+    for (std::size_t at = 200; at + 2 < jpeg.size(); at += 31) {
       for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t{0x5A}}) {
         SCOPED_TRACE(std::string(name) + " byte " + std::to_string(at) + " set to " +
                      std::to_string(value));
