@@ -9,8 +9,12 @@ namespace glyph::jpeg {
 ScanBytes::ScanBytes(std::span<const std::uint8_t> data, std::size_t begin)
     : reader_(data, begin) {}
 
-ScanBytes::ScanBytes(ByteSource& source, std::uint64_t begin, std::uint64_t end)
-    : source_(&source), windowAt_(begin), end_(std::max(begin, end)), reader_({}, 0) {
+ScanBytes::ScanBytes(ByteSource& source, std::uint64_t begin, std::uint64_t end, int blocksPerMcu)
+    : source_(&source),
+      windowAt_(begin),
+      end_(std::max(begin, end)),
+      ahead_(kAhead + static_cast<std::size_t>(std::max(blocksPerMcu, 1) - 1) * kBlockBytes),
+      reader_({}, 0) {
   window_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, end_ - begin)));
   MoveWindow(0);
 }
@@ -20,7 +24,7 @@ void ScanBytes::KeepAhead() {
   for (;;) {
     const std::size_t at = reader_.Position();
     const bool whole = windowAt_ + window_.size() >= end_;
-    if (whole || (window_.size() - at >= kAhead && !OnlyFillAhead())) return;
+    if (whole || (window_.size() - at >= ahead_ && !OnlyFillAhead())) return;
     const std::size_t held = window_.size();
     MoveWindow(at);
     if (window_.size() == held - at) return;  // nothing more could be read
@@ -42,7 +46,7 @@ void ScanBytes::MoveWindow(std::size_t from) {
   if (kept > 0 && from > 0) std::memmove(window_.data(), window_.data() + from, kept);
   windowAt_ += from;
   const std::uint64_t left = end_ - windowAt_;
-  std::size_t want = std::max(kWindow, kept + kAhead);
+  std::size_t want = std::max(kWindow, kept + ahead_);
   want = static_cast<std::size_t>(std::min<std::uint64_t>(want, left));
   std::size_t have = kept;
   try {

@@ -13,9 +13,12 @@ namespace glyph::jpeg {
 
 class ScanBytes {
  public:
-  // Bytes the reader may take while decoding one MCU, with room to spare:
-  // a block of 64 coefficients is at most about 250 bytes of codes and
-  // extra bits, twice that with every byte stuffed.
+  // Bytes the reader may take while decoding one block, with room to
+  // spare: a block of 64 coefficients is at most about 250 bytes of codes
+  // and extra bits, twice that with every byte stuffed.
+  static constexpr std::size_t kBlockBytes = 512;
+  // Bytes kept ahead of the reader for an MCU of one block: an MCU of
+  // several takes kBlockBytes more for each other block.
   static constexpr std::size_t kAhead = 2048;
   // The window kept of a scan read from a file.
   static constexpr std::size_t kWindow = 16384;
@@ -23,17 +26,18 @@ class ScanBytes {
   // A scan of a file held whole, from data[begin] on.
   ScanBytes(std::span<const std::uint8_t> data, std::size_t begin);
   // A scan read from source at offsets [begin, end) of the file, end being
-  // where the marker that ends it starts (or the file's end). The window
-  // is allocated here: this throws std::bad_alloc.
-  ScanBytes(ByteSource& source, std::uint64_t begin, std::uint64_t end);
+  // where the marker that ends it starts (or the file's end), whose MCUs
+  // hold blocksPerMcu blocks (1 to 64). The window is allocated here: this
+  // throws std::bad_alloc.
+  ScanBytes(ByteSource& source, std::uint64_t begin, std::uint64_t end, int blocksPerMcu);
 
   ScanBytes(const ScanBytes&) = delete;
   ScanBytes& operator=(const ScanBytes&) = delete;
 
-  // Before each MCU: moves the window on so that the reader has kAhead
-  // bytes (or all the scan has left) ahead of it, and a run of fill bytes
-  // before a restart marker whole. A read that fails ends the scan there,
-  // as a file's end would.
+  // Before each MCU: moves the window on so that the reader has the bytes
+  // its MCU may take (or all the scan has left) ahead of it, and a run of
+  // fill bytes before a restart marker whole. A read that fails ends the
+  // scan there, as a file's end would.
   void KeepAhead();
   BitReader& Reader() { return reader_; }
 
@@ -45,6 +49,7 @@ class ScanBytes {
   std::vector<std::uint8_t> window_;
   std::uint64_t windowAt_ = 0;  // file offset of window_[0]
   std::uint64_t end_ = 0;
+  std::size_t ahead_ = kAhead;
   BitReader reader_;
 };
 

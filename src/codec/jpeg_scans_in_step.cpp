@@ -12,6 +12,20 @@
 #include "codec/jpeg_scan_bytes.h"
 
 namespace glyph::jpeg_reduced {
+namespace {
+
+// The blocks of one of the scan's MCUs: one for a scan of one component.
+int BlocksPerMcu(const Frame& frame, const Scan& scan) {
+  if (scan.count == 1) return 1;
+  int blocks = 0;
+  for (int i = 0; i < scan.count; ++i) {
+    const jpeg::Component& c = frame.components[scan.component[i]];
+    blocks += c.h * c.v;
+  }
+  return blocks;
+}
+
+}  // namespace
 
 // Notes where a scan's data lies and the tables it needs, to be decoded
 // once every scan is known.
@@ -106,7 +120,8 @@ Status Decoder::DecodeInStep(bool emit, bool showFault, std::size_t* firstFailed
       for (std::size_t s = 0; s < decoding; ++s) {
         const IndexedScan& scan = indexed_[s];
         bytes.push_back(
-            rest_ ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end)
+            rest_ ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end,
+                                                      BlocksPerMcu(frame_, scan.coding.scan))
                   : std::make_unique<jpeg::ScanBytes>(data_, static_cast<std::size_t>(scan.begin)));
         states.emplace_back(scan.coding.restartInterval);
       }
@@ -162,7 +177,8 @@ Status Decoder::MoveToStore() {
     std::unique_ptr<jpeg::ScanBytes> bytes;
     try {
       bytes = rest_
-                  ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end)
+                  ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end,
+                                                      BlocksPerMcu(frame_, scan.coding.scan))
                   : std::make_unique<jpeg::ScanBytes>(data_, static_cast<std::size_t>(scan.begin));
     } catch (const std::bad_alloc&) {
       return Status::kNoMemory;

@@ -162,5 +162,51 @@ TEST(JpegScansInStep, ALongRunOfFillBytesBeforeARestartMarkerIsReadThrough) {
   }
 }
 
+// A sequential JPEG of three components sampled 4 x 4, 256 x 32: its DC
+// table's one code "0" is a difference of 0 and its AC table's one code
+// "0" is a coefficient of 13 bits (run 0), so that a block of zero bytes
+// codes 63 coefficients in 883 bits. Component 1 comes in a scan of its
+// own, then components 2 and 3 in one interleaved scan, whose MCUs of 32
+// blocks take 3532 bytes each: more than any one block takes.
+Bytes LongMcus() {
+  Bytes b = {0xFF, 0xD8};
+  auto segment = [&b](int marker, const Bytes& payload) {
+    const std::size_t length = payload.size() + 2;
+    b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(marker),
+                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    b.insert(b.end(), payload.begin(), payload.end());
+  };
+  Bytes quant(65, 1);
+  quant[0] = 0;
+  segment(0xDB, quant);
+  Bytes dc(17, 0), ac(17, 0);
+  ac[0] = 0x10;
+  dc[1] = ac[1] = 1;  // one code of length 1
+  dc.push_back(0x00);
+  ac.push_back(0x0D);
+  segment(0xC4, dc);
+  segment(0xC4, ac);
+  segment(0xC0, {8, 0, 32, 1, 0, 3, 1, 0x44, 0, 2, 0x44, 0, 3, 0x44, 0});
+  constexpr std::size_t kBlockBits = 1 + 63 * 14;
+  segment(0xDA, {1, 1, 0x00, 0, 63, 0});
+  b.insert(b.end(), (128 * kBlockBits + 7) / 8, 0x00);
+  segment(0xDA, {2, 2, 0x00, 3, 0x00, 0, 63, 0});
+  b.insert(b.end(), (8 * 32 * kBlockBits + 7) / 8, 0x00);
+  b.insert(b.end(), {0xFF, 0xD9});
+  return b;
+}
+
+// A scan is read through a window that keeps some bytes ahead of each MCU;
+// an interleaved MCU may take many times what one block takes.
+TEST(JpegScansInStep, AnMcuLongerThanTheBytesKeptAheadIsReadWhole) {
+  const Bytes jpeg = LongMcus();
+  for (int r : {1, 8}) {
+    SCOPED_TRACE("at 1/" + std::to_string(r));
+    MemorySurface whole;
+    ASSERT_EQ(DecodeJpegReduced(jpeg, r, whole), JpegDecodeStatus::kOk);
+    ExpectTheWaysAgree(jpeg, r);
+  }
+}
+
 }  // namespace
 }  // namespace glyph
