@@ -138,6 +138,7 @@ class Decoder {
   Status FinishInStep(Status indexed);
   Status DecodeInStep(bool emit, bool showFault, std::size_t* firstFailed);
   Status MoveToStore();
+  void UnfixQuantAfter(std::span<const IndexedScan> scans, std::size_t failed);
 
   // Dequantized coefficients of one block, and the extent of the nonzero ones.
   struct Block {

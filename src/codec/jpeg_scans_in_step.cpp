@@ -3,9 +3,11 @@
 // decoded together, a row of MCUs at a time, so that the store holds one
 // row of MCUs rather than every block and its mask.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "codec/jpeg_decoder_state.h"
@@ -91,6 +93,7 @@ Status Decoder::FinishInStep(Status indexed) {
   if (failed < indexed_.size()) {
     restEnded_ = indexed_[failed].fileEnded;
     if (!mayShow || !restEnded_) return Status::kCorrupt;
+    UnfixQuantAfter(indexed_, failed);
   } else if (!whole && indexed != Status::kCorrupt) {
     return indexed;
   }
@@ -193,11 +196,24 @@ Status Decoder::MoveToStore() {
               },
               [&] { bytes->KeepAhead(); }, true)) {
         restEnded_ = scan.fileEnded;  // as far as the file had been read then
+        UnfixQuantAfter(scans, static_cast<std::size_t>(&scan - scans.data()));
         return Status::kCorrupt;
       }
     }
   }
   return Status::kOk;
+}
+
+// The scan `failed` of scans failed: a decode of one scan after another
+// would have stopped there, the scans after it unread, so a component
+// that none of the scans up to it carried has no quantisation.
+void Decoder::UnfixQuantAfter(std::span<const IndexedScan> scans, std::size_t failed) {
+  std::array<bool, 4> carried{};
+  for (std::size_t s = 0; s <= failed; ++s) {
+    const Scan& scan = scans[s].coding.scan;
+    for (int i = 0; i < scan.count; ++i) carried[scan.component[i]] = true;
+  }
+  for (int i = 0; i < frame_.count; ++i) plans_[i].quantFixed = plans_[i].quantFixed && carried[i];
 }
 
 }  // namespace glyph::jpeg_reduced

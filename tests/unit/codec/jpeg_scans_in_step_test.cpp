@@ -11,6 +11,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/memory_surface.h"
@@ -205,6 +206,57 @@ TEST(JpegScansInStep, AnMcuLongerThanTheBytesKeptAheadIsReadWhole) {
     MemorySurface whole;
     ASSERT_EQ(DecodeJpegReduced(jpeg, r, whole), JpegDecodeStatus::kOk);
     ExpectTheWaysAgree(jpeg, r);
+  }
+}
+
+// A progressive JPEG of three components sampled 1 x 1, 1024 x 16, whose
+// one DC code "0" is a difference of 0: the scans given as component ids
+// and the bytes of zeros that follow each header.
+Bytes FlatProgressive(const std::vector<std::pair<Bytes, std::size_t>>& scans) {
+  Bytes b = {0xFF, 0xD8};
+  auto segment = [&b](int marker, const Bytes& payload) {
+    const std::size_t length = payload.size() + 2;
+    b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(marker),
+                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    b.insert(b.end(), payload.begin(), payload.end());
+  };
+  Bytes quant(65, 1);
+  quant[0] = 0;
+  segment(0xDB, quant);
+  Bytes dc(17, 0);
+  dc[1] = 1;  // one code of length 1
+  dc.push_back(0x00);
+  segment(0xC4, dc);
+  segment(0xC2, {8, 0, 16, 4, 0, 3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
+  for (const auto& [ids, zeros] : scans) {
+    Bytes header = {static_cast<std::uint8_t>(ids.size())};
+    for (std::uint8_t id : ids) header.insert(header.end(), {id, 0x00});
+    header.insert(header.end(), {0, 0, 0});
+    segment(0xDA, header);
+    b.insert(b.end(), zeros, 0x00);
+  }
+  b.insert(b.end(), {0xFF, 0xD9});
+  return b;
+}
+
+// A picture shown from the scans before the one that failed needs every
+// component among them, as the scans after it count for nothing.
+TEST(JpegScansInStep, AComponentFirstCarriedAfterTheFailingScanLeavesNothingToShow) {
+  // The luma's DC scan, 3000 bytes long so that a pipe's reads have found
+  // the file's end by the time it is read; the luma's again, without its
+  // 256 bits; then the chroma's, and with enough luma scans after it the
+  // scans go on into the store.
+  std::vector<std::pair<Bytes, std::size_t>> few = {{{1}, 3000}, {{1}, 0}, {{2, 3}, 64}};
+  std::vector<std::pair<Bytes, std::size_t>> many = few;
+  many.insert(many.end(), 70, {{1}, 32});
+  for (const auto* scans : {&few, &many}) {
+    SCOPED_TRACE(std::to_string(scans->size()) + " scans");
+    const Bytes jpeg = FlatProgressive(*scans);
+    Outcome store;
+    DecodeStreamed(jpeg, 1, false, true, &store);
+    ASSERT_EQ(store.status, JpegDecodeStatus::kCorrupt);
+    ASSERT_TRUE(store.endedEarly);
+    ExpectTheWaysAgree(jpeg, 1);
   }
 }
 
