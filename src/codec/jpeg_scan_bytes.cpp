@@ -33,20 +33,23 @@ void ScanBytes::KeepAhead() {
 
 // Whether everything ahead of the reader is 0xFF: fill bytes, whose
 // restart marker lies beyond the window.
-bool ScanBytes::OnlyFillAhead() const {
-  const std::size_t at = reader_.Position();
-  return std::all_of(window_.begin() + static_cast<std::ptrdiff_t>(at), window_.end(),
-                     [](std::uint8_t b) { return b == 0xFF; });
+bool ScanBytes::OnlyFillAhead() {
+  fillTo_ = std::max(fillTo_, reader_.Position());
+  while (fillTo_ < window_.size() && window_[fillTo_] == 0xFF) ++fillTo_;
+  return fillTo_ == window_.size();
 }
 
 // Drops the bytes before window_[from] and reads on to kWindow bytes, or
-// beyond when the kept bytes already fill it (a long run of fill bytes).
+// beyond when the kept bytes already fill it (a long run of fill bytes,
+// which then grows by half at a time, so that a run is read in a few
+// steps rather than a step per ahead_ bytes).
 void ScanBytes::MoveWindow(std::size_t from) {
   const std::size_t kept = window_.size() - from;
   if (kept > 0 && from > 0) std::memmove(window_.data(), window_.data() + from, kept);
   windowAt_ += from;
+  fillTo_ = fillTo_ > from ? fillTo_ - from : 0;
   const std::uint64_t left = end_ - windowAt_;
-  std::size_t want = std::max(kWindow, kept + ahead_);
+  std::size_t want = std::max(kWindow, kept + std::max(ahead_, kept / 2));
   want = static_cast<std::size_t>(std::min<std::uint64_t>(want, left));
   std::size_t have = kept;
   try {

@@ -43,13 +43,17 @@ class ScanBytes {
 
  private:
   void MoveWindow(std::size_t keep);
-  bool OnlyFillAhead() const;
+  bool OnlyFillAhead();
 
   ByteSource* source_ = nullptr;
   std::vector<std::uint8_t> window_;
   std::uint64_t windowAt_ = 0;  // file offset of window_[0]
   std::uint64_t end_ = 0;
   std::size_t ahead_ = kAhead;
+  // window_[reader's position, fillTo_) are known to be fill bytes: each
+  // byte is looked at once, however many MCUs pass while the reader waits
+  // before them (a run of ends of band takes no bytes).
+  std::size_t fillTo_ = 0;
   BitReader reader_;
 };
 

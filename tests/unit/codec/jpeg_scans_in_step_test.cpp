@@ -260,5 +260,78 @@ TEST(JpegScansInStep, AComponentFirstCarriedAfterTheFailingScanLeavesNothingToSh
   }
 }
 
+// A progressive grey JPEG, 2048 x 2048, whose DC scan of zero bytes
+// leaves every block flat and whose AC scan, in restart intervals of 32767
+// blocks, passes over each interval in one run of ends of band ("0" and 14
+// bits). A run of `fill` fill bytes stands before the first restart marker.
+Bytes EndOfBandRunsBeforeFill(std::size_t fill) {
+  Bytes b = {0xFF, 0xD8};
+  auto segment = [&b](int marker, const Bytes& payload) {
+    const std::size_t length = payload.size() + 2;
+    b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(marker),
+                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    b.insert(b.end(), payload.begin(), payload.end());
+  };
+  Bytes quant(65, 1);
+  quant[0] = 0;
+  segment(0xDB, quant);
+  Bytes dc(17, 0), ac(17, 0);
+  ac[0] = 0x10;
+  dc[1] = ac[1] = 1;  // one code of length 1
+  dc.push_back(0x00);
+  ac.push_back(0xE0);
+  segment(0xC4, dc);
+  segment(0xC4, ac);
+  segment(0xC2, {8, 0x08, 0x00, 0x08, 0x00, 1, 1, 0x11, 0});
+  segment(0xDA, {1, 1, 0x00, 0, 0, 0});
+  b.insert(b.end(), 65536 / 8, 0x00);
+  segment(0xDD, {0x7F, 0xFF});
+  segment(0xDA, {1, 1, 0x00, 1, 63, 0});
+  const Bytes run = {0x7F, 0xFF, 0x00};  // 32767 blocks, stuffed
+  b.insert(b.end(), run.begin(), run.end());
+  b.insert(b.end(), fill, 0xFF);
+  b.insert(b.end(), {0xFF, 0xD0});
+  b.insert(b.end(), run.begin(), run.end());
+  b.insert(b.end(), {0xFF, 0xD1});
+  b.insert(b.end(), run.begin(), run.end());
+  b.insert(b.end(), 8192, 0x00);
+  b.insert(b.end(), {0xFF, 0xD9});
+  return b;
+}
+
+// A file's reads at offsets, counted.
+class CountedReads final : public ByteSource {
+ public:
+  explicit CountedReads(ByteSource& file) : file_(file) {}
+  Opened Open() override { return file_.Open(); }
+  std::int64_t Read(std::uint8_t* buffer, std::size_t size) override {
+    return file_.Read(buffer, size);
+  }
+  bool ReadsAtOffsets() const override { return true; }
+  std::int64_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) override {
+    ++readsAt;
+    return file_.ReadAt(offset, buffer, size);
+  }
+  std::size_t readsAt = 0;
+
+ private:
+  ByteSource& file_;
+};
+
+// The blocks of a run of ends of band take no bytes: the reader stays
+// before the fill bytes for the whole interval, 32767 blocks. The window
+// it reads through takes the 16 MB run in a few reads and looks through it
+// once, not again before every block (which would take minutes).
+TEST(JpegScansInStep, FillBytesAheadOfManyEmptyBlocksAreReadAndLookedThroughOnce) {
+  const Bytes jpeg = EndOfBandRunsBeforeFill(std::size_t{16} << 20);
+  RestOfFile file(jpeg, 4, true);
+  CountedReads rest(file);
+  MemorySurface out;
+  ASSERT_EQ(DecodeJpegReducedStream(std::span(jpeg).first(4), rest, jpeg.size(), 8, out),
+            JpegDecodeStatus::kOk);
+  EXPECT_EQ(out.ColourAt(255, 255), 0x808080u);
+  EXPECT_LT(rest.readsAt, 100u);
+}
+
 }  // namespace
 }  // namespace glyph
