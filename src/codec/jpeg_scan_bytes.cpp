@@ -24,7 +24,9 @@ void ScanBytes::KeepAhead() {
   for (;;) {
     const std::size_t at = reader_.Position();
     const bool whole = windowAt_ + window_.size() >= end_;
-    if (whole || (window_.size() - at >= ahead_ && !OnlyFillAhead())) return;
+    // The bytes ahead count from past the fill bytes before a restart
+    // marker and its number, which the MCU's restart takes first.
+    if (whole || (!OnlyFillAhead() && window_.size() - fillTo_ > ahead_)) return;
     const std::size_t held = window_.size();
     MoveWindow(at);
     if (window_.size() == held - at) return;  // nothing more could be read

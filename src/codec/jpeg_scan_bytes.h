@@ -34,9 +34,9 @@ class ScanBytes {
   ScanBytes(const ScanBytes&) = delete;
   ScanBytes& operator=(const ScanBytes&) = delete;
 
-  // Before each MCU: moves the window on so that the reader has the bytes
-  // its MCU may take (or all the scan has left) ahead of it, and a run of
-  // fill bytes before a restart marker whole. A read that fails ends the
+  // Before each MCU: moves the window on so that the reader has a run of
+  // fill bytes before a restart marker whole, and past it the bytes its
+  // MCU may take (or all the scan has left). A read that fails ends the
   // scan there, as a file's end would.
   void KeepAhead();
   BitReader& Reader() { return reader_; }

@@ -333,5 +333,53 @@ TEST(JpegScansInStep, FillBytesAheadOfManyEmptyBlocksAreReadAndLookedThroughOnce
   EXPECT_LT(rest.readsAt, 100u);
 }
 
+// A progressive grey JPEG, 64 x 8, a restart marker after each of its 8
+// blocks in its AC scan, whose AC table's one code "0" is a coefficient of
+// 13 bits (run 0): a block of zero bytes codes 63 of them in 111 bytes.
+// `fill` fill bytes stand before the first restart marker.
+Bytes DenseBlocksAfterFill(std::size_t fill) {
+  Bytes b = {0xFF, 0xD8};
+  auto segment = [&b](int marker, const Bytes& payload) {
+    const std::size_t length = payload.size() + 2;
+    b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(marker),
+                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    b.insert(b.end(), payload.begin(), payload.end());
+  };
+  Bytes quant(65, 1);
+  quant[0] = 0;
+  segment(0xDB, quant);
+  Bytes dc(17, 0), ac(17, 0);
+  ac[0] = 0x10;
+  dc[1] = ac[1] = 1;  // one code of length 1
+  dc.push_back(0x00);
+  ac.push_back(0x0D);
+  segment(0xC4, dc);
+  segment(0xC4, ac);
+  segment(0xC2, {8, 0, 8, 0, 64, 1, 1, 0x11, 0});
+  segment(0xDA, {1, 1, 0x00, 0, 0, 0});
+  b.push_back(0x00);
+  segment(0xDD, {0, 1});
+  segment(0xDA, {1, 1, 0x00, 1, 63, 0});
+  for (int block = 0; block < 8; ++block) {
+    if (block > 0) {
+      if (block == 1) b.insert(b.end(), fill, 0xFF);
+      b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(0xD0 + block - 1)});
+    }
+    b.insert(b.end(), (63 * 14 + 7) / 8, 0x00);
+  }
+  b.insert(b.end(), {0xFF, 0xD9});
+  return b;
+}
+
+// The bytes a reader needs for an MCU lie past the fill bytes and the
+// restart marker before it, however near the window's end they run.
+TEST(JpegScansInStep, TheBlockAfterALongRunOfFillBytesIsReadWhole) {
+  // The first window, 16 KB, holds the run and its marker, not the block.
+  const Bytes jpeg = DenseBlocksAfterFill(16200);
+  MemorySurface whole;
+  ASSERT_EQ(DecodeJpegReduced(jpeg, 1, whole), JpegDecodeStatus::kOk);
+  ExpectTheWaysAgree(jpeg, 1);
+}
+
 }  // namespace
 }  // namespace glyph
