@@ -74,18 +74,22 @@ RESOURCES
 chmod -R a+rX "$work"
 if ((EUID == 0)); then chown -R "nobody:$group" "$work/home"; fi
 
-# A display of our own; its number from the server itself.
+# A display of our own; its number from the server itself. Without
+# -noreset the server resets when its last client leaves, closing every
+# connection not yet set up: a first xscreensaver-command that leaves while
+# the daemon is still opening the display ends the daemon (XOpenDisplay
+# fails and it exits with status 1, verbose or not saying why), which on a
+# busy machine happens once in a few dozen runs.
 exec {numbers}<> <(:)
-Xvfb -displayfd "$numbers" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$numbers" -screen 0 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 10 -u "$numbers" number || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$number
 
 run_as() { "${as_user[@]}" env HOME="$work/home" DISPLAY="$DISPLAY" PATH="$daemon_path" "$@"; }
 
-# Verbose, so that a daemon that ends before it answers leaves its reason
-# in the log the failure prints (once, with several of these tests run at
-# the same time, one ended with status 1 and had written nothing).
+# Verbose, so that a daemon that ends before it answers leaves what it did
+# in the log the failure prints.
 run_as xscreensaver --no-splash -verbose >"$work/daemon.log" 2>&1 &
 daemon=$!
 # The daemon answers commands once it is up, which on a busy machine takes
