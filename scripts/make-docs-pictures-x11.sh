@@ -30,7 +30,9 @@ trap cleanup EXIT
 
 start_display() {  # WxH: starts an Xvfb, sets DISPLAY
   exec {numbers}<> <(:)
-  Xvfb -displayfd "$numbers" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: a server that resets when its last client leaves drops the
+  # connections still being opened, such as a hack's started just then.
+  Xvfb -displayfd "$numbers" -screen 0 "$1x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   pids+=($!)
   read -r -t 10 -u "$numbers" number
   export DISPLAY=:$number
