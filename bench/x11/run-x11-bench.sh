@@ -8,7 +8,8 @@ set -euo pipefail
 bench=$1 program=$2 slide=$3 screen=$4 huge=$5 progressive=$6
 
 exec {numbers}<> <(:)
-Xvfb -displayfd "$numbers" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: each hack run below connects as the one before leaves.
+Xvfb -displayfd "$numbers" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 hack=
 trap '[[ -n $hack ]] && kill $hack 2>/dev/null; kill $xvfb; wait 2>/dev/null' EXIT
