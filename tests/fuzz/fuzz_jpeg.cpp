@@ -7,7 +7,9 @@
 // many times, must give the same status and, decoded, the same pixels as
 // the sequential one. The file streamed, read at offsets (its scans
 // decoded in step) and as a pipe (decoded one after another into a store),
-// must give that status and those pixels too. The output surfaces need no
+// must give that status and those pixels too; asked to show a file cut
+// short, the two streamed decodes must agree on the status, the early
+// end, the cut short picture and its pixels. The output surfaces need no
 // bound of
 // their own here: the decoder refuses a frame with more blocks than the
 // data has bits, before it sizes anything.
@@ -108,6 +110,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             status);
       if (status == glyph::JpegDecodeStatus::kOk) Check(SamePixels(streamed, out));
     }
+    // Shown cut short when asked: read at offsets or as a pipe, the same
+    // status, the same early end and the same pixels.
+    glyph::MemorySurface shown[2];
+    glyph::JpegDecodeStatus shownStatus[2];
+    bool endedEarly[2] = {}, cutShort[2] = {};
+    for (int offsets : {0, 1}) {
+      RestOfInput rest(bytes, first, offsets != 0);
+      shownStatus[offsets] =
+          glyph::DecodeJpegReducedStream(bytes.first(first), rest, size, reduction, shown[offsets],
+                                         &endedEarly[offsets], &cutShort[offsets]);
+    }
+    Check(shownStatus[0] == shownStatus[1]);
+    Check(endedEarly[0] == endedEarly[1]);
+    Check(cutShort[0] == cutShort[1]);
+    if (shownStatus[0] == glyph::JpegDecodeStatus::kOk) Check(SamePixels(shown[0], shown[1]));
     if (status != glyph::JpegDecodeStatus::kOk) continue;
     Check(SamePixels(pieced, out));
     Check(haveHeader);
