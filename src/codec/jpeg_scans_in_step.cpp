@@ -77,6 +77,9 @@ Status Decoder::FinishInStep(Status indexed) {
     data_ = {};
     std::vector<std::uint8_t>().swap(window_);
   }
+  // No scan was found: nothing can fail or be shown, and the store may be
+  // missing, its allocation being what failed.
+  if (indexed_.empty()) return indexed;
   const bool mayShow = keepCutShort_ && frame_.Progressive();
   const bool whole = indexed == Status::kOk;
   std::size_t failed = indexed_.size();
