@@ -16,45 +16,20 @@
 
 #include "base/memory_surface.h"
 #include "codec/jpeg_reduced_decoder.h"
+#include "support/jpeg_writer.h"
+#include "support/rest_of_file.h"
 
 namespace glyph {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using glyph::testing::JpegWriter;
+using glyph::testing::RestOfFile;
 
 Bytes ReadSample(const std::string& name) {
   std::ifstream in(std::string(GLYPH_TEST_DATA_DIR) + "/jpeg/" + name, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The rest of a file after its first `from` bytes, a few bytes a read as a
-// pipe gives them; with offsets, also read at any offset of the whole
-// file, as a file on disk is.
-class RestOfFile final : public ByteSource {
- public:
-  RestOfFile(std::span<const std::uint8_t> file, std::size_t from, bool offsets)
-      : file_(file), at_(from), offsets_(offsets) {}
-  Opened Open() override { return Opened::kOpen; }
-  std::int64_t Read(std::uint8_t* buffer, std::size_t size) override {
-    const std::size_t count = std::min({size, std::size_t{1500}, file_.size() - at_});
-    std::copy_n(file_.begin() + static_cast<std::ptrdiff_t>(at_), count, buffer);
-    at_ += count;
-    return static_cast<std::int64_t>(count);
-  }
-  bool ReadsAtOffsets() const override { return offsets_; }
-  std::int64_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) override {
-    if (!offsets_) return -1;
-    if (offset >= file_.size()) return 0;
-    const std::size_t count = std::min<std::size_t>(size, file_.size() - offset);
-    std::copy_n(file_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer);
-    return static_cast<std::int64_t>(count);
-  }
-
- private:
-  std::span<const std::uint8_t> file_;
-  std::size_t at_;
-  bool offsets_;
-};
 
 struct Outcome {
   JpegDecodeStatus status = JpegDecodeStatus::kOk;
@@ -170,31 +145,17 @@ TEST(JpegScansInStep, ALongRunOfFillBytesBeforeARestartMarkerIsReadThrough) {
 // own, then components 2 and 3 in one interleaved scan, whose MCUs of 32
 // blocks take 3532 bytes each: more than any one block takes.
 Bytes LongMcus() {
-  Bytes b = {0xFF, 0xD8};
-  auto segment = [&b](int marker, const Bytes& payload) {
-    const std::size_t length = payload.size() + 2;
-    b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(marker),
-                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
-    b.insert(b.end(), payload.begin(), payload.end());
-  };
-  Bytes quant(65, 1);
-  quant[0] = 0;
-  segment(0xDB, quant);
-  Bytes dc(17, 0), ac(17, 0);
-  ac[0] = 0x10;
-  dc[1] = ac[1] = 1;  // one code of length 1
-  dc.push_back(0x00);
-  ac.push_back(0x0D);
-  segment(0xC4, dc);
-  segment(0xC4, ac);
-  segment(0xC0, {8, 0, 32, 1, 0, 3, 1, 0x44, 0, 2, 0x44, 0, 3, 0x44, 0});
+  JpegWriter b;
+  b.FlatQuantTable();
+  b.OneCodeTable(0, 0x00);
+  b.OneCodeTable(1, 0x0D);
+  b.Segment(0xC0, {8, 0, 32, 1, 0, 3, 1, 0x44, 0, 2, 0x44, 0, 3, 0x44, 0});
   constexpr std::size_t kBlockBits = 1 + 63 * 14;
-  segment(0xDA, {1, 1, 0x00, 0, 63, 0});
-  b.insert(b.end(), (128 * kBlockBits + 7) / 8, 0x00);
-  segment(0xDA, {2, 2, 0x00, 3, 0x00, 0, 63, 0});
-  b.insert(b.end(), (8 * 32 * kBlockBits + 7) / 8, 0x00);
-  b.insert(b.end(), {0xFF, 0xD9});
-  return b;
+  b.Segment(0xDA, {1, 1, 0x00, 0, 63, 0});
+  b.Append((128 * kBlockBits + 7) / 8, 0x00);
+  b.Segment(0xDA, {2, 2, 0x00, 3, 0x00, 0, 63, 0});
+  b.Append((8 * 32 * kBlockBits + 7) / 8, 0x00);
+  return b.End();
 }
 
 // A scan is read through a window that keeps some bytes ahead of each MCU;
@@ -213,30 +174,18 @@ TEST(JpegScansInStep, AnMcuLongerThanTheBytesKeptAheadIsReadWhole) {
 // one DC code "0" is a difference of 0: the scans given as component ids
 // and the bytes of zeros that follow each header.
 Bytes FlatProgressive(const std::vector<std::pair<Bytes, std::size_t>>& scans) {
-  Bytes b = {0xFF, 0xD8};
-  auto segment = [&b](int marker, const Bytes& payload) {
-    const std::size_t length = payload.size() + 2;
-    b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(marker),
-                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
-    b.insert(b.end(), payload.begin(), payload.end());
-  };
-  Bytes quant(65, 1);
-  quant[0] = 0;
-  segment(0xDB, quant);
-  Bytes dc(17, 0);
-  dc[1] = 1;  // one code of length 1
-  dc.push_back(0x00);
-  segment(0xC4, dc);
-  segment(0xC2, {8, 0, 16, 4, 0, 3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
+  JpegWriter b;
+  b.FlatQuantTable();
+  b.OneCodeTable(0, 0x00);
+  b.Segment(0xC2, {8, 0, 16, 4, 0, 3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
   for (const auto& [ids, zeros] : scans) {
     Bytes header = {static_cast<std::uint8_t>(ids.size())};
     for (std::uint8_t id : ids) header.insert(header.end(), {id, 0x00});
     header.insert(header.end(), {0, 0, 0});
-    segment(0xDA, header);
-    b.insert(b.end(), zeros, 0x00);
+    b.Segment(0xDA, header);
+    b.Append(zeros, 0x00);
   }
-  b.insert(b.end(), {0xFF, 0xD9});
-  return b;
+  return b.End();
 }
 
 // A picture shown from the scans before the one that failed needs every
@@ -265,38 +214,24 @@ TEST(JpegScansInStep, AComponentFirstCarriedAfterTheFailingScanLeavesNothingToSh
 // blocks, passes over each interval in one run of ends of band ("0" and 14
 // bits). A run of `fill` fill bytes stands before the first restart marker.
 Bytes EndOfBandRunsBeforeFill(std::size_t fill) {
-  Bytes b = {0xFF, 0xD8};
-  auto segment = [&b](int marker, const Bytes& payload) {
-    const std::size_t length = payload.size() + 2;
-    b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(marker),
-                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
-    b.insert(b.end(), payload.begin(), payload.end());
-  };
-  Bytes quant(65, 1);
-  quant[0] = 0;
-  segment(0xDB, quant);
-  Bytes dc(17, 0), ac(17, 0);
-  ac[0] = 0x10;
-  dc[1] = ac[1] = 1;  // one code of length 1
-  dc.push_back(0x00);
-  ac.push_back(0xE0);
-  segment(0xC4, dc);
-  segment(0xC4, ac);
-  segment(0xC2, {8, 0x08, 0x00, 0x08, 0x00, 1, 1, 0x11, 0});
-  segment(0xDA, {1, 1, 0x00, 0, 0, 0});
-  b.insert(b.end(), 65536 / 8, 0x00);
-  segment(0xDD, {0x7F, 0xFF});
-  segment(0xDA, {1, 1, 0x00, 1, 63, 0});
+  JpegWriter b;
+  b.FlatQuantTable();
+  b.OneCodeTable(0, 0x00);
+  b.OneCodeTable(1, 0xE0);
+  b.Segment(0xC2, {8, 0x08, 0x00, 0x08, 0x00, 1, 1, 0x11, 0});
+  b.Segment(0xDA, {1, 1, 0x00, 0, 0, 0});
+  b.Append(65536 / 8, 0x00);
+  b.Segment(0xDD, {0x7F, 0xFF});
+  b.Segment(0xDA, {1, 1, 0x00, 1, 63, 0});
   const Bytes run = {0x7F, 0xFF, 0x00};  // 32767 blocks, stuffed
-  b.insert(b.end(), run.begin(), run.end());
-  b.insert(b.end(), fill, 0xFF);
-  b.insert(b.end(), {0xFF, 0xD0});
-  b.insert(b.end(), run.begin(), run.end());
-  b.insert(b.end(), {0xFF, 0xD1});
-  b.insert(b.end(), run.begin(), run.end());
-  b.insert(b.end(), 8192, 0x00);
-  b.insert(b.end(), {0xFF, 0xD9});
-  return b;
+  b.Append(run);
+  b.Append(fill, 0xFF);
+  b.Append({0xFF, 0xD0});
+  b.Append(run);
+  b.Append({0xFF, 0xD1});
+  b.Append(run);
+  b.Append(8192, 0x00);
+  return b.End();
 }
 
 // A file's reads at offsets, counted.
@@ -338,37 +273,23 @@ TEST(JpegScansInStep, FillBytesAheadOfManyEmptyBlocksAreReadAndLookedThroughOnce
 // 13 bits (run 0): a block of zero bytes codes 63 of them in 111 bytes.
 // `fill` fill bytes stand before the first restart marker.
 Bytes DenseBlocksAfterFill(std::size_t fill) {
-  Bytes b = {0xFF, 0xD8};
-  auto segment = [&b](int marker, const Bytes& payload) {
-    const std::size_t length = payload.size() + 2;
-    b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(marker),
-                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
-    b.insert(b.end(), payload.begin(), payload.end());
-  };
-  Bytes quant(65, 1);
-  quant[0] = 0;
-  segment(0xDB, quant);
-  Bytes dc(17, 0), ac(17, 0);
-  ac[0] = 0x10;
-  dc[1] = ac[1] = 1;  // one code of length 1
-  dc.push_back(0x00);
-  ac.push_back(0x0D);
-  segment(0xC4, dc);
-  segment(0xC4, ac);
-  segment(0xC2, {8, 0, 8, 0, 64, 1, 1, 0x11, 0});
-  segment(0xDA, {1, 1, 0x00, 0, 0, 0});
-  b.push_back(0x00);
-  segment(0xDD, {0, 1});
-  segment(0xDA, {1, 1, 0x00, 1, 63, 0});
+  JpegWriter b;
+  b.FlatQuantTable();
+  b.OneCodeTable(0, 0x00);
+  b.OneCodeTable(1, 0x0D);
+  b.Segment(0xC2, {8, 0, 8, 0, 64, 1, 1, 0x11, 0});
+  b.Segment(0xDA, {1, 1, 0x00, 0, 0, 0});
+  b.Append(1, 0x00);
+  b.Segment(0xDD, {0, 1});
+  b.Segment(0xDA, {1, 1, 0x00, 1, 63, 0});
   for (int block = 0; block < 8; ++block) {
     if (block > 0) {
-      if (block == 1) b.insert(b.end(), fill, 0xFF);
-      b.insert(b.end(), {0xFF, static_cast<std::uint8_t>(0xD0 + block - 1)});
+      if (block == 1) b.Append(fill, 0xFF);
+      b.Append({0xFF, static_cast<std::uint8_t>(0xD0 + block - 1)});
     }
-    b.insert(b.end(), (63 * 14 + 7) / 8, 0x00);
+    b.Append((63 * 14 + 7) / 8, 0x00);
   }
-  b.insert(b.end(), {0xFF, 0xD9});
-  return b;
+  return b.End();
 }
 
 // The bytes a reader needs for an MCU lie past the fill bytes and the
