@@ -18,6 +18,7 @@
 #include "codec/jpeg_parallel_scan.h"
 #include "codec/jpeg_reduced_decoder.h"
 #include "codec/jpeg_scaled_idct.h"
+#include "codec/jpeg_scan_bytes.h"
 
 namespace glyph::jpeg_reduced {
 
@@ -138,6 +139,9 @@ class Decoder {
   Status FinishInStep(Status indexed);
   Status DecodeInStep(bool emit, bool showFault, std::size_t* firstFailed);
   Status MoveToStore();
+  std::unique_ptr<jpeg::ScanBytes> BytesOf(const IndexedScan& scan) const;
+  template <typename BeforeFn>
+  Status DecodeIntoStore(const ScanCoding& coding, BitReader& reader, BeforeFn beforeMcu);
   void UnfixQuantAfter(std::span<const IndexedScan> scans, std::size_t failed);
 
   // Dequantized coefficients of one block, and the extent of the nonzero ones.
@@ -222,6 +226,24 @@ Status Decoder::ForEachScanBlock(const Scan& scan, ScanState& state, BitReader& 
   for (int my = 0; my < frame_.mcusHigh; ++my) {
     if (!DecodeScanRow(scan, state, reader, my, fn, [] {}, readsMarkers)) return Status::kCorrupt;
     rowDone(my);
+  }
+  return Status::kOk;
+}
+
+// Every block of a buffered scan into the store of every block, one
+// after another, beforeMcu() ahead of each MCU.
+template <typename BeforeFn>
+Status Decoder::DecodeIntoStore(const ScanCoding& coding, BitReader& reader, BeforeFn beforeMcu) {
+  ScanState state(coding.restartInterval);
+  for (int my = 0; my < frame_.mcusHigh; ++my) {
+    if (!DecodeScanRow(
+            coding.scan, state, reader, my,
+            [&](int i, int bx, int by) {
+              return DecodeBufferedBlock(coding, state, i, bx, by, reader);
+            },
+            beforeMcu, true)) {
+      return Status::kCorrupt;
+    }
   }
   return Status::kOk;
 }

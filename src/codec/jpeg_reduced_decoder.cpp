@@ -666,13 +666,8 @@ bool Decoder::DecodeBufferedBlock(const ScanCoding& coding, ScanState& state, in
 
 Status Decoder::BufferScan(const Scan& scan, std::size_t start, std::size_t* end) {
   if (const Status checked = CheckBufferedScan(scan); checked != Status::kOk) return checked;
-  const ScanCoding coding = CodingNow(scan);
-  ScanState state(coding.restartInterval);
   BitReader reader(data_, start);
-  const Status status = ForEachScanBlock(
-      scan, state, reader,
-      [&](int i, int bx, int by) { return DecodeBufferedBlock(coding, state, i, bx, by, reader); },
-      [](int) {});
+  const Status status = DecodeIntoStore(CodingNow(scan), reader, [] {});
   *end = reader.MarkerPosition();
   return status;
 }

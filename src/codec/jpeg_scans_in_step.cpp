@@ -125,10 +125,7 @@ Status Decoder::DecodeInStep(bool emit, bool showFault, std::size_t* firstFailed
     try {
       for (std::size_t s = 0; s < decoding; ++s) {
         const IndexedScan& scan = indexed_[s];
-        bytes.push_back(
-            rest_ ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end,
-                                                      BlocksPerMcu(frame_, scan.coding.scan))
-                  : std::make_unique<jpeg::ScanBytes>(data_, static_cast<std::size_t>(scan.begin)));
+        bytes.push_back(BytesOf(scan));
         states.emplace_back(scan.coding.restartInterval);
       }
     } catch (const std::bad_alloc&) {
@@ -171,6 +168,14 @@ Status Decoder::DecodeInStep(bool emit, bool showFault, std::size_t* firstFailed
   }
 }
 
+// A scan's data: read where it lies in the file through a window of its
+// own, or in place when the file is held whole. Throws std::bad_alloc.
+std::unique_ptr<jpeg::ScanBytes> Decoder::BytesOf(const IndexedScan& scan) const {
+  if (!rest_) return std::make_unique<jpeg::ScanBytes>(data_, static_cast<std::size_t>(scan.begin));
+  return std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end,
+                                           BlocksPerMcu(frame_, scan.coding.scan));
+}
+
 // A file of more scans than are decoded in step: the scans indexed so far
 // are decoded one after another into a store of every block, read where
 // they lie, and the scans after them go there as they come.
@@ -182,26 +187,15 @@ Status Decoder::MoveToStore() {
   for (const IndexedScan& scan : scans) {
     std::unique_ptr<jpeg::ScanBytes> bytes;
     try {
-      bytes = rest_
-                  ? std::make_unique<jpeg::ScanBytes>(*rest_, scan.begin, scan.end,
-                                                      BlocksPerMcu(frame_, scan.coding.scan))
-                  : std::make_unique<jpeg::ScanBytes>(data_, static_cast<std::size_t>(scan.begin));
+      bytes = BytesOf(scan);
     } catch (const std::bad_alloc&) {
       return Status::kNoMemory;
     }
-    BitReader& reader = bytes->Reader();
-    ScanState state(scan.coding.restartInterval);
-    for (int my = 0; my < frame_.mcusHigh; ++my) {
-      if (!DecodeScanRow(
-              scan.coding.scan, state, reader, my,
-              [&](int i, int bx, int by) {
-                return DecodeBufferedBlock(scan.coding, state, i, bx, by, reader);
-              },
-              [&] { bytes->KeepAhead(); }, true)) {
-        restEnded_ = scan.fileEnded;  // as far as the file had been read then
-        UnfixQuantAfter(scans, static_cast<std::size_t>(&scan - scans.data()));
-        return Status::kCorrupt;
-      }
+    if (DecodeIntoStore(scan.coding, bytes->Reader(), [&] { bytes->KeepAhead(); }) !=
+        Status::kOk) {
+      restEnded_ = scan.fileEnded;  // as far as the file had been read then
+      UnfixQuantAfter(scans, static_cast<std::size_t>(&scan - scans.data()));
+      return Status::kCorrupt;
     }
   }
   return Status::kOk;
